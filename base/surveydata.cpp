@@ -1,0 +1,213 @@
+#include "base/surveydata.h"
+
+#include "base/basehelpers.h"
+#include "base/cp932.h"
+#include "base/itemlabels.h"
+#include "base/textcipher.h"
+
+namespace tokki {
+namespace {
+
+const QString kHeaderCode = QStringLiteral("-0000  00");
+
+// A whole number of the text, as the file's readers take positions 19-22.
+bool ToNumber(const QString& text, int* value)
+{
+    if (!IsWholeNumber(text))
+        return false;
+    *value = text.trimmed().toInt();
+    return true;
+}
+
+PathResult NumbersPath(const QString& folder, const QString& insurer, const QString& insured)
+{
+    QString problem = FileNameNumberProblem(insurer, QStringLiteral("保険者番号"));
+    if (problem.isEmpty())
+        problem = FileNameNumberProblem(insured, QStringLiteral("被保険者番号"));
+    if (!problem.isEmpty())
+        return {QString(), problem};
+    return {folder + insurer + QLatin1Char('_') + insured + QStringLiteral(".txt"), QString()};
+}
+
+} // namespace
+
+QString FileNameNumberProblem(const QString& number, const QString& what)
+{
+    if (number.isEmpty())
+        return what + QStringLiteral("が入力されていません。");
+    for (QChar c : number) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            return what + QStringLiteral("に制御文字が含まれています。入力し直してください。");
+        if (u == u'/' || u == u'\\')
+            return what + QStringLiteral("に「%1」は使えません。入力し直してください。").arg(c);
+        if (QStringLiteral("<>:\"|?*").contains(c))
+            return what + QStringLiteral("に「%1」は使えません。入力し直してください。").arg(c);
+    }
+    if (number.contains(QStringLiteral("..")))
+        return what + QStringLiteral("に「..」は使えません。入力し直してください。");
+    return {};
+}
+
+QString DataFolder(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("NinteiData/");
+}
+
+PathResult SurveyFilePath(const QString& programFolder, const QString& insurer,
+                          const QString& insured)
+{
+    return NumbersPath(DataFolder(programFolder), insurer, insured);
+}
+
+PathResult GeneralSituationFilePath(const QString& programFolder, const QString& insurer,
+                                    const QString& insured)
+{
+    return NumbersPath(DataFolder(programFolder) + QStringLiteral("Gaikyo/"), insurer, insured);
+}
+
+bool ToStoredLine(QString& line)
+{
+    const QString original = line;
+    if (!NormalizeLabel(line))
+        return false;
+    const int g = line[1].unicode() - u'0';
+    const bool oneDigit = line[4] == QLatin1Char(')');
+    const int i = oneDigit ? line[3].unicode() - u'0'
+                           : (line[3].unicode() - u'0') * 10 + (line[4].unicode() - u'0');
+    const QString rest = line.mid(oneDigit ? 5 : 6);
+    if (rest.isEmpty()) {
+        line = original;
+        return false;
+    }
+    line = QStringLiteral("%1%2  00").arg(g, 2, 10, QLatin1Char('0')).arg(i, 2, 10, QLatin1Char('0')) +
+           rest;
+    return true;
+}
+
+QString LeftOutLineMessage(const QString& line)
+{
+    return QStringLiteral("エラーがあるので「") + line +
+           QStringLiteral("」は保存されません。\r\n修正後、保存し直してください。");
+}
+
+QString MemoField(const QString& memo, const QString& memoKey, QString* error)
+{
+    const QByteArray bytes = ToAnsi(memo).bytes;
+    if (bytes.size() > kMaxMemoBytes) {
+        if (error)
+            *error = QStringLiteral("メモ欄が長すぎます。全角%1文字（半角%2文字）以内にしてください。")
+                         .arg(kMaxMemoBytes / 2)
+                         .arg(kMaxMemoBytes);
+        return {};
+    }
+    const CipherResult r = EncodeBytes(bytes, ToAnsi(memoKey).bytes);
+    if (!r.ok()) {
+        if (error)
+            *error = CipherStatusMessage(r.status);
+        return {};
+    }
+    return QString::fromLatin1(r.bytes);
+}
+
+ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& memoKey)
+{
+    ComposedSurveyFile out;
+    const QString prefix = record.insurerNumber + QLatin1Char('_') + record.insuredNumber;
+    QString memoError;
+    const QString memo = MemoField(record.memo, memoKey, &memoError);
+    if (!memoError.isEmpty()) {
+        out.error = memoError;
+        return out;
+    }
+    out.lines << prefix + kHeaderCode + record.surveyDate.toString(QStringLiteral("yyyyMMdd")) +
+                     memo;
+    for (const QStringList& group : record.groups) {
+        for (const QString& editorLine : group) {
+            if (editorLine.isEmpty())
+                continue;
+            QString line = editorLine;
+            if (ToStoredLine(line)) {
+                out.lines << prefix + QLatin1Char('-') + line;
+            } else {
+                out.leftOutMessages << LeftOutLineMessage(line);
+                out.saveHadErrors = true;
+            }
+        }
+    }
+    return out;
+}
+
+bool ReadMemoField(const QString& field, const QString& memoKey, QString* memo, QString* error)
+{
+    memo->clear();
+    const QString taken = field.left(999);
+    if (taken.size() < 12)
+        return true;
+    const CipherResult r = DecodeBytes(ToAnsi(taken).bytes, ToAnsi(memoKey).bytes);
+    if (r.failed()) {
+        *error = QStringLiteral("メモ欄を読み込めません。") + CipherStatusMessage(r.status);
+        return false;
+    }
+    *memo = FromAnsi(r.bytes);
+    return true;
+}
+
+LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& memoKey)
+{
+    LoadedSurveyData out;
+    qsizetype row = 0;
+    auto nextLine = [&](QString* line, int* lineNumber) {
+        while (row < fileLines.size()) {
+            const QString& l = fileLines[row++];
+            if (!l.isEmpty()) {
+                *line = l;
+                *lineNumber = static_cast<int>(row);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    QString header;
+    int lineNumber = 0;
+    if (!nextLine(&header, &lineNumber)) {
+        out.error = QStringLiteral("データファイルに見出し行がありません。");
+        return out;
+    }
+    const QString dateText = header.mid(26, 8);
+    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyyMMdd"));
+    if (dateText.size() != 8 || !date.isValid()) {
+        out.error = QStringLiteral("データファイル%1行目の調査日「%2」は正しい日付ではありません。")
+                        .arg(lineNumber)
+                        .arg(dateText);
+        return out;
+    }
+    out.surveyDate = date;
+    if (!ReadMemoField(header.mid(34), memoKey, &out.memo, &out.error))
+        return out;
+
+    QString line;
+    while (nextLine(&line, &lineNumber)) {
+        int g = 0;
+        int i = 0;
+        if (!ToNumber(line.mid(18, 2), &g) || !ToNumber(line.mid(20, 2), &i)) {
+            out.error = QStringLiteral("データファイル%1行目の項目番号「%2」が数字ではありません。")
+                            .arg(lineNumber)
+                            .arg(line.mid(18, 4));
+            return out;
+        }
+        if (g < 1 || g > 7) {
+            out.error = QStringLiteral("データファイル%1行目のグループ番号「%2」は1～7ではありません。")
+                            .arg(lineNumber)
+                            .arg(line.mid(18, 2));
+            return out;
+        }
+        // The whole note is taken, however long: cutting it here would lose
+        // the rest at the next save.
+        out.groups[g - 1] << QStringLiteral("(%1-%2)").arg(g).arg(i) + line.mid(26);
+    }
+    return out;
+}
+
+} // namespace tokki

@@ -1,0 +1,85 @@
+#pragma once
+// The survey data file: one plain-text file per insured person, a header
+// line with the survey date and the enciphered memo, then one line per note
+// at fixed character positions.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace tokki {
+
+// A memo longer than this many bytes in the ANSI code page would not come
+// back from the header (its reader takes at most 999 characters).
+constexpr int kMaxMemoBytes = 494;
+
+struct SurveyRecord {
+    QString insurerNumber; // 6 characters
+    QString insuredNumber; // 10 characters
+    QDate surveyDate;
+    QString memo;
+    // The lines of the editors of groups 1 to 7, each one typed paragraph.
+    std::array<QStringList, 7> groups;
+};
+
+// Why a number cannot be part of a file name, or an empty text when it can.
+// `what` names the field in the message ("保険者番号", "被保険者番号").
+QString FileNameNumberProblem(const QString& number, const QString& what);
+
+struct PathResult {
+    QString path;
+    QString error; // empty when the path could be built
+    bool ok() const { return error.isEmpty(); }
+};
+
+// "NinteiData/" + insurer + "_" + insured + ".txt" under the program folder.
+// A number that could lead outside the data folder or that no file name may
+// hold is refused, so it never reaches the file system.
+PathResult SurveyFilePath(const QString& programFolder, const QString& insurer,
+                          const QString& insured);
+// "NinteiData/Gaikyo/" + insurer + "_" + insured + ".txt".
+PathResult GeneralSituationFilePath(const QString& programFolder, const QString& insurer,
+                                    const QString& insured);
+QString DataFolder(const QString& programFolder);
+
+// A note line in display form, "(4-12)text", to its stored form,
+// "0412  00text". False (and the line as NormalizeLabel left it, or as it
+// came in when only the label was there) when it cannot be stored.
+bool ToStoredLine(QString& line);
+
+// "エラーがあるので「…」は保存されません。…": the report of a line left out.
+QString LeftOutLineMessage(const QString& line);
+
+struct ComposedSurveyFile {
+    QStringList lines;
+    QStringList leftOutMessages; // one per line left out, in order
+    bool saveHadErrors = false;
+    QString error; // empty unless the record cannot be written at all
+};
+
+// The lines of the file for a record, header first.
+ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& memoKey);
+
+// The memo field of the header: its cipher text, or an empty text with an
+// error when the memo is too long to come back.
+QString MemoField(const QString& memo, const QString& memoKey, QString* error = nullptr);
+
+struct LoadedSurveyData {
+    QDate surveyDate;
+    QString memo;
+    std::array<QStringList, 7> groups; // note lines in display form, file order
+    // Empty when the whole file was read. Otherwise the description of the
+    // first thing that could not be read; what came before it is kept.
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& memoKey);
+
+// The memo of a header's memo field (the header from its 35th character on).
+// False when the field's checksum is not a number.
+bool ReadMemoField(const QString& field, const QString& memoKey, QString* memo, QString* error);
+
+} // namespace tokki

@@ -1,0 +1,73 @@
+#include "platform/fonts.h"
+
+#include <QHash>
+
+namespace tokki::platform {
+namespace {
+
+// Names compared without spaces of either width and without case, so that
+// "ＭＳ Ｐゴシック", "ＭＳ　Ｐゴシック" and "MS PGothic" are one font.
+QString Key(const QString& name)
+{
+    QString k = name;
+    k.remove(QLatin1Char(' '));
+    k.remove(QChar(0x3000));
+    return k.toCaseFolded();
+}
+
+const QHash<QString, QString>& Table()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> t;
+        const struct {
+            const char* name;
+            const char* family;
+        } rows[] = {
+            {"ＭＳ ゴシック", "IPAGothic"},   {"MS Gothic", "IPAGothic"},
+            {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
+            {"ＭＳ 明朝", "IPAMincho"},       {"MS Mincho", "IPAMincho"},
+            {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
+            {"Tahoma", "IPAPGothic"},
+        };
+        for (const auto& row : rows)
+            t.insert(Key(QString::fromUtf8(row.name)), QString::fromLatin1(row.family));
+        return t;
+    }();
+    return table;
+}
+
+QFont Configure(QFont font, bool bold)
+{
+    font.setBold(bold);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+QString SubstituteFontFamily(const QString& name)
+{
+    return Table().value(Key(name), name);
+}
+
+QFont MakeFont(const QString& name, qreal pointSize, bool bold, bool italic, bool underline,
+               bool strikeOut)
+{
+    QFont font(SubstituteFontFamily(name));
+    font.setPointSizeF(pointSize);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    return Configure(font, bold);
+}
+
+QFont MakePixelFont(const QString& name, int pixelSize, bool bold)
+{
+    QFont font(SubstituteFontFamily(name));
+    font.setPixelSize(pixelSize);
+    return Configure(font, bold);
+}
+
+} // namespace tokki::platform

@@ -1,0 +1,22 @@
+#pragma once
+// The forms and windows name Windows fonts; here they are the IPA fonts of
+// the same design widths. This table is the one place that knows it.
+
+#include <QFont>
+#include <QString>
+
+namespace tokki::platform {
+
+// The family that stands in for a font name of the system ("ＭＳ Ｐゴシック",
+// "Tahoma", ...); a name that the table does not know is kept.
+QString SubstituteFontFamily(const QString& name);
+
+// A font by the system's name, with the substitute family, the size in
+// points and kerning switched off, so that the width of a text is the sum of
+// the widths of its characters.
+QFont MakeFont(const QString& name, qreal pointSize, bool bold = false, bool italic = false,
+               bool underline = false, bool strikeOut = false);
+// The same with the size in pixels.
+QFont MakePixelFont(const QString& name, int pixelSize, bool bold = false);
+
+} // namespace tokki::platform

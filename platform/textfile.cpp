@@ -1,0 +1,210 @@
+#include "platform/textfile.h"
+
+#include "base/cp932.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tokki::platform {
+namespace {
+
+QString SystemError(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("書き込みが許可されていません。");
+    case ENOENT:
+        return QStringLiteral("フォルダが見つかりません。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << text.mid(start, i - start);
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString DecodeText(const QByteArray& bytes, TextEncoding* encoding)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        *encoding = TextEncoding::Utf8;
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes[0] == '\xFF';
+        *encoding = little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        // An odd last byte belongs to no character and is left out.
+        const qsizetype units = (bytes.size() - 2) / 2;
+        QString text(units, Qt::Uninitialized);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
+        for (qsizetype k = 0; k < units; ++k) {
+            const unsigned a = p[2 * k];
+            const unsigned b = p[2 * k + 1];
+            text[k] = QChar(char16_t(little ? (a | (b << 8)) : ((a << 8) | b)));
+        }
+        return text;
+    }
+    *encoding = TextEncoding::Ansi;
+    return FromAnsi(bytes);
+}
+
+QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, QString* unencodable)
+{
+    QString text;
+    qsizetype total = 0;
+    for (const QString& l : lines)
+        total += l.size() + 2;
+    text.reserve(total);
+    for (const QString& l : lines) {
+        text += l;
+        text += QStringLiteral("\r\n");
+    }
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool little = encoding == TextEncoding::Utf16LE;
+        QByteArray out;
+        out.reserve(2 + text.size() * 2);
+        out += little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = static_cast<char>(c.unicode() & 0xFF);
+            const char hi = static_cast<char>(c.unicode() >> 8);
+            out += little ? lo : hi;
+            out += little ? hi : lo;
+        }
+        return out;
+    }
+    case TextEncoding::Ansi:
+        break;
+    }
+    AnsiEncoded encoded = ToAnsi(text);
+    if (unencodable)
+        *unencodable = encoded.unencodable;
+    return encoded.bytes;
+}
+
+TextReadResult ReadTextFile(const QString& path)
+{
+    TextReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("ファイル「%1」を開けません。").arg(path);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = QStringLiteral("ファイル「%1」を読み込めません。").arg(path);
+        return result;
+    }
+    result.lines = SplitLines(DecodeText(bytes, &result.encoding));
+    return result;
+}
+
+QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // A hidden name beside the target, so that a crash leaves nothing that
+    // looks like a data file to the lists of the data folder.
+    QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    const QString failed = QStringLiteral("ファイル「%1」を保存できませんでした。").arg(path);
+
+    static const mode_t processUmask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    mode_t mode = 0666 & ~processUmask;
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failed + SystemError(errno);
+    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.constData(), bytes.size()) ||
+        ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        return failed + SystemError(error);
+    }
+    if (::close(fd) != 0 || ::rename(temp.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return failed + SystemError(error);
+    }
+    // Make the rename itself durable.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+TextWriteResult WriteTextFile(const QString& path, const QStringList& lines,
+                              TextEncoding encoding)
+{
+    TextWriteResult result;
+    const QByteArray bytes = EncodeLines(lines, encoding, &result.unencodable);
+    result.error = WriteFileAtomically(path, bytes);
+    return result;
+}
+
+QString CopyTextFile(const QString& from, const QString& to)
+{
+    const TextReadResult read = ReadTextFile(from);
+    if (!read.ok())
+        return read.error;
+    return WriteTextFile(to, read.lines, read.encoding).error;
+}
+
+} // namespace tokki::platform

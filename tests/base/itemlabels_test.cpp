@@ -1,0 +1,178 @@
+#include "base/itemcatalogue.h"
+#include "base/itemlabels.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tokki;
+
+TEST(ItemCatalogue, SeventyItemsWithTheirButtons)
+{
+    int items = 0;
+    QStringList buttons;
+    for (const ItemGroup& g : ItemGroups()) {
+        ASSERT_EQ(g.itemNames.size(), static_cast<qsizetype>(g.buttons.size()));
+        for (int i = 1; i <= g.itemNames.size(); ++i) {
+            ++items;
+            buttons << ItemButtonName(g.number, i);
+            const auto back = ItemOfButton(ItemButtonName(g.number, i));
+            ASSERT_TRUE(back.has_value());
+            EXPECT_EQ(back->group, g.number);
+            EXPECT_EQ(back->item, i);
+        }
+    }
+    EXPECT_EQ(items, kItemCount);
+    buttons.removeDuplicates();
+    EXPECT_EQ(buttons.size(), kItemCount);
+    const int highest[] = {13, 12, 9, 15, 6, 13, 2};
+    for (int g = 1; g <= 7; ++g)
+        EXPECT_EQ(HighestItemNumber(g), highest[g - 1]);
+    EXPECT_EQ(ItemButtonName(6, 1), QStringLiteral("SpeedButton56"));
+    EXPECT_EQ(ItemButtonName(6, 2), QStringLiteral("SpeedButton64"));
+    EXPECT_EQ(ItemButtonName(7, 2), QStringLiteral("SpeedButton58"));
+    EXPECT_EQ(ItemButtonCaption(1, 1), QStringLiteral("1-1 麻痺等の有無"));
+    EXPECT_EQ(ItemCode(4, 12), QStringLiteral("0412"));
+    EXPECT_FALSE(ItemOfButton(QStringLiteral("SpeedButton59")).has_value());
+    EXPECT_FALSE(ItemOfButton(QStringLiteral("SpeedButton60")).has_value());
+}
+
+TEST(ValidateLabel, ValidAndInvalidLabels)
+{
+    const struct {
+        const char* line;
+        bool valid;
+    } cases[] = {
+        {"(1-13)", true},  {"(4-15)", true},  {"(7-2)", true},   {"(1-01)text", true},
+        {"(2-5)排尿は自立", true},            {"(1-1)", true},
+        {"(1-14)", false}, {"(3-10)", false}, {"(7-3)", false},  {"(0-1)", false},
+        {"(8-1)", false},  {"(1-0)", false},  {"(1-00)", false}, {"(12-1)", false},
+        {"(1-123)", false}, {"1-1)", false},  {"(1_1)", false},  {"no label", false},
+        {"", false},       {"（１－３）", false}, {"(１-３)", false}, {" (1-1)", false},
+        {"(1-1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValidateLabel(QString::fromUtf8(c.line)), c.valid) << c.line;
+}
+
+TEST(NormalizeLabel, RewritesFullWidthAndSpacedLabels)
+{
+    const struct {
+        const char* in;
+        bool valid;
+        const char* out;
+    } cases[] = {
+        {"（１－３）テキスト", true, "(1-3)テキスト"},
+        {"( 1 - 3 )テキスト", true, "(1-3)テキスト"},
+        {"（1-3)テキスト", true, "(1-3)テキスト"},
+        {"(１-３)テキスト", true, "(1-3)テキスト"},
+        {"（４－１２）物忘れ", true, "(4-12)物忘れ"},
+        {"(1-99)本文", false, "(1-99)本文"},
+        {"（１－９９）本文", false, "(1-99)本文"},
+        {"(1-1 本文", false, "(1-1 本文"},
+        {"(2-5) 排尿", true, "(2-5) 排尿"},
+        {"本文だけの行", false, "本文だけの行"},
+        {"（１　－　３）全角空白", true, "(1-3)全角空白"},
+    };
+    for (const auto& c : cases) {
+        QString line = QString::fromUtf8(c.in);
+        EXPECT_EQ(NormalizeLabel(line), c.valid) << c.in;
+        EXPECT_EQ(line, QString::fromUtf8(c.out)) << c.in;
+    }
+}
+
+TEST(ScanEditorLines, NormalisesMarksOnceAndDropsBlankLines)
+{
+    QStringList lines{
+        QStringLiteral("（４－１２）物を置いた場所を忘れる。"),
+        QString(),
+        QStringLiteral("(1-1 閉じ括弧がない"),
+        QStringLiteral("(2-1)別の群のラベルも有効"),
+        QString(),
+        QStringLiteral("続きの段落"),
+    };
+    const QStringList messages = ScanEditorLines(4, lines);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("(4-12)物を置いた場所を忘れる。"));
+    EXPECT_EQ(lines[1], QStringLiteral("ERROR(4-?)(1-1 閉じ括弧がない"));
+    EXPECT_EQ(lines[2], QStringLiteral("(2-1)別の群のラベルも有効"));
+    EXPECT_EQ(lines[3], QStringLiteral("ERROR(4-?)続きの段落"));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0],
+              QStringLiteral("「４ 精神・行動障害に…」欄の文章にエラーがあります。\r\n"
+                             "「(1-1 閉じ括弧がない…」で始まる文章の項目番号が不完全です。\r\n"
+                             "(○-○)のように修正してください。"));
+
+    // Leaving the editor again reports the line again but marks it only once.
+    const QStringList again = ScanEditorLines(4, lines);
+    EXPECT_EQ(again.size(), 2);
+    EXPECT_EQ(lines[1], QStringLiteral("ERROR(4-?)(1-1 閉じ括弧がない"));
+    EXPECT_TRUE(again[0].contains(QStringLiteral("「ERROR(4-?)(1-1 …」")));
+
+    QStringList none;
+    EXPECT_TRUE(ScanEditorLines(1, none).isEmpty());
+}
+
+TEST(ScanEditorLines, MessagePrefixOfEveryGroup)
+{
+    const char* prefixes[] = {
+        "「１ 身体機能・起居動作…」", "「２ 生活機能に…」", "「３ 認知機能に…」",
+        "「４ 精神・行動障害に…」", "「５ 社会生活への適応に…」", "「６ 特別な医療に…」",
+        "「７ 日常生活自立度に…」",
+    };
+    for (int g = 1; g <= 7; ++g) {
+        QStringList lines{QStringLiteral("x")};
+        const QStringList messages = ScanEditorLines(g, lines);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(prefixes[g - 1]) +
+                                           QStringLiteral("欄の文章にエラーがあります。\r\n")));
+        EXPECT_EQ(lines[0], QStringLiteral("ERROR(%1-?)x").arg(g));
+    }
+}
+
+TEST(SplitCommaFields, QuotesAndBrokenQuotes)
+{
+    const struct {
+        const char* line;
+        QStringList fields;
+    } cases[] = {
+        {"1,1,1,見出し,ない", {"1", "1", "1", "見出し", "ない"}},
+        {"1,2,,,", {"1", "2", "", "", ""}},
+        {"7,1,\"J1\",,\"a,b\"", {"7", "1", "J1", "", "a,b"}},
+        {"a,\"say \"\"hi\"\"\",c", {"a", "say \"hi\"", "c"}},
+        {"a,\"unclosed,b", {"a", "unclosed,b"}},
+        {"", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommaFields(QString::fromUtf8(c.line)), c.fields) << c.line;
+}
+
+TEST(ItemTable, ListItemChoices)
+{
+    const ItemTable table(QStringList{
+        QStringLiteral("1,1,1,1-1 麻痺等の有無,ない"),
+        QStringLiteral("1,1,2,,左 上肢"),
+        QStringLiteral("1,10,1,1-10 洗身,介助されていない"),
+        QStringLiteral("7,1,自立,7-1 寝たきり度,制限なし"),
+        QStringLiteral("7,1,J1,,ほぼ自立"),
+        QStringLiteral("7,1,J2,7-1 見出し２,隣近所"),
+    });
+    // Half-width spaces are gone from the whole table.
+    EXPECT_EQ(table.lines()[1], QStringLiteral("1,1,2,,左上肢"));
+
+    const ItemChoices c11 = table.ListItemChoices(QStringLiteral("(1-1)"));
+    EXPECT_EQ(c11.heading, QStringLiteral("1-1麻痺等の有無"));
+    EXPECT_EQ(c11.choices, (QStringList{QStringLiteral("ない"), QStringLiteral("左上肢")}));
+
+    const ItemChoices c71 = table.ListItemChoices(QStringLiteral("(7-1)"));
+    EXPECT_EQ(c71.heading, QStringLiteral("7-1見出し２")); // the last non-empty one
+    EXPECT_EQ(c71.choices, (QStringList{QStringLiteral("自立.制限なし"), QStringLiteral("J1.ほぼ自立"),
+                                        QStringLiteral("J2.隣近所")}));
+
+    const ItemChoices none = table.ListItemChoices(QStringLiteral("(3-3)"));
+    EXPECT_EQ(none.heading, QStringLiteral("？"));
+    EXPECT_TRUE(none.choices.isEmpty());
+
+    // (1-1) must not take the lines of item 1-10.
+    EXPECT_EQ(table.ChoicesOf(1, 10).choices, QStringList{QStringLiteral("介助されていない")});
+    EXPECT_EQ(table.ChoicesOf(1, 1).choices.size(), 2);
+}

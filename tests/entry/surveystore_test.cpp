@@ -1,0 +1,94 @@
+#include "base/deployment.h"
+#include "entry/surveystore.h"
+#include "testsupport.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tokki;
+using namespace tokki::entry;
+using tokki::test::DataPath;
+using tokki::test::ReadBytes;
+using tokki::test::TempFolder;
+using tokki::test::WriteBytes;
+
+namespace {
+
+SurveyRecord WorkedExample()
+{
+    SurveyRecord r;
+    r.insurerNumber = QStringLiteral("999995");
+    r.insuredNumber = QStringLiteral("0000000123");
+    r.surveyDate = QDate(2024, 4, 1);
+    r.groups[0] = {QStringLiteral("(1-1)右上肢に麻痺がある。"), QStringLiteral("(1-7)杖を使用している。")};
+    r.groups[3] = {QStringLiteral("(4-12)物を置いた場所を忘れる。")};
+    return r;
+}
+
+class SurveyStore : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder.path() + "NinteiData")); }
+    QString DataFile() const { return folder.path() + "NinteiData/999995_0000000123.txt"; }
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(SurveyStore, WorkedExampleIsWrittenByteForByte)
+{
+    const SaveResult r = SaveSurveyData(folder.path(), WorkedExample(), MemoKey());
+    ASSERT_TRUE(r.written()) << r.error.toStdString();
+    EXPECT_FALSE(r.saveHadErrors);
+    EXPECT_EQ(ReadBytes(DataFile()), ReadBytes(DataPath("worked-example.cp932.txt")));
+}
+
+TEST_F(SurveyStore, WorkedExampleIsReadBack)
+{
+    const ReadResult r = ReadSurveyData(DataPath("worked-example.cp932.txt"), MemoKey());
+    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r.data.ok());
+    EXPECT_EQ(r.data.surveyDate, QDate(2024, 4, 1));
+    EXPECT_EQ(r.data.groups, WorkedExample().groups);
+}
+
+TEST_F(SurveyStore, FailedSaveLeavesTheOldFileAndSaysSo)
+{
+    WriteBytes(DataFile(), "old content\r\n");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const SaveResult r = SaveSurveyData(folder.path(), WorkedExample(), MemoKey());
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(r.written());
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(ReadBytes(DataFile()), QByteArray("old content\r\n"));
+}
+
+TEST_F(SurveyStore, UnsafeNumbersNeverReachTheFileSystem)
+{
+    SurveyRecord r = WorkedExample();
+    r.insuredNumber = QStringLiteral("../../evil");
+    const SaveResult s = SaveSurveyData(folder.path(), r, MemoKey());
+    EXPECT_FALSE(s.written());
+    EXPECT_TRUE(s.error.startsWith(QStringLiteral("被保険者番号")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"NinteiData"});
+    EXPECT_TRUE(QDir(folder.path() + "NinteiData").isEmpty());
+}
+
+TEST_F(SurveyStore, ReportsCharactersTheFileCannotHold)
+{
+    SurveyRecord r = WorkedExample();
+    r.groups[1] = {QStringLiteral("(2-1)費用は€で")};
+    const SaveResult s = SaveSurveyData(folder.path(), r, MemoKey());
+    ASSERT_TRUE(s.written());
+    EXPECT_EQ(s.unencodable, QStringLiteral("€"));
+    EXPECT_TRUE(UnencodableMessage(s.unencodable).contains(QStringLiteral("€")));
+}

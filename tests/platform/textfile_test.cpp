@@ -1,0 +1,137 @@
+#include "platform/textfile.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tokki::platform;
+using tokki::test::ReadBytes;
+using tokki::test::TempFolder;
+using tokki::test::WriteBytes;
+
+namespace {
+
+QByteArray Utf16(const QString& text, bool little)
+{
+    QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+} // namespace
+
+TEST(TextFile, ReadsEveryEncodingByItsMark)
+{
+    TempFolder dir;
+    const QString expected = QStringLiteral("特記事項");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {"cp932", QByteArray("\x93\xC1\x8B\x4C\x8E\x96\x8D\x80\r\nB\r\n"), TextEncoding::Ansi},
+        {"utf8 bom", QByteArray("\xEF\xBB\xBF") + QStringLiteral("特記事項\r\nB").toUtf8(), TextEncoding::Utf8},
+        {"utf16le bom", Utf16(QStringLiteral("特記事項\r\nB"), true), TextEncoding::Utf16LE},
+        {"utf16be bom", Utf16(QStringLiteral("特記事項\r\nB"), false), TextEncoding::Utf16BE},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        WriteBytes(path, c.bytes);
+        const TextReadResult r = ReadTextFile(path);
+        ASSERT_TRUE(r.ok()) << c.name;
+        EXPECT_EQ(r.encoding, c.encoding) << c.name;
+        ASSERT_EQ(r.lines.size(), 2) << c.name;
+        EXPECT_EQ(r.lines[0], expected) << c.name;
+        EXPECT_EQ(r.lines[1], QStringLiteral("B")) << c.name;
+    }
+}
+
+TEST(TextFile, SplitsAtEveryKindOfLineBreak)
+{
+    EXPECT_EQ(SplitLines(QStringLiteral("a\r\nb\nc\rd")), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines(QStringLiteral("a\r\n\r\nb\r\n")), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(SplitLines(QString()), QStringList{});
+    EXPECT_EQ(SplitLines(QStringLiteral("\r\n")), QStringList{QString()});
+}
+
+TEST(TextFile, OddUtf16FileDropsItsLastByte)
+{
+    TempFolder dir;
+    WriteBytes(dir.file("odd"), QByteArray("\xFF\xFE" "A\0B\0C", 7));
+    const TextReadResult r = ReadTextFile(dir.file("odd"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral("AB")});
+}
+
+TEST(TextFile, WritesCp932WithCrLfAndFoldsJisForms)
+{
+    TempFolder dir;
+    const QString path = dir.file("out.txt");
+    const TextWriteResult w = WriteTextFile(path, {QStringLiteral("9時〜12時"), QStringLiteral("A")});
+    ASSERT_TRUE(w.ok());
+    EXPECT_TRUE(w.unencodable.isEmpty());
+    EXPECT_EQ(ReadBytes(path), QByteArray("9\x8E\x9E\x81\x60" "12\x8E\x9E\r\nA\r\n"));
+    EXPECT_EQ(ReadTextFile(path).lines[0], QStringLiteral("9時～12時"));
+}
+
+TEST(TextFile, ReportsCharactersItCannotStore)
+{
+    TempFolder dir;
+    const QString path = dir.file("out.txt");
+    const TextWriteResult w = WriteTextFile(path, {QStringLiteral("a€b")});
+    EXPECT_TRUE(w.ok());
+    EXPECT_EQ(w.unencodable, QStringLiteral("€"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("a?b\r\n"));
+}
+
+TEST(TextFile, WritesBackInTheEncodingRead)
+{
+    TempFolder dir;
+    for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
+        const QString path = dir.file(QStringLiteral("f%1").arg(static_cast<int>(e)));
+        ASSERT_TRUE(WriteTextFile(path, {QStringLiteral("€ではない特記"), QString()}, e).ok());
+        const TextReadResult r = ReadTextFile(path);
+        EXPECT_EQ(r.encoding, e);
+        ASSERT_TRUE(CopyTextFile(path, path + ".copy").isEmpty());
+        EXPECT_EQ(ReadBytes(path + ".copy"), ReadBytes(path));
+    }
+}
+
+TEST(TextFile, FailedWriteLeavesTheOldFileAndNoLeftovers)
+{
+    TempFolder dir;
+    const QString path = dir.file("data.txt");
+    ASSERT_TRUE(WriteTextFile(path, {QStringLiteral("old")}).ok());
+
+    // A file size limit makes the write fail as a full disk would, also for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const TextWriteResult w = WriteTextFile(path, {QString(200, QLatin1Char('x'))});
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(w.ok());
+    EXPECT_TRUE(w.error.contains(QStringLiteral("data.txt")));
+    EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.txt"});
+
+    const TextWriteResult missing = WriteTextFile(dir.file("no/such/folder.txt"), {QStringLiteral("x")});
+    EXPECT_FALSE(missing.ok());
+}
+
+TEST(TextFile, MissingFileIsAnError)
+{
+    TempFolder dir;
+    const TextReadResult r = ReadTextFile(dir.file("none.txt"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.lines.isEmpty());
+}
