@@ -1,0 +1,34 @@
+#pragma once
+// The program-wide state of noteentry: the lists loaded at start and the few
+// values that every window of the program shares. One instance lives for the
+// whole run; windows get it by reference.
+
+#include "base/itemlabels.h"
+#include "platform/textfile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tokki::entry {
+
+struct EntryProgram {
+    QString programFolder; // with a trailing "/"; every file is found from it
+
+    ItemTable itemTable;      // Data/GunKoumoku.txt
+    QStringList textExamples; // Data/TextReibun.txt
+    QStringList userExamples; // Data/Reibun.txt, kept equal to the file
+    platform::TextEncoding userExamplesEncoding = platform::TextEncoding::Ansi;
+    QStringList printForms;   // Data/PrintForm.txt
+
+    QString loginPassword; // [Login] Pass as stored
+    bool osCheckOff = false;
+    double screenPxPerMm = 96.0 / 25.4;
+
+    QString ControlIniPath() const { return programFolder + QStringLiteral("control.ini"); }
+    QString DataFilePath(const QString& name) const
+    {
+        return programFolder + QStringLiteral("Data/") + name;
+    }
+};
+
+} // namespace tokki::entry
