@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -72,7 +73,12 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent)
         MakeFolders(reference.path());
         target.write(reference.path(), false);
         const QByteArray first = ReadBytes(reference.path() + target.file);
+        // The kills are spread over a few writes, however long one takes on
+        // this machine and build.
+        QElapsedTimer timer;
+        timer.start();
         target.write(reference.path(), true);
+        const int spreadUs = std::max<int>(4000, static_cast<int>(timer.nsecsElapsed() / 1000) * 3);
         const QByteArray second = ReadBytes(reference.path() + target.file);
         ASSERT_FALSE(first.isEmpty());
         ASSERT_NE(first, second);
@@ -87,7 +93,7 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent)
             child.start(QStringLiteral(TOKKI_SAVECHILD), {QString::fromLatin1(target.mode), work.path().chopped(1)});
             ASSERT_TRUE(child.waitForStarted(5000));
             ASSERT_TRUE(child.waitForReadyRead(10000)) << target.mode;
-            QThread::usleep(std::uniform_int_distribution<int>(0, 4000)(random));
+            QThread::usleep(std::uniform_int_distribution<int>(0, spreadUs)(random));
             ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
             child.waitForFinished(5000);
 
