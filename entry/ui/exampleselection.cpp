@@ -238,7 +238,6 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
 
     if (!isVisible())
         show();
-    raise();
 }
 
 void TForm2::showEvent(QShowEvent* event) {
