@@ -83,9 +83,7 @@ TForm2::TForm2(EntryProgram& program, EditorHost& host, QWidget* parent)
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
     listBox1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
     listBox1_->setGeometry(8, 40, 529, 70);
-    // Two columns side by side; the list scrolls sideways when it has more.
     listBox1_->setFlow(QListView::TopToBottom);
-    listBox1_->setWrapping(true);
     listBox1_->setResizeMode(QListView::Adjust);
     listBox1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
@@ -220,9 +218,14 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
         row->setToolTip(choice);
         widest = std::max(widest, listBox1_->fontMetrics().horizontalAdvance(choice));
     }
-    // Half the list for each column, wider only when a choice would be cut.
-    const int columnWidth = std::max((listBox1_->viewport()->width() - 2) / 2, widest + 16);
-    listBox1_->setGridSize(QSize(columnWidth, listBox1_->fontMetrics().height() + 2));
+    // Two columns of half the list each; choices too long for that (the
+    // independence ranks of group 7) stand in one column that scrolls down,
+    // so that none is cut.
+    const int inner = listBox1_->width() - 2 * listBox1_->frameWidth();
+    const bool twoColumns = widest + 16 <= inner / 2 - 1;
+    listBox1_->setWrapping(twoColumns);
+    listBox1_->setGridSize(twoColumns ? QSize(inner / 2 - 1, listBox1_->fontMetrics().height() + 2)
+                                      : QSize());
     if (!item.heading.isEmpty()) {
         label4_->setText(item.heading);
         label4_->adjustSize();

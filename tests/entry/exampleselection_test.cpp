@@ -34,6 +34,9 @@ const QStringList kItemTable = {
     QStringLiteral("4,12,1,4-12　ひどい物忘れ,ない"),
     QStringLiteral("4,12,2,,ときどきある"),
     QStringLiteral("4,12,3,,ある"),
+    QStringLiteral("7,1,自立,7-1　寝たきり度,障害等による日常生活上の制限はない"),
+    QStringLiteral("7,1,J1,,障害等はあるがほぼ自立し交通機関等を使い独力で外出する"),
+    QStringLiteral("7,1,A1,,屋内はおおむね自立し介助により外出し日中はほとんど離床している"),
 };
 
 const QStringList kManual = {
@@ -246,6 +249,19 @@ TEST_F(ExampleSelection, AnotherItemReplacesTheChoicesAndMovesTheDialog) {
     EXPECT_EQ(Examples()->toPlainText(), QString());
     EXPECT_EQ(form->CurrentItem(), QStringLiteral("1-1"));
     EXPECT_EQ(host.GroupEditor(1)->toPlainText(), QStringLiteral("(1-1)"));
+}
+
+TEST_F(ExampleSelection, NoChoiceIsCutInTheList) {
+    QListWidget* list = Control<QListWidget>("ListBox1");
+    for (const char* code : {"0101", "0412", "0701"}) {
+        form->OpenExampleSelection(QString::fromLatin1(code));
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            EXPECT_GE(list->visualItemRect(item).width(),
+                      list->fontMetrics().horizontalAdvance(item->text()))
+                << code << " " << row;
+        }
+    }
 }
 
 TEST_F(ExampleSelection, TopStaysOnTheWorkArea) {
