@@ -52,6 +52,14 @@ int main(int argc, char** argv) {
 
     TFormSettei settings(program);
     Save(&settings, out, "settings");
+    // The printer set-up dialog, cancelled once its picture is taken.
+    QTimer::singleShot(500, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->grab().save(out + "/printersetup.png");
+            dialog->close();
+        }
+    });
+    settings.Button2Click();
     settings.close();
 
     TForm5 general;
