@@ -7,8 +7,7 @@
 
 using namespace tokki::platform;
 
-TEST(Process, AProgramThatCannotStartIsReported)
-{
+TEST(Process, AProgramThatCannotStartIsReported) {
     tokki::test::TempFolder folder;
     tokki::test::WriteBytes(folder.file("not a program"), "text");
     for (const QString& program : {folder.file("missing"), folder.file("not a program")}) {
