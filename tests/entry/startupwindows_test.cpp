@@ -1,6 +1,8 @@
 #include "base/basehelpers.h"
+#include "base/deployment.h"
 #include "entry/entryprogram.h"
 #include "entry/password.h"
+#include "entry/startup.h"
 #include "entry/ui/generalsituation.h"
 #include "entry/ui/login.h"
 #include "entry/ui/oscheck.h"
@@ -8,7 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/printersetup.h"
-#include "testsupport.h"
+#include "startupfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -224,4 +226,41 @@ TEST_F(GeneralSituationWindow, DefaultNumbersAreRefusedAfterTheFolderIsMade) {
     // A number that could lead out of the data folder never reaches a path.
     EXPECT_FALSE(form.EditRecord(folder.path(), "../../x", "0000000123"));
     EXPECT_EQ(sink.texts.size(), 3);
+}
+
+namespace {
+
+// Types a password into the login window and presses Enter twice.
+void TypeAtLogin(const QString& password) {
+    WhenModal([password](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>("Edit1");
+        QTest::keyClicks(edit, password);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+TEST(StartSequence, FirstStartTakesTheInitialPasswordOnly) {
+    TempFolder folder;
+    tokki::test::InstallDataFiles(folder.path());
+    RecordingMessageSink sink;
+    const auto start = [&] {
+        EntryProgram program;
+        EXPECT_TRUE(RunFormCreate(program, folder.path(), QSize(1280, 1024), [](const QString&) {
+                        return platform::DriveInfo{};
+                    }).goOn);
+        return program;
+    };
+    EntryProgram first = start();
+    TypeAtLogin(Deployment().initialLoginPassword);
+    EXPECT_TRUE(RunLogin(first));
+    RunOsCheck(first); // Linux is a checked system: no window to close
+
+    EntryProgram second = start();
+    const QByteArray before = ReadBytes(folder.file("control.ini"));
+    TypeAtLogin(Deployment().defaultLoginPassword);
+    EXPECT_FALSE(RunLogin(second));
+    EXPECT_EQ(ReadBytes(folder.file("control.ini")), before);
 }
