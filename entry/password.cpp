@@ -1,0 +1,133 @@
+#include "entry/password.h"
+
+#include "base/textcipher.h"
+#include "entry/entryprogram.h"
+#include "platform/inifile.h"
+
+#include <QByteArray>
+
+#include <sodium.h>
+
+namespace tokki::entry {
+namespace {
+
+// libsodium's cost for interactive logins: 64 MiB and two passes, about
+// 0.15 s on an ordinary PC, above the usual minimum (19 MiB, two passes).
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// The UTF-8 bytes of a password, wiped when they are no longer needed.
+class SecretBytes {
+  public:
+    explicit SecretBytes(const QString& text) : bytes_(text.toUtf8()) {}
+    ~SecretBytes() { sodium_memzero(bytes_.data(), static_cast<size_t>(bytes_.size())); }
+    SecretBytes(const SecretBytes&) = delete;
+    SecretBytes& operator=(const SecretBytes&) = delete;
+    const char* data() const { return bytes_.constData(); }
+    unsigned long long size() const { return static_cast<unsigned long long>(bytes_.size()); }
+
+  private:
+    QByteArray bytes_;
+};
+
+} // namespace
+
+QString HashPassword(const QString& password) {
+    if (!SodiumReady())
+        return {};
+    const SecretBytes plain(password);
+    char out[crypto_pwhash_STRBYTES] = {};
+    if (crypto_pwhash_str(out, plain.data(), plain.size(), kOpsLimit, kMemLimit) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool IsPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+}
+
+bool VerifyPassword(const QString& typed, const QString& stored) {
+    if (!IsPasswordHash(stored))
+        return CheckPassword(typed, stored);
+    if (!SodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    const SecretBytes plain(typed);
+    return crypto_pwhash_str_verify(hash.constData(), plain.data(), plain.size()) == 0;
+}
+
+bool NeedsNewHash(const QString& stored) {
+    if (!IsPasswordHash(stored))
+        return true;
+    if (!SodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(hash.constData(), kOpsLimit, kMemLimit) != 0;
+}
+
+QString SaveLoginPassword(const QString& controlIniPath, const QString& stored) {
+    platform::IniFile ini(controlIniPath);
+    return ini.WriteString(QStringLiteral("Login"), QStringLiteral("Pass"), stored);
+}
+
+bool LogIn(EntryProgram& program, const QString& typed) {
+    if (!VerifyPassword(typed, program.loginPassword))
+        return false;
+    if (NeedsNewHash(program.loginPassword)) {
+        // The old form leaves control.ini now; should hashing or writing
+        // fail, the old value stays and the next login tries again.
+        const QString hash = HashPassword(typed);
+        if (!hash.isEmpty() && SaveLoginPassword(program.ControlIniPath(), hash).isEmpty())
+            program.loginPassword = hash;
+    }
+    return true;
+}
+
+QString WrongLoginMessage() {
+    return QStringLiteral(
+        "ログインパスワードがちがっています。\r\n変更したパスワードをご使用ください。"
+        "\r\nプログラムを終了します。");
+}
+
+QString TrimPassword(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+PasswordChangeResult ChangeLoginPassword(EntryProgram& program, const QString& current,
+                                         const QString& newPassword, const QString& repeated) {
+    const QString a = TrimPassword(newPassword);
+    const QString b = TrimPassword(repeated);
+    if (a != b)
+        return {PasswordChangeOutcome::Mismatch,
+                QStringLiteral("新しいパスワードの１回目と２回目が一致しません。")};
+    if (!VerifyPassword(TrimPassword(current), program.loginPassword))
+        return {PasswordChangeOutcome::WrongCurrent,
+                QStringLiteral("現在のログインパスワードを入力してください。")};
+    if (a.toUcs4().size() < 5)
+        return {PasswordChangeOutcome::TooShort,
+                QStringLiteral("５文字以上の英数を入力してください。")};
+    const QString hash = HashPassword(a);
+    const QString error = hash.isEmpty() ? QStringLiteral("パスワードを暗号化できませんでした。")
+                                         : SaveLoginPassword(program.ControlIniPath(), hash);
+    if (!error.isEmpty())
+        return {PasswordChangeOutcome::NotSaved,
+                QStringLiteral(
+                    "新しいパスワードを保存できませんでした。パスワードは変更されていません。"
+                    "\r\n") +
+                    error};
+    program.loginPassword = hash;
+    return {PasswordChangeOutcome::Changed, QStringLiteral("新しいパスワードに変更されました。")};
+}
+
+} // namespace tokki::entry

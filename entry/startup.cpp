@@ -1,0 +1,212 @@
+#include "entry/startup.h"
+
+#include "base/deployment.h"
+#include "entry/password.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tokki::entry {
+namespace {
+
+const QString kMainForm = QStringLiteral("MainForm");
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString EndMessage(const QString& first) {
+    return first + QStringLiteral("\r\nプログラムを終了します。");
+}
+
+// What this start made, taken back when a later check ends it, so that a
+// failed start leaves the program folder as it found it. The next start then
+// makes them again, with their messages and the password reset.
+class StartupUndo {
+  public:
+    QString madeFolder;
+    QString madeFile;
+    bool keep = false;
+    ~StartupUndo() {
+        if (keep)
+            return;
+        if (!madeFile.isEmpty())
+            QFile::remove(madeFile);
+        if (!madeFolder.isEmpty())
+            QDir().rmdir(madeFolder); // only while it is still empty
+    }
+};
+
+bool LoadList(const QString& path, QStringList* lines, platform::TextEncoding* encoding = nullptr) {
+    const platform::TextReadResult r = platform::ReadTextFile(path);
+    if (!r.ok())
+        return false;
+    *lines = r.lines;
+    if (encoding)
+        *encoding = r.encoding;
+    return true;
+}
+
+} // namespace
+
+MainWindowSettings DefaultSettings(const QSize& workArea) {
+    MainWindowSettings s;
+    s.left = (workArea.width() - kDesignWidth) / 2;
+    s.top = (workArea.height() - kDesignHeight) / 2;
+    return s;
+}
+
+MainWindowSettings ReadSettings(const QString& controlIniPath, const QSize& workArea,
+                                const QString& currentLoginPassword) {
+    const platform::IniFile ini(controlIniPath);
+    MainWindowSettings s = DefaultSettings(workArea);
+    s.top = ini.ReadInteger(kMainForm, QStringLiteral("Top"), s.top);
+    s.left = ini.ReadInteger(kMainForm, QStringLiteral("Left"), s.left);
+    s.width = ini.ReadInteger(kMainForm, QStringLiteral("Width"), s.width);
+    s.height = ini.ReadInteger(kMainForm, QStringLiteral("Height"), s.height);
+    s.osCheckOff = ini.ReadBool(QStringLiteral("OSCheck"), QStringLiteral("off"), false);
+    s.loginPassword =
+        ini.ReadString(QStringLiteral("Login"), QStringLiteral("Pass"), currentLoginPassword);
+    s.city = ini.ReadString(QStringLiteral("Data"), QStringLiteral("City"), s.city);
+    s.printForm = ini.ReadString(QStringLiteral("Print"), QStringLiteral("Form"), s.printForm);
+    return s;
+}
+
+QString WriteSettings(const QString& controlIniPath, const MainWindowSettings& s) {
+    platform::IniFile ini(controlIniPath);
+    const QString errors[] = {
+        ini.WriteInteger(kMainForm, QStringLiteral("Top"), s.top),
+        ini.WriteInteger(kMainForm, QStringLiteral("Left"), s.left),
+        ini.WriteInteger(kMainForm, QStringLiteral("Width"), s.width),
+        ini.WriteInteger(kMainForm, QStringLiteral("Height"), s.height),
+        ini.WriteBool(QStringLiteral("OSCheck"), QStringLiteral("off"), s.osCheckOff),
+        ini.WriteString(QStringLiteral("Login"), QStringLiteral("Pass"), s.loginPassword),
+        ini.WriteString(QStringLiteral("Data"), QStringLiteral("City"), s.city),
+        ini.WriteString(QStringLiteral("Print"), QStringLiteral("Form"), s.printForm),
+    };
+    for (const QString& e : errors)
+        if (!e.isEmpty())
+            return e;
+    return {};
+}
+
+QStringList PrintFormNames(const QStringList& printForms) {
+    QStringList names;
+    for (const QString& line : printForms) {
+        const qsizetype comma = line.indexOf(QLatin1Char(','));
+        if (comma > 0)
+            names << line.left(comma);
+    }
+    return names;
+}
+
+StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
+                            const QSize& workArea, const DriveProbe& driveOf) {
+    using platform::ShowMessage;
+    StartupResult result;
+    const QString folder = WithSlash(programFolder);
+    StartupUndo undo;
+
+    // A program on a CD or DVD could keep neither its data nor its settings.
+    const platform::DriveInfo drive = driveOf(folder);
+    if (drive.optical) {
+        ShowMessage(QStringLiteral("Drive ") + drive.mountPoint +
+                        QStringLiteral("\r\nこのプログラムはCD-ROMまたはCD-Rから起動されています。"
+                                       "\r\nこのままの使用はできません。終了します。"),
+                    platform::MessageKind::Error);
+        return result;
+    }
+
+    EntryProgram loaded;
+    loaded.programFolder = folder;
+    const QString iniPath = loaded.ControlIniPath();
+
+    // Making the data folder resets the login password to the initial one.
+    // It is stored only once the whole start has succeeded.
+    bool resetPassword = false;
+    const QString dataFolder = folder + QStringLiteral("NinteiData");
+    if (!QFileInfo(dataFolder).isDir()) {
+        ShowMessage(QStringLiteral("データ保存用フォルダを作成します。"));
+        if (!QDir().mkdir(dataFolder)) {
+            ShowMessage(EndMessage(QStringLiteral("データ保存用フォルダが作成できませんでした。")),
+                        platform::MessageKind::Error);
+            return result;
+        }
+        undo.madeFolder = dataFolder;
+        resetPassword = true;
+    }
+
+    // The default password applies only when control.ini holds none; it is
+    // hashed only then, as hashing takes a noticeable moment.
+    const platform::IniFile ini(iniPath);
+    const bool storedPassword = ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Pass"));
+    QString password;
+    if (resetPassword || !storedPassword) {
+        password = HashPassword(resetPassword ? Deployment().initialLoginPassword
+                                              : Deployment().defaultLoginPassword);
+        if (password.isEmpty()) {
+            ShowMessage(EndMessage(QStringLiteral("ログインパスワードを準備できませんでした。")),
+                        platform::MessageKind::Error);
+            return result;
+        }
+    }
+    result.settings = ReadSettings(iniPath, workArea, password);
+    if (resetPassword)
+        result.settings.loginPassword = password;
+
+    const QString userExamples = loaded.DataFilePath(QStringLiteral("Reibun.txt"));
+    if (!QFileInfo::exists(userExamples)) {
+        ShowMessage(QStringLiteral("ユーザーの例文を登録する「Reibun.txt」を作成します。"));
+        if (platform::CopyTextFile(loaded.DataFilePath(QStringLiteral("HPReibun.txt")),
+                                   userExamples)
+                .isEmpty())
+            undo.madeFile = userExamples;
+    }
+
+    const QString itemFile = loaded.DataFilePath(QStringLiteral("GunKoumoku.txt"));
+    const QString textFile = loaded.DataFilePath(QStringLiteral("TextReibun.txt"));
+    const QString formFile = loaded.DataFilePath(QStringLiteral("PrintForm.txt"));
+    for (const QString& path : {itemFile, textFile, formFile, userExamples}) {
+        if (!QFileInfo(path).isFile()) {
+            ShowMessage(EndMessage(QStringLiteral("必要なデータファイルが見つかりません。")),
+                        platform::MessageKind::Error);
+            return result;
+        }
+    }
+
+    QStringList itemLines;
+    if (!LoadList(itemFile, &itemLines) || !LoadList(textFile, &loaded.textExamples) ||
+        !LoadList(userExamples, &loaded.userExamples, &loaded.userExamplesEncoding) ||
+        !LoadList(formFile, &loaded.printForms)) {
+        ShowMessage(EndMessage(QStringLiteral("データファイルの読み込みに失敗しました。")),
+                    platform::MessageKind::Error);
+        return result;
+    }
+    loaded.itemTable = ItemTable(itemLines);
+
+    if (resetPassword) {
+        const QString error = SaveLoginPassword(iniPath, password);
+        if (!error.isEmpty()) {
+            ShowMessage(
+                EndMessage(QStringLiteral("ログインパスワードを保存できませんでした。\r\n") +
+                           error),
+                platform::MessageKind::Error);
+            return result;
+        }
+    }
+
+    loaded.loginPassword = result.settings.loginPassword;
+    loaded.osCheckOff = result.settings.osCheckOff;
+    loaded.screenPxPerMm = program.screenPxPerMm;
+    program = std::move(loaded);
+    result.printFormNames = PrintFormNames(program.printForms);
+    result.goOn = true;
+    undo.keep = true;
+    return result;
+}
+
+} // namespace tokki::entry

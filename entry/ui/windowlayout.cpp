@@ -1,0 +1,58 @@
+#include "entry/ui/windowlayout.h"
+
+#include "platform/fonts.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+namespace tokki::entry::ui {
+
+QFont WindowFont() {
+    return platform::MakePixelFont(QStringLiteral("Tahoma"), 11);
+}
+
+QLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int left,
+                   int top) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+void FixClientSize(QWidget* window, QSize client) {
+    for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            continue;
+        const QRect g = child->geometry();
+        if (g.top() < client.height())
+            client.setWidth(qMax(client.width(), g.right() + 9));
+    }
+    window->setFixedSize(client);
+}
+
+QRect WorkArea(const QWidget* near) {
+    QScreen* screen = near ? near->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void CentreWindow(QWidget* window, const QRect& area) {
+    const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+    window->move(area.left() + (area.width() - frame.width()) / 2,
+                 area.top() + (area.height() - frame.height()) / 2);
+}
+
+void MakePasswordField(QLineEdit* edit, QChar mask) {
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(mask.unicode()));
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                              Qt::ImhPreferLatin);
+}
+
+} // namespace tokki::entry::ui
