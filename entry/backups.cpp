@@ -9,8 +9,7 @@ namespace tokki::entry {
 
 namespace {
 
-QByteArray ReadWhole(const QString& path, bool* ok)
-{
+QByteArray ReadWhole(const QString& path, bool* ok) {
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly);
     return *ok ? file.readAll() : QByteArray();
@@ -20,33 +19,28 @@ QByteArray ReadWhole(const QString& path, bool* ok)
 
 BackupStore::BackupStore(QString programFolder) : folder_(std::move(programFolder)) {}
 
-QString BackupStore::BackupPath(BackupKind kind) const
-{
+QString BackupStore::BackupPath(BackupKind kind) const {
     return folder_ + (kind == BackupKind::SurveyData ? QStringLiteral("temp.txt")
                                                      : QStringLiteral("gai_temp.txt"));
 }
 
-QString BackupStore::OwnerPath(BackupKind kind) const
-{
+QString BackupStore::OwnerPath(BackupKind kind) const {
     return folder_ + (kind == BackupKind::SurveyData ? QStringLiteral("temp_owner.txt")
                                                      : QStringLiteral("gai_temp_owner.txt"));
 }
 
-QString BackupStore::OriginalPath(BackupKind kind, const RecordKey& record) const
-{
+QString BackupStore::OriginalPath(BackupKind kind, const RecordKey& record) const {
     const PathResult path = kind == BackupKind::SurveyData
                                 ? SurveyFilePath(folder_, record.insurer, record.insured)
                                 : GeneralSituationFilePath(folder_, record.insurer, record.insured);
     return path.path; // empty for numbers that no file name may hold
 }
 
-bool BackupStore::Exists(BackupKind kind) const
-{
+bool BackupStore::Exists(BackupKind kind) const {
     return QFile::exists(BackupPath(kind));
 }
 
-std::optional<RecordKey> BackupStore::Owner(BackupKind kind) const
-{
+std::optional<RecordKey> BackupStore::Owner(BackupKind kind) const {
     const platform::TextReadResult read = platform::ReadTextFile(OwnerPath(kind));
     if (!read.ok() || read.lines.size() < 2 || read.lines.at(0).isEmpty() ||
         read.lines.at(1).isEmpty())
@@ -54,8 +48,7 @@ std::optional<RecordKey> BackupStore::Owner(BackupKind kind) const
     return RecordKey{read.lines.at(0), read.lines.at(1)};
 }
 
-QString BackupStore::Make(BackupKind kind, const RecordKey& record)
-{
+QString BackupStore::Make(BackupKind kind, const RecordKey& record) {
     const QString original = OriginalPath(kind, record);
     bool ok = false;
     const QByteArray bytes = ReadWhole(original, &ok);
@@ -70,35 +63,36 @@ QString BackupStore::Make(BackupKind kind, const RecordKey& record)
         error = platform::WriteFileAtomically(BackupPath(kind), bytes);
     if (!error.isEmpty()) {
         Remove(kind);
-        return QStringLiteral("バックアップ「%1」を作成できません。\r\n%2").arg(BackupPath(kind), error);
+        return QStringLiteral("バックアップ「%1」を作成できません。\r\n%2")
+            .arg(BackupPath(kind), error);
     }
     return {};
 }
 
-QString BackupStore::Restore(BackupKind kind, const RecordKey& record)
-{
+QString BackupStore::Restore(BackupKind kind, const RecordKey& record) {
     if (!Exists(kind) || Owner(kind) != record)
         return {};
     bool ok = false;
     const QByteArray bytes = ReadWhole(BackupPath(kind), &ok);
     const QString original = OriginalPath(kind, record);
-    QString error = ok ? QString() : QStringLiteral("バックアップ「%1」を読み込めません。").arg(BackupPath(kind));
+    QString error =
+        ok ? QString()
+           : QStringLiteral("バックアップ「%1」を読み込めません。").arg(BackupPath(kind));
     if (error.isEmpty())
         error = platform::WriteFileAtomically(original, bytes);
     if (!error.isEmpty())
-        return QStringLiteral("「%1」を編集前の内容に戻せませんでした。\r\n%2").arg(original, error);
+        return QStringLiteral("「%1」を編集前の内容に戻せませんでした。\r\n%2")
+            .arg(original, error);
     Remove(kind);
     return {};
 }
 
-void BackupStore::Remove(BackupKind kind)
-{
+void BackupStore::Remove(BackupKind kind) {
     QFile::remove(BackupPath(kind));
     QFile::remove(OwnerPath(kind));
 }
 
-std::vector<StaleBackup> BackupStore::Present() const
-{
+std::vector<StaleBackup> BackupStore::Present() const {
     std::vector<StaleBackup> found;
     for (const BackupKind kind : {BackupKind::SurveyData, BackupKind::GeneralSituation}) {
         if (Exists(kind))

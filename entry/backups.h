@@ -30,7 +30,7 @@ struct StaleBackup {
 };
 
 class BackupStore {
-public:
+  public:
     explicit BackupStore(QString programFolder);
 
     QString BackupPath(BackupKind kind) const;
@@ -55,7 +55,7 @@ public:
     // ended while a record was being edited.
     std::vector<StaleBackup> Present() const;
 
-private:
+  private:
     QString folder_;
 };
 

@@ -16,8 +16,7 @@ using tokki::entry::EntryProgram;
 
 // A plain loading of the data files so that the window can run; the start
 // checks and the settings come in front of this.
-bool LoadDataFiles(EntryProgram& program)
-{
+bool LoadDataFiles(EntryProgram& program) {
     QDir().mkpath(program.programFolder + QStringLiteral("NinteiData"));
     const auto read = [&program](const QString& name, QStringList* lines) {
         const tokki::platform::TextReadResult r =
@@ -37,8 +36,7 @@ bool LoadDataFiles(EntryProgram& program)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("noteentry"));
     QApplication::setApplicationDisplayName(QStringLiteral("認定調査票（特記事項入力）"));

@@ -16,8 +16,7 @@ const QString kInsurerWhat = QStringLiteral("保険者番号");
 const QString kInsuredWhat = QStringLiteral("被保険者番号");
 
 // "yyyymmddhhnnss_" + name, sorted ascending: the last entry is the newest file.
-QStringList DatedEntries(const QString& dataFolder)
-{
+QStringList DatedEntries(const QString& dataFolder) {
     QStringList entries;
     const QDir dir(dataFolder);
     for (const QString& name : ListDataFiles(dataFolder)) {
@@ -30,8 +29,7 @@ QStringList DatedEntries(const QString& dataFolder)
 
 } // namespace
 
-QString AppendCheckDigit(const QString& code, bool* ok)
-{
+QString AppendCheckDigit(const QString& code, bool* ok) {
     if (ok)
         *ok = true;
     if (code.size() > 128)
@@ -55,8 +53,7 @@ QString AppendCheckDigit(const QString& code, bool* ok)
     return code + QString::number(r == 0 ? 0 : 10 - r);
 }
 
-NumberExit InsurerNumberExit(const QString& typed)
-{
+NumberExit InsurerNumberExit(const QString& typed) {
     NumberExit out;
     out.text = typed;
     const QString t = typed.trimmed();
@@ -72,19 +69,20 @@ NumberExit InsurerNumberExit(const QString& typed)
             return refuse(QStringLiteral("保険者番号には数字（半角）のみを入力してください。"));
         if (t.size() == 5) {
             out.text = completed;
-            return refuse(QStringLiteral("保険者番号は「市区町村コード」５桁＋「チェックデジット」１桁から構成されます。\r\n"
-                                         "入力された保険者番号が５桁です。末尾に１桁（チェックデジット）を追加します。"));
+            return refuse(QStringLiteral(
+                "保険者番号は「市区町村コード」５桁＋「チェックデジット」１桁から構成されます。\r\n"
+                "入力された保険者番号が５桁です。末尾に１桁（チェックデジット）を追加します。"));
         }
         if (completed != t)
-            return refuse(QStringLiteral("チェックデジットが一致しません。頭から５桁「市区町村コード」のみを正確に入力してください。"));
+            return refuse(QStringLiteral("チェックデジットが一致しません。頭から５桁「市区町村コー"
+                                         "ド」のみを正確に入力してください。"));
         out.text = t; // surrounding spaces would end up in the file name
         return out;
     }
     return refuse(QStringLiteral("保険者番号が正しくありません。桁数は５または６桁です。"));
 }
 
-QString PadInsuredNumber(const QString& typed)
-{
+QString PadInsuredNumber(const QString& typed) {
     QString t = typed;
     if (t.isEmpty())
         return t;
@@ -96,8 +94,7 @@ QString PadInsuredNumber(const QString& typed)
     return t.left(dash) + QString(11 - t.size(), QLatin1Char('0')) + t.mid(dash + 1);
 }
 
-NumberExit InsuredNumberExit(const QString& typed)
-{
+NumberExit InsuredNumberExit(const QString& typed) {
     NumberExit out;
     out.text = PadInsuredNumber(typed);
     if (out.text.isEmpty())
@@ -110,8 +107,7 @@ NumberExit InsuredNumberExit(const QString& typed)
     return out;
 }
 
-QStringList ListDataFiles(const QString& folder)
-{
+QStringList ListDataFiles(const QString& folder) {
     QStringList names;
     const QDir dir(folder);
     // Hidden files are left out on purpose: only the atomic writer leaves one
@@ -121,8 +117,7 @@ QStringList ListDataFiles(const QString& folder)
     return names;
 }
 
-std::optional<QStringList> InsurerNumberChoices(const QString& dataFolder)
-{
+std::optional<QStringList> InsurerNumberChoices(const QString& dataFolder) {
     const QStringList entries = DatedEntries(dataFolder);
     if (entries.isEmpty())
         return std::nullopt;
@@ -136,8 +131,7 @@ std::optional<QStringList> InsurerNumberChoices(const QString& dataFolder)
 }
 
 std::optional<QStringList> InsuredNumberChoices(const QString& dataFolder,
-                                                const QString& insurerNumber)
-{
+                                                const QString& insurerNumber) {
     const QStringList entries = DatedEntries(dataFolder);
     if (entries.isEmpty())
         return std::nullopt;

@@ -11,8 +11,7 @@ namespace {
 const QString kEnterInsurer = QStringLiteral("保険者番号を入力してください。");
 const QString kEnterInsured = QStringLiteral("被保険者番号を入力してください。");
 
-std::optional<Refusal> PathRefusal(const PathResult& path)
-{
+std::optional<Refusal> PathRefusal(const PathResult& path) {
     if (path.ok())
         return std::nullopt;
     const bool insurer = path.error.startsWith(QStringLiteral("保険者番号"));
@@ -21,8 +20,7 @@ std::optional<Refusal> PathRefusal(const PathResult& path)
 
 } // namespace
 
-QString UnstorableCharacters(const SurveyRecord& record)
-{
+QString UnstorableCharacters(const SurveyRecord& record) {
     QString found;
     const auto collect = [&found](const QString& text) {
         for (const QChar c : ToAnsi(FoldToCp932Forms(text)).unencodable) {
@@ -38,8 +36,7 @@ QString UnstorableCharacters(const SurveyRecord& record)
     return found;
 }
 
-QString UnstorableQuestion(const QString& characters)
-{
+QString UnstorableQuestion(const QString& characters) {
     return QStringLiteral("次の文字はファイルに保存できません。\r\n") + characters +
            QStringLiteral("\r\nこのまま保存すると「?」に置き換わります。保存しますか？\r\n"
                           "（「いいえ」で保存せずに編集に戻ります）");
@@ -47,12 +44,9 @@ QString UnstorableQuestion(const QString& characters)
 
 RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey)
     : programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
-      backups_(programFolder_)
-{
-}
+      backups_(programFolder_) {}
 
-std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured)
-{
+std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured) {
     if (insurer.isEmpty() || insurer == QStringLiteral("000000"))
         return Refusal{kEnterInsurer, NumberField::Insurer};
     if (insured.isEmpty() || insured == QStringLiteral("0000000000"))
@@ -78,8 +72,7 @@ std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const Q
     return std::nullopt;
 }
 
-ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& insured)
-{
+ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& insured) {
     ReadOutcome out;
     if (insurer.isEmpty()) {
         out.refusal = Refusal{kEnterInsurer, NumberField::Insurer};
@@ -127,13 +120,11 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
     return out;
 }
 
-SaveResult RecordWorkflow::Save(const SurveyRecord& record)
-{
+SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
     return SaveSurveyData(programFolder_, record, memoKey_);
 }
 
-SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record)
-{
+SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record) {
     SaveAndEndOutcome out;
     out.save = Save(record);
     // A file that was not written keeps its backups, so that ending without
@@ -147,8 +138,7 @@ SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record)
     return out;
 }
 
-QStringList RecordWorkflow::EndWithoutSaving()
-{
+QStringList RecordWorkflow::EndWithoutSaving() {
     QStringList errors;
     editing_ = false;
     const auto restore = [&](BackupKind kind, bool made) {
@@ -173,8 +163,7 @@ QStringList RecordWorkflow::EndWithoutSaving()
     return errors;
 }
 
-void RecordWorkflow::DropSessionBackups()
-{
+void RecordWorkflow::DropSessionBackups() {
     if (surveyBackup_)
         backups_.Remove(BackupKind::SurveyData);
     if (generalBackup_)
@@ -182,8 +171,7 @@ void RecordWorkflow::DropSessionBackups()
     surveyBackup_ = generalBackup_ = false;
 }
 
-std::vector<RecordWorkflow::StaleRecord> RecordWorkflow::StaleBackups() const
-{
+std::vector<RecordWorkflow::StaleRecord> RecordWorkflow::StaleBackups() const {
     std::vector<StaleRecord> records;
     for (const StaleBackup& backup : backups_.Present()) {
         auto same = std::find_if(records.begin(), records.end(), [&](const StaleRecord& r) {
@@ -197,8 +185,7 @@ std::vector<RecordWorkflow::StaleRecord> RecordWorkflow::StaleBackups() const
     return records;
 }
 
-QString RecordWorkflow::StaleQuestion(const StaleRecord& stale)
-{
+QString RecordWorkflow::StaleQuestion(const StaleRecord& stale) {
     if (!stale.owner) {
         QStringList names;
         for (const BackupKind kind : stale.kinds)
@@ -216,8 +203,7 @@ QString RecordWorkflow::StaleQuestion(const StaleRecord& stale)
         .arg(stale.owner->insurer, stale.owner->insured);
 }
 
-QStringList RecordWorkflow::ResolveStale(const StaleRecord& stale, bool restore)
-{
+QStringList RecordWorkflow::ResolveStale(const StaleRecord& stale, bool restore) {
     QStringList errors;
     for (const BackupKind kind : stale.kinds) {
         if (!stale.owner) {

@@ -38,7 +38,7 @@ QString UnstorableCharacters(const SurveyRecord& record);
 QString UnstorableQuestion(const QString& characters);
 
 class RecordWorkflow {
-public:
+  public:
     RecordWorkflow(QString programFolder, QString memoKey);
 
     bool editing() const { return editing_; }
@@ -71,7 +71,7 @@ public:
     // of an unknown record is only ever removed.
     QStringList ResolveStale(const StaleRecord& stale, bool restore);
 
-private:
+  private:
     void DropSessionBackups();
 
     QString programFolder_;

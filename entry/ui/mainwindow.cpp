@@ -69,32 +69,34 @@ const std::vector<int> kLefts6 = {8, 144, 280, 416, 552, 689};
 const std::vector<int> kLefts6b = {8, 144, 281, 417, 554, 691};
 const std::vector<int> kLefts7 = {8, 125, 242, 359, 476, 593, 711};
 
-const std::array<PanelLayout, 7>& PanelLayouts()
-{
+const std::array<PanelLayout, 7>& PanelLayouts() {
     static const std::array<PanelLayout, 7> layouts = {{
         {{{27, 1, 6, 128, kLefts6}, {55, 7, 13, 106, kLefts7}}, 83, 100, 126},
         {{{27, 1, 7, 106, kLefts7}, {57, 8, 12, 128, {8, 144, 280, 416, 552}}}, 85, 100, 130},
         {{{27, 1, 6, 128, kLefts6}, {55, 7, 9, 128, {8, 144, 280}}}, 85, 100, 130},
         {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {83, 13, 15, 140, {8, 155, 302}}},
-         111, 135, 154},
+         111,
+         135,
+         154},
         {{{28, 1, 6, 128, kLefts6b}}, 61, 65, 106},
-        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {82, 13, 13, 128, {8}}}, 110, 135, 154},
+        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {82, 13, 13, 128, {8}}},
+         110,
+         135,
+         154},
         {{{27, 1, 2, 260, {8, 277}}}, 61, 65, 103},
     }};
     return layouts;
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& geometry)
-{
+                        const QRect& geometry) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QPoint at)
-{
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QPoint at) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->move(at);
@@ -103,8 +105,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, 
 }
 
 QComboBox* MakeNumberField(QWidget* parent, const QString& name, const QString& text,
-                           const QString& hint, const QRect& geometry)
-{
+                           const QString& hint, const QRect& geometry) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(true);
@@ -120,8 +121,7 @@ QComboBox* MakeNumberField(QWidget* parent, const QString& name, const QString& 
 }
 
 // Sets the list of an editable combo box without touching what is typed.
-void SetChoices(QComboBox* combo, const QStringList& choices)
-{
+void SetChoices(QComboBox* combo, const QStringList& choices) {
     const QString text = combo->currentText();
     const QSignalBlocker block(combo);
     combo->clear();
@@ -133,8 +133,7 @@ void SetChoices(QComboBox* combo, const QStringList& choices)
 } // namespace
 
 TForm1::TForm1(EntryProgram& program, QWidget* parent)
-    : QWidget(parent), program_(program), workflow_(program.programFolder, MemoKey())
-{
+    : QWidget(parent), program_(program), workflow_(program.programFolder, MemoKey()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("認定調査票（特記事項入力）"));
     setFont(platform::MakePixelFont(kWindowFont, 11));
@@ -148,18 +147,21 @@ TForm1::TForm1(EntryProgram& program, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1()
-{
+TForm1::~TForm1() {
     qApp->removeEventFilter(this);
 }
 
-void TForm1::BuildTopArea()
-{
-    button3_ = MakeButton(this, QStringLiteral("Button3"), QStringLiteral("新規データを作成"), {8, 9, 121, 25});
-    button1_ = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("既存のデータを読み出す"), {143, 8, 134, 26});
-    button2_ = MakeButton(this, QStringLiteral("Button2"), QStringLiteral("内容を保存して編集終了"), {300, 8, 152, 25});
-    button4_ = MakeButton(this, QStringLiteral("Button4"), QStringLiteral("保存せずに編集終了"), {472, 8, 137, 25});
-    button5_ = MakeButton(this, QStringLiteral("Button5"), QStringLiteral("印刷"), {632, 8, 78, 25});
+void TForm1::BuildTopArea() {
+    button3_ = MakeButton(this, QStringLiteral("Button3"), QStringLiteral("新規データを作成"),
+                          {8, 9, 121, 25});
+    button1_ = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("既存のデータを読み出す"),
+                          {143, 8, 134, 26});
+    button2_ = MakeButton(this, QStringLiteral("Button2"), QStringLiteral("内容を保存して編集終了"),
+                          {300, 8, 152, 25});
+    button4_ = MakeButton(this, QStringLiteral("Button4"), QStringLiteral("保存せずに編集終了"),
+                          {472, 8, 137, 25});
+    button5_ =
+        MakeButton(this, QStringLiteral("Button5"), QStringLiteral("印刷"), {632, 8, 78, 25});
     connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -185,11 +187,13 @@ void TForm1::BuildTopArea()
 
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("保険者番号"), {222, 48});
     comboBox1_ = MakeNumberField(this, QStringLiteral("ComboBox1"), QStringLiteral("000000"),
-                                 QStringLiteral("一番目に保険者番号を入力してください。"), {288, 43, 89, 24});
+                                 QStringLiteral("一番目に保険者番号を入力してください。"),
+                                 {288, 43, 89, 24});
     MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("被保険者番号"), {416, 48});
-    comboBox2_ = MakeNumberField(this, QStringLiteral("ComboBox2"), QStringLiteral("0000000000"),
-                                 QStringLiteral("被保険者番号の入力後、データを読み出すボタンをクリック"),
-                                 {494, 43, 115, 24});
+    comboBox2_ =
+        MakeNumberField(this, QStringLiteral("ComboBox2"), QStringLiteral("0000000000"),
+                        QStringLiteral("被保険者番号の入力後、データを読み出すボタンをクリック"),
+                        {494, 43, 115, 24});
 
     speedButton59_ = new QToolButton(this);
     speedButton59_->setObjectName(QStringLiteral("SpeedButton59"));
@@ -202,17 +206,20 @@ void TForm1::BuildTopArea()
             onSettingsButton();
     });
 
-    auto* label5 = MakeLabel(this, QStringLiteral("Label5"), QStringLiteral("認定調査票（特記事項）"), {8, 72});
+    auto* label5 = MakeLabel(this, QStringLiteral("Label5"),
+                             QStringLiteral("認定調査票（特記事項）"), {8, 72});
     label5->setFont(platform::MakePixelFont(kWindowFont, 17));
     label5->adjustSize();
 
-    button6_ = MakeButton(this, QStringLiteral("Button6"), QStringLiteral("概況入力"), {185, 70, 75, 25});
+    button6_ =
+        MakeButton(this, QStringLiteral("Button6"), QStringLiteral("概況入力"), {185, 70, 75, 25});
     connect(button6_, &QPushButton::clicked, this, [this] {
         if (onGeneralSituationButton)
             onGeneralSituationButton();
     });
 
-    label13_ = MakeLabel(this, QStringLiteral("Label13"), QStringLiteral("暗号化されるメモ欄"), {286, 75});
+    label13_ =
+        MakeLabel(this, QStringLiteral("Label13"), QStringLiteral("暗号化されるメモ欄"), {286, 75});
     edit1_ = new QLineEdit(this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(387, 73, 453, 21);
@@ -230,8 +237,7 @@ void TForm1::BuildTopArea()
     scrollBox1_->setWidget(scrollContent_);
 }
 
-void TForm1::BuildPanels()
-{
+void TForm1::BuildPanels() {
     const QFont headingFont = platform::MakePixelFont(kWindowFont, 12);
     const QFont editorFont = platform::MakePixelFont(kEditorFont, 13);
     int top = 3;
@@ -245,7 +251,8 @@ void TForm1::BuildPanels()
         panels_[g - 1] = panel;
         top += layout.startHeight + kPanelGap;
 
-        auto* heading = MakeLabel(panel, QStringLiteral("Label%1").arg(5 + g), group.heading, {8, 8});
+        auto* heading =
+            MakeLabel(panel, QStringLiteral("Label%1").arg(5 + g), group.heading, {8, 8});
         heading->setFont(headingFont);
         heading->adjustSize();
 
@@ -255,7 +262,8 @@ void TForm1::BuildPanels()
                 button->setObjectName(ItemButtonName(g, i));
                 button->setText(ItemButtonCaption(g, i));
                 button->setFocusPolicy(Qt::NoFocus);
-                button->setGeometry(row.lefts[i - row.firstItem], row.top, row.width, kButtonHeight);
+                button->setGeometry(row.lefts[i - row.firstItem], row.top, row.width,
+                                    kButtonHeight);
                 const QString code = ItemCode(g, i);
                 connect(button, &QToolButton::clicked, this, [this, code] {
                     if (onItemButton)
@@ -269,7 +277,8 @@ void TForm1::BuildPanels()
         editor->setObjectName(QStringLiteral("RichEdit%1").arg(g));
         editor->setAcceptRichText(false);
         editor->setFont(editorFont);
-        editor->setToolTip(QStringLiteral("例文登録：登録する例文の項目番号をクリック後、右クリック"));
+        editor->setToolTip(
+            QStringLiteral("例文登録：登録する例文の項目番号をクリック後、右クリック"));
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         editor->setVerticalScrollBarPolicy(g == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         editor->document()->setDocumentMargin(3);
@@ -280,17 +289,15 @@ void TForm1::BuildPanels()
     scrollContent_->resize(kPanelLeft + kPanelWidth + 3, top);
 }
 
-void TForm1::SetTabOrder()
-{
-    const std::vector<QWidget*> order = {comboBox1_, comboBox2_, button1_, button3_, dateTimePicker1_,
-                                         edit1_,     comboBox3_, button2_, button4_, button5_,
-                                         button6_,   scrollBox1_};
+void TForm1::SetTabOrder() {
+    const std::vector<QWidget*> order = {comboBox1_,       comboBox2_, button1_,   button3_,
+                                         dateTimePicker1_, edit1_,     comboBox3_, button2_,
+                                         button4_,         button5_,   button6_,   scrollBox1_};
     for (size_t k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
 }
 
-void TForm1::FormCreate()
-{
+void TForm1::FormCreate() {
     for (int g = 1; g <= kGroupCount; ++g)
         panelTags_[g - 1] = Group(g).panelTag;
     QStringList forms;
@@ -306,8 +313,7 @@ void TForm1::FormCreate()
     scrollBox1_->verticalScrollBar()->setValue(0);
 }
 
-void TForm1::FormShow()
-{
+void TForm1::FormShow() {
     label13_->setEnabled(true);
     dateTimePicker1_->setDate(QDate::currentDate());
     program_.screenPxPerMm = logicalDpiY() / 25.4;
@@ -322,8 +328,7 @@ void TForm1::FormShow()
     ResolveStaleBackups();
 }
 
-void TForm1::ResolveStaleBackups()
-{
+void TForm1::ResolveStaleBackups() {
     for (const RecordWorkflow::StaleRecord& stale : workflow_.StaleBackups()) {
         const bool yes = platform::AskYesNo(RecordWorkflow::StaleQuestion(stale));
         for (const QString& error : workflow_.ResolveStale(stale, yes))
@@ -333,8 +338,7 @@ void TForm1::ResolveStaleBackups()
 
 // ---- states -------------------------------------------------------------
 
-void TForm1::EnterIdleState()
-{
+void TForm1::EnterIdleState() {
     for (QWidget* w : {static_cast<QWidget*>(comboBox1_), static_cast<QWidget*>(comboBox2_),
                        static_cast<QWidget*>(button3_), static_cast<QWidget*>(button1_)})
         w->setEnabled(true);
@@ -350,8 +354,7 @@ void TForm1::EnterIdleState()
     speedButton59_->setEnabled(true);
 }
 
-void TForm1::EnterEditingState()
-{
+void TForm1::EnterEditingState() {
     for (QWidget* w : {static_cast<QWidget*>(comboBox1_), static_cast<QWidget*>(comboBox2_),
                        static_cast<QWidget*>(button3_), static_cast<QWidget*>(button1_)})
         w->setEnabled(false);
@@ -368,15 +371,13 @@ void TForm1::EnterEditingState()
     UpdateButton6();
 }
 
-void TForm1::UpdateButton6()
-{
+void TForm1::UpdateButton6() {
     button6_->setEnabled(workflow_.editing() && hasGeneralSituation && hasGeneralSituation());
 }
 
 // ---- workflow buttons ---------------------------------------------------
 
-bool TForm1::CommitNumberFields()
-{
+bool TForm1::CommitNumberFields() {
     // A click that reached the button without the focus leaving a number
     // field (a shortcut, a test) still gets the fields' exit rules.
     const QString insurer = comboBox1_->currentText();
@@ -396,26 +397,24 @@ bool TForm1::CommitNumberFields()
     return true;
 }
 
-void TForm1::FocusField(NumberField field)
-{
+void TForm1::FocusField(NumberField field) {
     if (field == NumberField::Insurer)
         comboBox1_->setFocus();
     else if (field == NumberField::Insured)
         comboBox2_->setFocus();
 }
 
-void TForm1::ClearRecordFields()
-{
+void TForm1::ClearRecordFields() {
     edit1_->clear();
     for (QTextEdit* editor : editors_)
         editor->clear();
 }
 
-void TForm1::Button3Click()
-{
+void TForm1::Button3Click() {
     if (!CommitNumberFields())
         return;
-    if (const auto refusal = workflow_.NewRecord(comboBox1_->currentText(), comboBox2_->currentText())) {
+    if (const auto refusal =
+            workflow_.NewRecord(comboBox1_->currentText(), comboBox2_->currentText())) {
         platform::ShowMessage(refusal->message);
         FocusField(refusal->focus);
         return;
@@ -428,11 +427,11 @@ void TForm1::Button3Click()
     EnterEditingState();
 }
 
-void TForm1::Button1Click()
-{
+void TForm1::Button1Click() {
     if (!CommitNumberFields())
         return;
-    const ReadOutcome read = workflow_.ReadRecord(comboBox1_->currentText(), comboBox2_->currentText());
+    const ReadOutcome read =
+        workflow_.ReadRecord(comboBox1_->currentText(), comboBox2_->currentText());
     if (read.refusal) {
         platform::ShowMessage(read.refusal->message);
         FocusField(read.refusal->focus);
@@ -461,8 +460,7 @@ void TForm1::Button1Click()
     scrollBox1_->verticalScrollBar()->setValue(0);
 }
 
-bool TForm1::SaveRecord()
-{
+bool TForm1::SaveRecord() {
     const SurveyRecord record = CurrentRecord();
     const QString unstorable = UnstorableCharacters(record);
     if (!unstorable.isEmpty() && !platform::AskYesNo(UnstorableQuestion(unstorable)))
@@ -477,8 +475,7 @@ bool TForm1::SaveRecord()
     return saved.written();
 }
 
-void TForm1::Button2Click()
-{
+void TForm1::Button2Click() {
     const SurveyRecord record = CurrentRecord();
     const QString unstorable = UnstorableCharacters(record);
     if (!unstorable.isEmpty() && !platform::AskYesNo(UnstorableQuestion(unstorable)))
@@ -498,8 +495,7 @@ void TForm1::Button2Click()
     }
 }
 
-void TForm1::Button4Click()
-{
+void TForm1::Button4Click() {
     ClearRecordFields();
     const QStringList errors = workflow_.EndWithoutSaving();
     EnterIdleState();
@@ -507,8 +503,7 @@ void TForm1::Button4Click()
         platform::ShowMessage(error, MessageKind::Error);
 }
 
-SurveyRecord TForm1::CurrentRecord() const
-{
+SurveyRecord TForm1::CurrentRecord() const {
     SurveyRecord record;
     record.insurerNumber = comboBox1_->currentText();
     record.insuredNumber = comboBox2_->currentText();
@@ -519,12 +514,13 @@ SurveyRecord TForm1::CurrentRecord() const
     return record;
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
+void TForm1::closeEvent(QCloseEvent* event) {
     if (button2_->isEnabled() || button4_->isEnabled()) {
-        platform::ShowMessage(QStringLiteral("「内容を保存して編集終了」または「保存せずに編集終了」が実行されていません。\r\n"
-                                             "プログラムは終了できません。"),
-                              MessageKind::Warning);
+        platform::ShowMessage(
+            QStringLiteral(
+                "「内容を保存して編集終了」または「保存せずに編集終了」が実行されていません。\r\n"
+                "プログラムは終了できません。"),
+            MessageKind::Warning);
         event->ignore();
         return;
     }
@@ -535,21 +531,18 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 // ---- number fields ------------------------------------------------------
 
-void TForm1::ComboBox1Enter()
-{
+void TForm1::ComboBox1Enter() {
     if (const auto choices = InsurerNumberChoices(DataFolder(program_.programFolder)))
         SetChoices(comboBox1_, *choices);
 }
 
-void TForm1::ComboBox2Enter()
-{
+void TForm1::ComboBox2Enter() {
     if (const auto choices =
             InsuredNumberChoices(DataFolder(program_.programFolder), comboBox1_->currentText()))
         SetChoices(comboBox2_, *choices);
 }
 
-void TForm1::ComboBox1Exit()
-{
+void TForm1::ComboBox1Exit() {
     const NumberExit exit = InsurerNumberExit(comboBox1_->currentText());
     if (!exit.message.isEmpty())
         platform::ShowMessage(exit.message);
@@ -559,8 +552,7 @@ void TForm1::ComboBox1Exit()
         QTimer::singleShot(0, comboBox1_, [this] { comboBox1_->setFocus(); });
 }
 
-void TForm1::ComboBox2Exit()
-{
+void TForm1::ComboBox2Exit() {
     const NumberExit exit = InsuredNumberExit(comboBox2_->currentText());
     if (exit.text != comboBox2_->currentText())
         comboBox2_->setEditText(exit.text);
@@ -572,8 +564,7 @@ void TForm1::ComboBox2Exit()
 
 // ---- memo ---------------------------------------------------------------
 
-void TForm1::MemoEdited()
-{
+void TForm1::MemoEdited() {
     const QString text = edit1_->text();
     if (ToAnsi(text).bytes.size() <= kMaxMemoBytes) {
         acceptedMemo_ = text;
@@ -593,13 +584,11 @@ void TForm1::MemoEdited()
 
 // ---- editors ------------------------------------------------------------
 
-QTextEdit* TForm1::GroupEditor(int g)
-{
+QTextEdit* TForm1::GroupEditor(int g) {
     return g >= 1 && g <= kGroupCount ? editors_[g - 1] : nullptr;
 }
 
-QStringList TForm1::EditorLines(QTextEdit* editor)
-{
+QStringList TForm1::EditorLines(QTextEdit* editor) {
     QString text = editor->document()->toPlainText();
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -608,8 +597,7 @@ QStringList TForm1::EditorLines(QTextEdit* editor)
     return text.split(QLatin1Char('\n'));
 }
 
-int TForm1::DisplayedLineCount(QTextEdit* editor)
-{
+int TForm1::DisplayedLineCount(QTextEdit* editor) {
     QTextDocument* document = editor->document();
     document->documentLayout()->documentSize(); // lays out what is pending
     int count = 0;
@@ -622,8 +610,7 @@ int TForm1::DisplayedLineCount(QTextEdit* editor)
     return count;
 }
 
-void TForm1::SetLineSpacing(QTextEdit* editor, double millimetres)
-{
+void TForm1::SetLineSpacing(QTextEdit* editor, double millimetres) {
     // Exact spacing in twips as the paragraph format takes it, then in
     // pixels of this screen.
     const int twips = static_cast<int>(std::lround(millimetres * 1440.0 / 25.4));
@@ -639,16 +626,14 @@ void TForm1::SetLineSpacing(QTextEdit* editor, double millimetres)
     editor->setTextCursor(caret);
 }
 
-void TForm1::FitEditorHeight(QTextEdit* editor, double millimetres)
-{
+void TForm1::FitEditorHeight(QTextEdit* editor, double millimetres) {
     const int n = DisplayedLineCount(editor);
     const int line = static_cast<int>(std::floor(millimetres * program_.screenPxPerMm)) + 1;
     editor->resize(editor->width(), line * (n + 1) + 7);
     editor->update();
 }
 
-void TForm1::FillEditor(QTextEdit* editor, const QStringList& lines)
-{
+void TForm1::FillEditor(QTextEdit* editor, const QStringList& lines) {
     if (lines.isEmpty())
         return;
     QTextCursor cursor(editor->document());
@@ -658,15 +643,13 @@ void TForm1::FillEditor(QTextEdit* editor, const QStringList& lines)
     cursor.insertText(lines.join(QLatin1Char('\n')));
 }
 
-void TForm1::ReplaceEditorLines(QTextEdit* editor, const QStringList& lines)
-{
+void TForm1::ReplaceEditorLines(QTextEdit* editor, const QStringList& lines) {
     QTextCursor cursor(editor->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(lines.join(QLatin1Char('\n')));
 }
 
-void TForm1::RichEditChange(int g)
-{
+void TForm1::RichEditChange(int g) {
     if (suppressEditorChange)
         return;
     QTextEdit* editor = editors_[g - 1];
@@ -680,8 +663,7 @@ void TForm1::RichEditChange(int g)
     editor->verticalScrollBar()->setValue(0);
 }
 
-void TForm1::RichEditExit(int g)
-{
+void TForm1::RichEditExit(int g) {
     QTextEdit* editor = editors_[g - 1];
     QStringList lines = EditorLines(editor);
     if (lines.isEmpty())
@@ -698,14 +680,12 @@ void TForm1::RichEditExit(int g)
     }
 }
 
-void TForm1::ShowEditors()
-{
+void TForm1::ShowEditors() {
     for (QTextEdit* editor : editors_)
         editor->setVisible(true);
 }
 
-void TForm1::StackPanels()
-{
+void TForm1::StackPanels() {
     for (int k = 1; k < kGroupCount; ++k) {
         const QFrame* above = panels_[k - 1];
         panels_[k]->move(panels_[k]->x(), above->y() + above->height() + kPanelGap);
@@ -716,8 +696,7 @@ void TForm1::StackPanels()
 
 // ---- window -------------------------------------------------------------
 
-QPoint TForm1::ExampleWindowPosition(int g, int h)
-{
+QPoint TForm1::ExampleWindowPosition(int g, int h) {
     if (g < 1 || g > kGroupCount || !screen())
         return {0, 0};
     const QFrame* panel = panels_[g - 1];
@@ -728,8 +707,7 @@ QPoint TForm1::ExampleWindowPosition(int g, int h)
     return {corner.x(), corner.y() + panel->height()};
 }
 
-void TForm1::Delay(int milliseconds)
-{
+void TForm1::Delay(int milliseconds) {
     QElapsedTimer timer;
     timer.start();
     const qint64 until = std::max(milliseconds, 1);
@@ -739,21 +717,18 @@ void TForm1::Delay(int milliseconds)
     } while (timer.elapsed() < until);
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
-{
+void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (scrollBox1_)
         scrollBox1_->resize(scrollBox1_->width(), std::max(0, height() - scrollBox1_->y() - 5));
 }
 
-void TForm1::ScrollBy(int pixels)
-{
+void TForm1::ScrollBy(int pixels) {
     QScrollBar* bar = scrollBox1_->verticalScrollBar();
     bar->setValue(bar->value() + pixels);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Wheel: {
         // Anywhere over the window the wheel scrolls the scroll box, two

@@ -28,7 +28,7 @@ namespace tokki::entry {
 
 class TForm1 : public QWidget, public EditorHost {
     Q_OBJECT
-public:
+  public:
     // The program's data files are already loaded into `program`.
     explicit TForm1(EntryProgram& program, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -42,11 +42,11 @@ public:
 
     // What other windows plug in. Each is called with nothing done yet.
     std::function<void(const QString& itemCode)> onItemButton; // "0412" for 4-12
-    std::function<void()> onPrintButton;            // Button5
-    std::function<void()> onGeneralSituationButton; // Button6
-    std::function<void()> onSettingsButton;         // SpeedButton59
-    std::function<bool()> hasGeneralSituation;      // whether Button6 may be used
-    std::function<void()> onClosing;                // the window closes (idle state)
+    std::function<void()> onPrintButton;                       // Button5
+    std::function<void()> onGeneralSituationButton;            // Button6
+    std::function<void()> onSettingsButton;                    // SpeedButton59
+    std::function<bool()> hasGeneralSituation;                 // whether Button6 may be used
+    std::function<void()> onClosing;                           // the window closes (idle state)
 
     // EditorHost
     QTextEdit* GroupEditor(int g) override;
@@ -90,12 +90,12 @@ public:
     static constexpr double kLinePitch = 5.3; // mm, the editors' line pitch
     bool suppressEditorChange = false;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildTopArea();
     void BuildPanels();
     void SetTabOrder();

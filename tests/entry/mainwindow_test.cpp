@@ -17,8 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -37,9 +40,8 @@ const QString kInsurer = QStringLiteral("999995");
 const QString kInsured = QStringLiteral("0000000123");
 
 class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(folder.path() + "NinteiData/Gaikyo"));
         program.programFolder = folder.path();
         program.printForms = {QStringLiteral("標準様式,stdprint")};
@@ -48,15 +50,13 @@ protected:
         form->show();
         form->FormShow();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (form->editing())
             form->Button4Click();
         form.reset();
     }
 
-    template <class T> T* Find(const QString& name) const
-    {
+    template <class T> T* Find(const QString& name) const {
         T* found = form->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
@@ -65,30 +65,28 @@ protected:
     QTextEdit* Editor(int g) const { return Find<QTextEdit>(QStringLiteral("RichEdit%1").arg(g)); }
     QFrame* Panel(int g) const { return Find<QFrame>(QStringLiteral("Panel%1").arg(g)); }
     void Click(const QString& name) const { Find<QPushButton>(name)->click(); }
-    void Leave(QWidget* widget) const
-    {
+    void Leave(QWidget* widget) const {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(widget, &out);
     }
-    void Enter(QWidget* widget) const
-    {
+    void Enter(QWidget* widget) const {
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(widget, &in);
     }
-    void SetNumbers(const QString& insurer, const QString& insured) const
-    {
+    void SetNumbers(const QString& insurer, const QString& insured) const {
         Combo(1)->setEditText(insurer);
         Combo(2)->setEditText(insured);
     }
-    void Type(QTextEdit* editor, const QString& text) const
-    {
+    void Type(QTextEdit* editor, const QString& text) const {
         QTextCursor cursor = editor->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
         editor->setTextCursor(cursor);
     }
     QString DataFile() const { return folder.path() + "NinteiData/999995_0000000123.txt"; }
-    QString GeneralFile() const { return folder.path() + "NinteiData/Gaikyo/999995_0000000123.txt"; }
+    QString GeneralFile() const {
+        return folder.path() + "NinteiData/Gaikyo/999995_0000000123.txt";
+    }
     QString AppFile(const QString& name) const { return folder.path() + name; }
     bool Editing() const { return Find<QPushButton>("Button2")->isEnabled(); }
 
@@ -98,8 +96,7 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-TEST_F(MainWindow, NewRecordNeedsBothNumbersAndNoExistingFile)
-{
+TEST_F(MainWindow, NewRecordNeedsBothNumbersAndNoExistingFile) {
     EXPECT_FALSE(Editing());
     EXPECT_TRUE(Editor(1)->isVisible());
     EXPECT_FALSE(Editor(1)->isEnabled());
@@ -118,8 +115,8 @@ TEST_F(MainWindow, NewRecordNeedsBothNumbersAndNoExistingFile)
     WriteBytes(DataFile(), ReadBytes(DataPath("worked-example.cp932.txt")));
     SetNumbers(kInsurer, kInsured);
     Click("Button3");
-    EXPECT_EQ(sink.texts.last(),
-              "このデータは既に存在しています。番号の入力をやりなおすか「既存のデータを読み出す」をクリックしてください。");
+    EXPECT_EQ(sink.texts.last(), "このデータは既に存在しています。番号の入力をやりなおすか「既存の"
+                                 "データを読み出す」をクリックしてください。");
     EXPECT_FALSE(Editing());
 
     ASSERT_TRUE(QFile::remove(DataFile()));
@@ -131,11 +128,10 @@ TEST_F(MainWindow, NewRecordNeedsBothNumbersAndNoExistingFile)
     EXPECT_TRUE(Find<QToolButton>("SpeedButton64")->isEnabled());
     EXPECT_TRUE(Find<QDateEdit>("DateTimePicker1")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("Button6")->isEnabled()); // no form with general situation
-    EXPECT_FALSE(QFile::exists(DataFile())); // written at the first save only
+    EXPECT_FALSE(QFile::exists(DataFile()));                 // written at the first save only
 }
 
-TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile)
-{
+TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile) {
     WriteBytes(DataFile(), ReadBytes(DataPath("worked-example.cp932.txt")));
     SetNumbers(kInsurer, kInsured);
     Click("Button1");
@@ -171,8 +167,7 @@ TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile)
     EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "メモ");
 }
 
-TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn)
-{
+TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
     const QByteArray original = ReadBytes(DataPath("worked-example.cp932.txt"));
     WriteBytes(DataFile(), original);
     WriteBytes(GeneralFile(), "概況\r\n");
@@ -182,7 +177,8 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn)
     Type(Editor(2), "(2-13)ない項目");
     Click("Button2");
     EXPECT_EQ(sink.texts,
-              QStringList({"エラーがあるので「(2-13)ない項目」は保存されません。\r\n修正後、保存し直してください。"}));
+              QStringList({"エラーがあるので「(2-13)"
+                           "ない項目」は保存されません。\r\n修正後、保存し直してください。"}));
     EXPECT_TRUE(Editing());
     EXPECT_EQ(Editor(2)->toPlainText(), "(2-13)ない項目");
     EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
@@ -196,8 +192,7 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn)
     EXPECT_EQ(ReadBytes(DataFile()), saved);
 }
 
-TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte)
-{
+TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte) {
     // A file in LF line ends with a byte CP932 has no character for: a copy
     // through lines would change it.
     const QByteArray original = "999995_0000000123-0000  0020240401\n"
@@ -208,7 +203,7 @@ TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte)
     Click("Button1");
     ASSERT_TRUE(Editing());
     Type(Editor(3), "\n(3-1)追加");
-    sink.answers = {true}; // store the byte without a character as "?"
+    sink.answers = {true};           // store the byte without a character as "?"
     ASSERT_TRUE(form->SaveRecord()); // as printing does
     WriteBytes(GeneralFile(), "after\r\n");
     ASSERT_NE(ReadBytes(DataFile()), original);
@@ -220,8 +215,7 @@ TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte)
     EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
 }
 
-TEST_F(MainWindow, NewRecordSavedByPrintingIsDeletedByEndWithoutSaving)
-{
+TEST_F(MainWindow, NewRecordSavedByPrintingIsDeletedByEndWithoutSaving) {
     SetNumbers(kInsurer, kInsured);
     Click("Button3");
     ASSERT_TRUE(Editing());
@@ -234,8 +228,7 @@ TEST_F(MainWindow, NewRecordSavedByPrintingIsDeletedByEndWithoutSaving)
     EXPECT_FALSE(QFile::exists(GeneralFile()));
 }
 
-TEST_F(MainWindow, ReadThatStopsAtUnreadableContentStillEdits)
-{
+TEST_F(MainWindow, ReadThatStopsAtUnreadableContentStillEdits) {
     WriteBytes(DataFile(), ToAnsi("999995_0000000123-0000  0020240401<@_*>000000\r\n"
                                   "999995_0000000123-0101  00一\r\n"
                                   "999995_0000000123-0801  00八\r\n"
@@ -252,13 +245,13 @@ TEST_F(MainWindow, ReadThatStopsAtUnreadableContentStillEdits)
     EXPECT_EQ(ReadBytes(DataFile()), original);
 }
 
-TEST_F(MainWindow, ClosingWhileEditingIsRefused)
-{
+TEST_F(MainWindow, ClosingWhileEditingIsRefused) {
     SetNumbers(kInsurer, kInsured);
     Click("Button3");
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(sink.texts.last(), "「内容を保存して編集終了」または「保存せずに編集終了」が実行されていません。\r\n"
-                                 "プログラムは終了できません。");
+    EXPECT_EQ(sink.texts.last(),
+              "「内容を保存して編集終了」または「保存せずに編集終了」が実行されていません。\r\n"
+              "プログラムは終了できません。");
     EXPECT_TRUE(form->isVisible());
     Click("Button4");
     bool closing = false;
@@ -267,24 +260,24 @@ TEST_F(MainWindow, ClosingWhileEditingIsRefused)
     EXPECT_TRUE(closing);
 }
 
-TEST_F(MainWindow, LeavingAnEditorNormalisesAndMarksLabelsOnce)
-{
+TEST_F(MainWindow, LeavingAnEditorNormalisesAndMarksLabelsOnce) {
     SetNumbers(kInsurer, kInsured);
     Click("Button3");
     Type(Editor(4), "（４－１２）物忘れ\n\n(1-1 麻痺");
     Leave(Editor(4));
     EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物忘れ\nERROR(4-?)(1-1 麻痺");
     ASSERT_EQ(sink.texts.size(), 1);
-    EXPECT_EQ(sink.texts[0], "「４ 精神・行動障害に…」欄の文章にエラーがあります。\r\n"
-                             "「(1-1 麻痺…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
+    EXPECT_EQ(
+        sink.texts[0],
+        "「４ 精神・行動障害に…」欄の文章にエラーがあります。\r\n"
+        "「(1-1 麻痺…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
     EXPECT_EQ(sink.beeps, 1);
     Leave(Editor(4));
     EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物忘れ\nERROR(4-?)(1-1 麻痺");
     EXPECT_EQ(sink.texts.size(), 2); // reported again, marked once
 }
 
-TEST_F(MainWindow, EditorsGrowWithTheirLinesAndPanelsFollow)
-{
+TEST_F(MainWindow, EditorsGrowWithTheirLinesAndPanelsFollow) {
     SetNumbers(kInsurer, kInsured);
     Click("Button3");
     QTextEdit* editor = Editor(2);
@@ -309,8 +302,7 @@ TEST_F(MainWindow, EditorsGrowWithTheirLinesAndPanelsFollow)
     EXPECT_EQ(Panel(2)->height(), 128);
 }
 
-TEST_F(MainWindow, NumberFieldsCompleteOnExitAndListNewestFirst)
-{
+TEST_F(MainWindow, NumberFieldsCompleteOnExitAndListNewestFirst) {
     Combo(1)->setEditText("99999");
     Leave(Combo(1));
     EXPECT_EQ(Combo(1)->currentText(), "999995");
@@ -337,8 +329,7 @@ TEST_F(MainWindow, NumberFieldsCompleteOnExitAndListNewestFirst)
     EXPECT_EQ(Combo(2)->currentText(), "1200000003");
 }
 
-TEST_F(MainWindow, UnsafeInsuredNumberIsRefusedInTheField)
-{
+TEST_F(MainWindow, UnsafeInsuredNumberIsRefusedInTheField) {
     Combo(2)->setEditText("../../x");
     Leave(Combo(2));
     ASSERT_EQ(sink.texts.size(), 1);
@@ -348,8 +339,7 @@ TEST_F(MainWindow, UnsafeInsuredNumberIsRefusedInTheField)
     EXPECT_FALSE(Editing());
 }
 
-TEST_F(MainWindow, MemoLongerThanWhatReadsBackIsRefusedAtInput)
-{
+TEST_F(MainWindow, MemoLongerThanWhatReadsBackIsRefusedAtInput) {
     QLineEdit* memo = Find<QLineEdit>("Edit1");
     memo->setText(QString(247, QChar(0x3042))); // 494 bytes in CP932
     EXPECT_TRUE(sink.texts.isEmpty());
@@ -359,8 +349,7 @@ TEST_F(MainWindow, MemoLongerThanWhatReadsBackIsRefusedAtInput)
     EXPECT_EQ(sink.texts[0], "メモ欄に入力できるのは全角247文字（半角494文字）までです。");
 }
 
-TEST_F(MainWindow, UnstorableCharactersAreNamedBeforeSaving)
-{
+TEST_F(MainWindow, UnstorableCharactersAreNamedBeforeSaving) {
     SetNumbers(kInsurer, kInsured);
     Click("Button3");
     Type(Editor(1), QStringLiteral("(1-1)😀〜"));
@@ -377,8 +366,7 @@ TEST_F(MainWindow, UnstorableCharactersAreNamedBeforeSaving)
     EXPECT_TRUE(ReadBytes(DataFile()).endsWith(ToAnsi("0101  00?～\r\n").bytes));
 }
 
-TEST_F(MainWindow, StaleBackupIsOfferedAtStart)
-{
+TEST_F(MainWindow, StaleBackupIsOfferedAtStart) {
     WriteBytes(DataFile(), ReadBytes(DataPath("worked-example.cp932.txt")));
     SetNumbers(kInsurer, kInsured);
     Click("Button1");
@@ -400,8 +388,27 @@ TEST_F(MainWindow, StaleBackupIsOfferedAtStart)
     EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
 }
 
-TEST_F(MainWindow, CaptionsFitTheirControls)
-{
+TEST_F(MainWindow, WheelAnywhereScrollsTheScrollBoxAndResizeFitsIt) {
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    form->resize(884, 700);
+    EXPECT_EQ(box->height(), 700 - 101 - 5);
+    form->resize(884, 500);
+    EXPECT_EQ(box->height(), 500 - 101 - 5);
+    ASSERT_GT(box->verticalScrollBar()->maximum(), 100);
+
+    // One step down over an editor: two lines of the scroll box.
+    QWidget* over = Editor(1)->viewport();
+    QWheelEvent down(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &down);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 42);
+    QWheelEvent up(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Find<QPushButton>("Button3"), &up);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(MainWindow, CaptionsFitTheirControls) {
     for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty())
             continue;

@@ -18,10 +18,10 @@ const QString kExplanation = QStringLiteral(
     "入力された保険者番号が５桁です。末尾に１桁（チェックデジット）を追加します。");
 const QString kMismatch = QStringLiteral(
     "チェックデジットが一致しません。頭から５桁「市区町村コード」のみを正確に入力してください。");
-const QString kDigitCount = QStringLiteral("保険者番号が正しくありません。桁数は５または６桁です。");
+const QString kDigitCount =
+    QStringLiteral("保険者番号が正しくありません。桁数は５または６桁です。");
 
-TEST(CheckDigit, WeightsTwoOneFromTheLeft)
-{
+TEST(CheckDigit, WeightsTwoOneFromTheLeft) {
     EXPECT_EQ(AppendCheckDigit("99999"), "999995");
     EXPECT_EQ(AppendCheckDigit("99990"), "999904");
     EXPECT_EQ(AppendCheckDigit("00000"), "000000");
@@ -39,17 +39,12 @@ struct InsurerCase {
     bool refocus;
 };
 
-TEST(InsurerField, ExitRules)
-{
+TEST(InsurerField, ExitRules) {
     const InsurerCase cases[] = {
-        {"99999", "999995", kExplanation, true},
-        {"999995", "999995", {}, false},
-        {" 999995 ", "999995", {}, false},
-        {"999999", "999999", kMismatch, true},
-        {"000000", "000000", {}, false},
-        {"", "", kDigitCount, true},
-        {"1234", "1234", kDigitCount, true},
-        {"1234567", "1234567", kDigitCount, true},
+        {"99999", "999995", kExplanation, true}, {"999995", "999995", {}, false},
+        {" 999995 ", "999995", {}, false},       {"999999", "999999", kMismatch, true},
+        {"000000", "000000", {}, false},         {"", "", kDigitCount, true},
+        {"1234", "1234", kDigitCount, true},     {"1234567", "1234567", kDigitCount, true},
     };
     for (const InsurerCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -64,11 +59,11 @@ TEST(InsurerField, ExitRules)
     EXPECT_FALSE(letters.message.isEmpty());
 }
 
-TEST(InsuredField, PaddedOrCutToTen)
-{
+TEST(InsuredField, PaddedOrCutToTen) {
     const std::pair<const char*, const char*> cases[] = {
-        {"123", "0000000123"},       {"12-3", "1200000003"}, {"12345678901", "1234567890"},
-        {"", ""},                    {"1-2-3", "10000002-3"}, {"0000000000", "0000000000"},
+        {"123", "0000000123"},         {"12-3", "1200000003"},
+        {"12345678901", "1234567890"}, {"", ""},
+        {"1-2-3", "10000002-3"},       {"0000000000", "0000000000"},
         {"-", "0000000000"},
     };
     for (const auto& [typed, padded] : cases)
@@ -80,8 +75,7 @@ TEST(InsuredField, PaddedOrCutToTen)
     EXPECT_FALSE(InsuredNumberExit("123").refocus);
 }
 
-void MakeFile(const QString& folder, const QString& name, int minutesAgo)
-{
+void MakeFile(const QString& folder, const QString& name, int minutesAgo) {
     WriteBytes(folder + name, "x\r\n");
     QFile file(folder + name);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -89,8 +83,7 @@ void MakeFile(const QString& folder, const QString& name, int minutesAgo)
                                  QFileDevice::FileModificationTime));
 }
 
-TEST(NumberLists, NewestFirstEachOnce)
-{
+TEST(NumberLists, NewestFirstEachOnce) {
     TempFolder folder;
     const QString data = folder.path();
     MakeFile(data, "111112_0000000001.txt", 50);
@@ -109,8 +102,7 @@ TEST(NumberLists, NewestFirstEachOnce)
     EXPECT_EQ(InsuredNumberChoices(data, "999995"), QStringList());
 }
 
-TEST(NumberLists, EmptyFolderLeavesTheListAlone)
-{
+TEST(NumberLists, EmptyFolderLeavesTheListAlone) {
     TempFolder folder;
     EXPECT_FALSE(InsurerNumberChoices(folder.path()).has_value());
     EXPECT_FALSE(InsuredNumberChoices(folder.path(), "111112").has_value());

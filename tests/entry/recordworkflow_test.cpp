@@ -21,16 +21,16 @@ const QByteArray kGeneralA = "\x8a\x54\x8b\xb5\r\n"; // 概況 in CP932
 const QByteArray kFileB = "222224_0000000002-0000  0020240402<@_*>000000\r\n";
 
 class Workflow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder.path() + "NinteiData/Gaikyo")); }
-    QString Data(const QString& stem) const { return folder.path() + "NinteiData/" + stem + ".txt"; }
-    QString General(const QString& stem) const
-    {
+    QString Data(const QString& stem) const {
+        return folder.path() + "NinteiData/" + stem + ".txt";
+    }
+    QString General(const QString& stem) const {
         return folder.path() + "NinteiData/Gaikyo/" + stem + ".txt";
     }
     QString Temp(const QString& name) const { return folder.path() + name; }
-    SurveyRecord Record(const QString& insurer, const QString& insured) const
-    {
+    SurveyRecord Record(const QString& insurer, const QString& insured) const {
         SurveyRecord r;
         r.insurerNumber = insurer;
         r.insuredNumber = insured;
@@ -41,8 +41,7 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(Workflow, StaleBackupIsNeverCopiedOverAnotherRecord)
-{
+TEST_F(Workflow, StaleBackupIsNeverCopiedOverAnotherRecord) {
     WriteBytes(Data("111112_0000000001"), kFileA);
     WriteBytes(General("111112_0000000001"), kGeneralA);
     {
@@ -66,8 +65,7 @@ TEST_F(Workflow, StaleBackupIsNeverCopiedOverAnotherRecord)
     EXPECT_EQ(ReadBytes(Temp("gai_temp.txt")), kGeneralA);
 }
 
-TEST_F(Workflow, StaleBackupsAreOfferedPerRecordAndRestoredOntoTheirOwnFiles)
-{
+TEST_F(Workflow, StaleBackupsAreOfferedPerRecordAndRestoredOntoTheirOwnFiles) {
     WriteBytes(Data("111112_0000000001"), kFileA);
     WriteBytes(General("111112_0000000001"), kGeneralA);
     {
@@ -91,8 +89,7 @@ TEST_F(Workflow, StaleBackupsAreOfferedPerRecordAndRestoredOntoTheirOwnFiles)
     EXPECT_FALSE(QFile::exists(Temp("temp_owner.txt")));
 }
 
-TEST_F(Workflow, DecliningAStaleBackupKeepsTheFilesAndDropsIt)
-{
+TEST_F(Workflow, DecliningAStaleBackupKeepsTheFilesAndDropsIt) {
     WriteBytes(Data("111112_0000000001"), kFileA);
     {
         RecordWorkflow crashed(folder.path(), MemoKey());
@@ -108,8 +105,7 @@ TEST_F(Workflow, DecliningAStaleBackupKeepsTheFilesAndDropsIt)
     EXPECT_FALSE(QFile::exists(Temp("temp.txt")));
 }
 
-TEST_F(Workflow, BackupOfUnknownRecordIsOnlyRemovedWhenTheUserSaysSo)
-{
+TEST_F(Workflow, BackupOfUnknownRecordIsOnlyRemovedWhenTheUserSaysSo) {
     WriteBytes(Temp("temp.txt"), kFileA);
     RecordWorkflow start(folder.path(), MemoKey());
     auto stale = start.StaleBackups();
@@ -121,8 +117,7 @@ TEST_F(Workflow, BackupOfUnknownRecordIsOnlyRemovedWhenTheUserSaysSo)
     EXPECT_FALSE(QFile::exists(Temp("temp.txt")));
 }
 
-TEST_F(Workflow, NewRecordKeepsAnEarlierGeneralSituationFile)
-{
+TEST_F(Workflow, NewRecordKeepsAnEarlierGeneralSituationFile) {
     // A general-situation file whose survey data file is gone: ending a new
     // record without saving must not delete it.
     WriteBytes(General("111112_0000000001"), kGeneralA);
@@ -135,8 +130,7 @@ TEST_F(Workflow, NewRecordKeepsAnEarlierGeneralSituationFile)
     EXPECT_EQ(ReadBytes(General("111112_0000000001")), kGeneralA);
 }
 
-TEST_F(Workflow, UnsafeNumbersNeverReachTheFileSystem)
-{
+TEST_F(Workflow, UnsafeNumbersNeverReachTheFileSystem) {
     RecordWorkflow flow(folder.path(), MemoKey());
     const auto refusal = flow.NewRecord("111112", "../../evil");
     ASSERT_TRUE(refusal);
@@ -147,8 +141,7 @@ TEST_F(Workflow, UnsafeNumbersNeverReachTheFileSystem)
     EXPECT_FALSE(flow.editing());
 }
 
-TEST_F(Workflow, UnstorableCharactersAreNamedOnceAndJisFormsAreNot)
-{
+TEST_F(Workflow, UnstorableCharactersAreNamedOnceAndJisFormsAreNot) {
     SurveyRecord r = Record("111112", "0000000001");
     r.memo = QStringLiteral("〜−"); // JIS forms that CP932 holds as ～ and －
     r.groups[1] = {QStringLiteral("(2-1)𠮷野家と😀"), QStringLiteral("(2-2)😀")};
