@@ -3,6 +3,7 @@
 #include "base/surveydata.h"
 #include "platform/textfile.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace tokki::entry {
@@ -48,12 +49,25 @@ std::optional<RecordKey> BackupStore::Owner(BackupKind kind) const {
     return RecordKey{read.lines.at(0), read.lines.at(1)};
 }
 
+void BackupStore::SetAside(BackupKind kind) {
+    const QString stem =
+        folder_ +
+        (kind == BackupKind::SurveyData ? QStringLiteral("temp_") : QStringLiteral("gai_temp_")) +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QFile::rename(BackupPath(kind), stem + QStringLiteral(".txt"));
+    QFile::rename(OwnerPath(kind), stem + QStringLiteral("_owner.txt"));
+}
+
 QString BackupStore::Make(BackupKind kind, const RecordKey& record) {
     const QString original = OriginalPath(kind, record);
     bool ok = false;
     const QByteArray bytes = ReadWhole(original, &ok);
     if (!ok)
         return QStringLiteral("「%1」を読み込めません。").arg(original);
+    // A backup still here is one the user chose to keep: it moves aside
+    // under a dated name rather than being overwritten.
+    if (Exists(kind))
+        SetAside(kind);
     // The side file first: a crash in between leaves a side file without a
     // backup, which is harmless, never a backup of the wrong record.
     QString error = platform::WriteTextFile(OwnerPath(kind), {record.insurer, record.insured},

@@ -42,7 +42,8 @@ class BackupStore {
     std::optional<RecordKey> Owner(BackupKind kind) const;
 
     // Copies the record's file byte for byte into the backup; an error text
-    // when that failed (no backup is then left).
+    // when that failed (no backup is then left). A backup already there is
+    // kept under a dated name ("temp_yyyymmddhhnnss.txt").
     QString Make(BackupKind kind, const RecordKey& record);
     // Copies the backup back over the record's file and removes the backup,
     // but only when the backup belongs to that record; an error text when
@@ -56,6 +57,8 @@ class BackupStore {
     std::vector<StaleBackup> Present() const;
 
   private:
+    void SetAside(BackupKind kind);
+
     QString folder_;
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,6 +328,25 @@ TEST_F(MainWindow, NumberFieldsCompleteOnExitAndListNewestFirst) {
     ASSERT_EQ(Combo(2)->count(), 1);
     EXPECT_EQ(Combo(2)->itemText(0), "0000000001");
     EXPECT_EQ(Combo(2)->currentText(), "1200000003");
+}
+
+TEST_F(MainWindow, EnterMovesOnAndARefusedNumberGetsTheFocusBack) {
+    form->activateWindow();
+    Combo(1)->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Combo(1));
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Combo(1), &enter);
+    EXPECT_EQ(QApplication::focusWidget(), Combo(2));
+    EXPECT_TRUE(sink.texts.isEmpty());
+
+    Combo(1)->setFocus();
+    Combo(1)->setEditText("1234");
+    Combo(2)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.texts, QStringList({"保険者番号が正しくありません。桁数は５または６桁です。"}));
+    EXPECT_EQ(QApplication::focusWidget(), Combo(1));
 }
 
 TEST_F(MainWindow, UnsafeInsuredNumberIsRefusedInTheField) {

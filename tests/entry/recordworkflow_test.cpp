@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,14 @@ TEST_F(Workflow, StaleBackupIsNeverCopiedOverAnotherRecord) {
     EXPECT_TRUE(next.EndWithoutSaving().isEmpty());
     EXPECT_EQ(ReadBytes(Data("222224_0000000002")), kFileB);
     EXPECT_EQ(ReadBytes(General("222224_0000000002")), "written while editing\r\n");
-    // A's general-situation backup is still there for the user to decide on.
+    // A's general-situation backup is still there for the user to decide on,
+    // and its survey data backup was set aside, not overwritten.
     EXPECT_EQ(ReadBytes(Temp("gai_temp.txt")), kGeneralA);
+    const QStringList aside = QDir(folder.path()).entryList({"temp_2*.txt"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 2) << aside.join(' ').toStdString(); // the backup and its side file
+    EXPECT_EQ(
+        ReadBytes(folder.path() + aside.filter(QRegularExpression("^temp_\\d+\\.txt$")).value(0)),
+        kFileA);
 }
 
 TEST_F(Workflow, StaleBackupsAreOfferedPerRecordAndRestoredOntoTheirOwnFiles) {
