@@ -751,10 +751,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
-        if (watched == comboBox1_)
+        auto* combo = watched == comboBox1_   ? comboBox1_
+                      : watched == comboBox2_ ? comboBox2_
+                                              : nullptr;
+        if (!combo)
+            break;
+        if (combo == comboBox1_)
             ComboBox1Enter();
-        else if (watched == comboBox2_)
+        else
             ComboBox2Enter();
+        // Tabbing into a number field selects its text, so typing replaces it.
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            QTimer::singleShot(0, combo, [combo] { combo->lineEdit()->selectAll(); });
         break;
     }
     case QEvent::FocusOut: {
