@@ -1,8 +1,10 @@
 // noteentry: the entry program of the special notes.
 
 #include "base/basehelpers.h"
+#include "base/itemcatalogue.h"
 #include "base/itemlabels.h"
 #include "entry/entryprogram.h"
+#include "entry/ui/exampledialogs.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
 #include "platform/textfile.h"
@@ -30,7 +32,10 @@ bool LoadDataFiles(EntryProgram& program) {
                     read(QStringLiteral("TextReibun.txt"), &program.textExamples) &&
                     read(QStringLiteral("PrintForm.txt"), &program.printForms);
     program.itemTable = tokki::ItemTable(items);
-    read(QStringLiteral("Reibun.txt"), &program.userExamples);
+    const tokki::platform::TextReadResult user =
+        tokki::platform::ReadTextFile(program.DataFilePath(QStringLiteral("Reibun.txt")));
+    program.userExamples = user.lines;
+    program.userExamplesEncoding = user.encoding;
     return ok;
 }
 
@@ -52,6 +57,13 @@ int main(int argc, char** argv) {
 
     tokki::entry::TForm1 form(program);
     form.FormCreate();
+    // The example dialogs come after the main window, which owns them.
+    auto* examples = new tokki::entry::ExampleDialogs(program, form, &form);
+    for (int g = 1; g <= tokki::kGroupCount; ++g)
+        examples->AttachEditor(form.GroupEditor(g));
+    form.onItemButton = [examples](const QString& itemCode) {
+        examples->OpenExampleSelection(itemCode);
+    };
     form.show();
     form.FormShow();
     return app.exec();

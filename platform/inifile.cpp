@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -82,22 +84,50 @@ bool ParseIniInteger(const QString& text, int* value)
 
 IniFile::IniFile(const QString& path) : path_(path) {}
 
-QStringList IniFile::Lines(TextEncoding* encoding) const
+IniFile::Stamp IniFile::StampOf(const QString& path)
 {
-    *encoding = TextEncoding::Ansi;
-    if (!QFileInfo::exists(path_))
-        return {};
-    TextReadResult read = ReadTextFile(path_);
-    if (!read.ok())
-        return {};
-    *encoding = read.encoding;
-    return read.lines;
+    Stamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = st.st_size;
+    stamp.inode = static_cast<qint64>(st.st_ino);
+    stamp.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+const QStringList& IniFile::Lines(TextEncoding* encoding) const
+{
+    const Stamp now = StampOf(path_);
+    if (!cached_ || !(now == stamp_)) {
+        lines_.clear();
+        encoding_ = TextEncoding::Ansi;
+        if (now.exists) {
+            TextReadResult read = ReadTextFile(path_);
+            if (read.ok()) {
+                lines_ = std::move(read.lines);
+                encoding_ = read.encoding;
+            }
+        }
+        stamp_ = now;
+        cached_ = true;
+    }
+    *encoding = encoding_;
+    return lines_;
+}
+
+QString IniFile::Store(const QStringList& lines, TextEncoding encoding)
+{
+    const QString error = WriteTextFile(path_, lines, encoding).error;
+    cached_ = false;
+    return error;
 }
 
 bool IniFile::Find(const QString& section, const QString& key, QString* value) const
 {
     TextEncoding encoding;
-    const QStringList lines = Lines(&encoding);
+    const QStringList& lines = Lines(&encoding);
     bool inSection = false;
     for (const QString& line : lines) {
         const QString name = SectionName(line);
@@ -168,7 +198,7 @@ QString IniFile::WriteString(const QString& section, const QString& key, const Q
         QString k, v;
         if (SplitEntry(lines[i], &k, &v) && SameName(k, key)) {
             lines[i] = entry;
-            return WriteTextFile(path_, lines, encoding).error;
+            return Store(lines, encoding);
         }
         if (!lines[i].trimmed().isEmpty())
             lastEntry = i;
@@ -178,7 +208,7 @@ QString IniFile::WriteString(const QString& section, const QString& key, const Q
     } else {
         lines.insert(lastEntry + 1, entry);
     }
-    return WriteTextFile(path_, lines, encoding).error;
+    return Store(lines, encoding);
 }
 
 QString IniFile::WriteInteger(const QString& section, const QString& key, int value)

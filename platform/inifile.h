@@ -29,10 +29,27 @@ public:
 
 private:
     // The file's lines, as found now; an unreadable or missing file has none.
-    QStringList Lines(TextEncoding* encoding) const;
+    // Parsed again only when the file changed since the last look, so that
+    // reading many keys costs one read of the file, while a write by another
+    // program in between is still seen.
+    const QStringList& Lines(TextEncoding* encoding) const;
     bool Find(const QString& section, const QString& key, QString* value) const;
+    QString Store(const QStringList& lines, TextEncoding encoding);
+
+    struct Stamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 inode = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const QString& path);
 
     QString path_;
+    mutable bool cached_ = false;
+    mutable Stamp stamp_;
+    mutable QStringList lines_;
+    mutable TextEncoding encoding_ = TextEncoding::Ansi;
 };
 
 // A whole number as the initialisation-file class reads one: decimal with an

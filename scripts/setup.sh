@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   libsodium-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

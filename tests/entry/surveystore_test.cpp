@@ -18,19 +18,19 @@ using tokki::test::WriteBytes;
 
 namespace {
 
-SurveyRecord WorkedExample()
-{
+SurveyRecord WorkedExample() {
     SurveyRecord r;
     r.insurerNumber = QStringLiteral("999995");
     r.insuredNumber = QStringLiteral("0000000123");
     r.surveyDate = QDate(2024, 4, 1);
-    r.groups[0] = {QStringLiteral("(1-1)右上肢に麻痺がある。"), QStringLiteral("(1-7)杖を使用している。")};
+    r.groups[0] = {QStringLiteral("(1-1)右上肢に麻痺がある。"),
+                   QStringLiteral("(1-7)杖を使用している。")};
     r.groups[3] = {QStringLiteral("(4-12)物を置いた場所を忘れる。")};
     return r;
 }
 
 class SurveyStore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder.path() + "NinteiData")); }
     QString DataFile() const { return folder.path() + "NinteiData/999995_0000000123.txt"; }
     TempFolder folder;
@@ -38,16 +38,14 @@ protected:
 
 } // namespace
 
-TEST_F(SurveyStore, WorkedExampleIsWrittenByteForByte)
-{
+TEST_F(SurveyStore, WorkedExampleIsWrittenByteForByte) {
     const SaveResult r = SaveSurveyData(folder.path(), WorkedExample(), MemoKey());
     ASSERT_TRUE(r.written()) << r.error.toStdString();
     EXPECT_FALSE(r.saveHadErrors);
     EXPECT_EQ(ReadBytes(DataFile()), ReadBytes(DataPath("worked-example.cp932.txt")));
 }
 
-TEST_F(SurveyStore, WorkedExampleIsReadBack)
-{
+TEST_F(SurveyStore, WorkedExampleIsReadBack) {
     const ReadResult r = ReadSurveyData(DataPath("worked-example.cp932.txt"), MemoKey());
     ASSERT_TRUE(r.ok());
     ASSERT_TRUE(r.data.ok());
@@ -55,8 +53,7 @@ TEST_F(SurveyStore, WorkedExampleIsReadBack)
     EXPECT_EQ(r.data.groups, WorkedExample().groups);
 }
 
-TEST_F(SurveyStore, FailedSaveLeavesTheOldFileAndSaysSo)
-{
+TEST_F(SurveyStore, FailedSaveLeavesTheOldFileAndSaysSo) {
     WriteBytes(DataFile(), "old content\r\n");
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -71,8 +68,7 @@ TEST_F(SurveyStore, FailedSaveLeavesTheOldFileAndSaysSo)
     EXPECT_EQ(ReadBytes(DataFile()), QByteArray("old content\r\n"));
 }
 
-TEST_F(SurveyStore, UnsafeNumbersNeverReachTheFileSystem)
-{
+TEST_F(SurveyStore, UnsafeNumbersNeverReachTheFileSystem) {
     SurveyRecord r = WorkedExample();
     r.insuredNumber = QStringLiteral("../../evil");
     const SaveResult s = SaveSurveyData(folder.path(), r, MemoKey());
@@ -83,8 +79,7 @@ TEST_F(SurveyStore, UnsafeNumbersNeverReachTheFileSystem)
     EXPECT_TRUE(QDir(folder.path() + "NinteiData").isEmpty());
 }
 
-TEST_F(SurveyStore, ReportsCharactersTheFileCannotHold)
-{
+TEST_F(SurveyStore, ReportsCharactersTheFileCannotHold) {
     SurveyRecord r = WorkedExample();
     r.groups[1] = {QStringLiteral("(2-1)費用は€で")};
     const SaveResult s = SaveSurveyData(folder.path(), r, MemoKey());

@@ -1,0 +1,34 @@
+// The survey data file as the entry program reads it: any bytes, in any of
+// the encodings a byte-order mark can announce, then the notes saved again.
+
+#include "base/deployment.h"
+#include "base/surveydata.h"
+#include "platform/textfile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace tokki;
+    platform::TextEncoding encoding;
+    const QString text =
+        platform::DecodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+                             &encoding);
+    const LoadedSurveyData loaded = LoadSurveyData(platform::SplitLines(text), MemoKey());
+
+    SurveyRecord record;
+    record.insurerNumber = QStringLiteral("999995");
+    record.insuredNumber = QStringLiteral("0000000123");
+    record.surveyDate = loaded.surveyDate;
+    record.memo = loaded.memo;
+    record.groups = loaded.groups;
+    const ComposedSurveyFile composed = ComposeSurveyData(record, MemoKey());
+    // What was loaded and is saved again must load to the same notes.
+    if (loaded.ok() && composed.error.isEmpty() && !composed.saveHadErrors && loaded.surveyDate.isValid()) {
+        const LoadedSurveyData again = LoadSurveyData(composed.lines, MemoKey());
+        if (!again.ok())
+            __builtin_trap();
+    }
+    return 0;
+}

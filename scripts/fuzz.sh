@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS (default 60).
+# Fails on the first finding: a crash, a sanitizer report, a hang or a leak.
+# Findings are kept in build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+
+bash scripts/setup.sh
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DTOKKI_FUZZ=ON -DTOKKI_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j "$(nproc)"
+
+mkdir -p build-fuzz/artifacts
+status=0
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  corpus="build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  # Seeds: the test fixtures and the delivered Data files.
+  cp -n tests/data/* data/*.txt "$corpus/" 2>/dev/null || true
+  echo "fuzz.sh: $name for ${seconds}s"
+  if ! "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=8192 -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" \
+      > "build-fuzz/$name.log" 2>&1; then
+    echo "fuzz.sh: $name found a fault; see build-fuzz/$name.log and build-fuzz/artifacts/" >&2
+    tail -n 40 "build-fuzz/$name.log" >&2
+    status=1
+  else
+    grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec' "build-fuzz/$name.log" | tr '\n' ' '
+    echo
+  fi
+done
+exit "$status"

@@ -1,0 +1,140 @@
+// Hostile input files: each gives a clear message or reads what it can, with
+// no crash, no hang and no file lost.
+
+#include "base/deployment.h"
+#include "base/itemlabels.h"
+#include "entry/surveystore.h"
+#include "platform/inifile.h"
+#include "platform/textfile.h"
+#include "testsupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tokki;
+using tokki::test::ReadBytes;
+using tokki::test::TempFolder;
+using tokki::test::WriteBytes;
+
+namespace {
+
+const QByteArray kHeader = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
+
+QByteArray Garbage(int size, unsigned seed)
+{
+    QByteArray out(size, '\0');
+    unsigned x = seed;
+    for (char& c : out) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return out;
+}
+
+QByteArray FiftyMegabytes()
+{
+    QByteArray out = kHeader;
+    const QByteArray ascii = "999995_0000000123-0101  00" + QByteArray(200, 'a') + "\r\n";
+    out.reserve(50 * 1024 * 1024 + ascii.size());
+    while (out.size() < 50 * 1024 * 1024)
+        out += ascii;
+    return out;
+}
+
+} // namespace
+
+TEST(HostileFiles, SurveyDataFiles)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        // Part of the message the reader gives; empty when the file reads whole.
+        const char* message;
+        int notesRead;
+    };
+    const Case cases[] = {
+        {"50 MB data file", FiftyMegabytes, "", (50 * 1024 * 1024 - 47) / 228 + 1},
+        {"line of 1,000,000 characters",
+         [] { return kHeader + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n"; }, "", 1},
+        {"binary garbage", [] { return Garbage(100000, 7); }, "正しい日付ではありません", 0},
+        {"header of 10 characters", [] { return QByteArray("999995_000\r\n"); }, "調査日「」は正しい日付ではありません", 0},
+        {"UTF-16 with an odd byte count",
+         [] {
+             QByteArray b("\xFF\xFE", 2);
+             for (char c : kHeader + "999995_0000000123-0101  00ab\r\n") {
+                 b += c;
+                 b += '\0';
+             }
+             return b + "x";
+         },
+         "", 1},
+        {"empty file", [] { return QByteArray(); }, "見出し行がありません", 0},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const QString path = dir.file("data.txt");
+        const QByteArray bytes = c.bytes();
+        WriteBytes(path, bytes);
+        QElapsedTimer timer;
+        timer.start();
+        const entry::ReadResult r = entry::ReadSurveyData(path, MemoKey());
+        EXPECT_LT(timer.elapsed(), 20000) << c.name;
+        ASSERT_TRUE(r.ok()) << c.name;
+        if (*c.message) {
+            EXPECT_TRUE(r.data.error.contains(QString::fromUtf8(c.message)))
+                << c.name << ": " << r.data.error.toStdString();
+        } else {
+            EXPECT_TRUE(r.data.ok()) << c.name << ": " << r.data.error.toStdString();
+        }
+        int notes = 0;
+        for (const QStringList& g : r.data.groups)
+            notes += static_cast<int>(g.size());
+        EXPECT_EQ(notes, c.notesRead) << c.name;
+        EXPECT_EQ(ReadBytes(path), bytes) << c.name << ": reading changed the file";
+    }
+}
+
+TEST(HostileFiles, DataFileThatVanishesBeforeTheReading)
+{
+    TempFolder dir;
+    const QString path = dir.file("data.txt");
+    WriteBytes(path, kHeader);
+    ASSERT_TRUE(QFile::exists(path));
+    QFile::remove(path);
+    const entry::ReadResult r = entry::ReadSurveyData(path, MemoKey());
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error.contains(QStringLiteral("開けません"))) << r.error.toStdString();
+}
+
+TEST(HostileFiles, ControlIniWithEveryValueUnreadable)
+{
+    TempFolder dir;
+    const QString path = dir.file("control.ini");
+    const QByteArray bytes = "[MainForm]\r\nTop=abc\r\nLeft=\r\nWidth=9999999999999\r\nHeight=1.5\r\n"
+                             "[OSCheck]\r\noff=yes\r\n[Login]\r\n[Data]\r\nCity\r\n[Print\r\nForm=\xFF\xFE\r\n";
+    WriteBytes(path, bytes);
+    platform::IniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Top", 13), 13);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Left", 14), 14);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 900), 900);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 668), 668);
+    EXPECT_FALSE(ini.ReadBool("OSCheck", "off", false));
+    EXPECT_EQ(ini.ReadString("Login", "Pass", "default"), QStringLiteral("default"));
+    EXPECT_EQ(ini.ReadString("Data", "City", "000000"), QStringLiteral("000000"));
+    EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST(HostileFiles, ItemTableWithUnbalancedQuotes)
+{
+    const ItemTable table(QStringList{QStringLiteral("1,1,1,\"見出し,ない"), QStringLiteral("1,1,2,,\"左上肢"),
+                                      QStringLiteral("\"\"\"\"\","), QStringLiteral("\"")});
+    const ItemChoices c = table.ListItemChoices(QStringLiteral("(1-1)"));
+    EXPECT_EQ(c.heading, QStringLiteral("見出し,ない"));
+    // The first line's quote runs to its end, so that line has no choice text.
+    EXPECT_EQ(c.choices, (QStringList{QString(), QStringLiteral("左上肢")}));
+    EXPECT_EQ(table.ChoicesOf(1, 1).choices.size(), 2);
+}

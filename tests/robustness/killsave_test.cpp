@@ -1,0 +1,109 @@
+// A save that is cut off by a crash at any moment leaves the old or the new
+// file, complete: never a mix, never an empty or missing file.
+
+#include "base/deployment.h"
+#include "entry/surveystore.h"
+#include "platform/inifile.h"
+#include "platform/textfile.h"
+#include "savecontents.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <signal.h>
+
+using namespace tokki;
+using tokki::test::ReadBytes;
+using tokki::test::TempFolder;
+
+namespace {
+
+struct Target {
+    const char* mode;
+    QString file; // relative to the folder
+    // Writes the first (false) or the second (true) content into a folder.
+    std::function<void(const QString& folder, bool second)> write;
+};
+
+std::vector<Target> Targets()
+{
+    return {
+        {"data", QStringLiteral("NinteiData/999995_0000000123.txt"),
+         [](const QString& folder, bool second) {
+             ASSERT_TRUE(entry::SaveSurveyData(folder, test::SaveRecord(second), MemoKey()).written());
+         }},
+        {"ini", QStringLiteral("control.ini"),
+         [](const QString& folder, bool second) {
+             const QString path = folder + QStringLiteral("control.ini");
+             ASSERT_TRUE(platform::WriteTextFile(path, test::IniLines()).ok());
+             if (second) {
+                 ASSERT_TRUE(platform::IniFile(path)
+                                 .WriteString(QStringLiteral("Data"), QStringLiteral("City"), test::IniCity(true))
+                                 .isEmpty());
+             }
+         }},
+        {"reibun", QStringLiteral("Data/Reibun.txt"),
+         [](const QString& folder, bool second) {
+             ASSERT_TRUE(platform::WriteTextFile(folder + QStringLiteral("Data/Reibun.txt"), test::ReibunLines(second)).ok());
+         }},
+    };
+}
+
+void MakeFolders(const QString& folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("NinteiData")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("Data")));
+}
+
+} // namespace
+
+TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent)
+{
+    const int kills = qEnvironmentVariableIntValue("TOKKI_KILLS") > 0 ? qEnvironmentVariableIntValue("TOKKI_KILLS") : 200;
+    std::mt19937 random(12345);
+    for (const Target& target : Targets()) {
+        // The two possible contents, made by the same code in a folder of their own.
+        TempFolder reference;
+        MakeFolders(reference.path());
+        target.write(reference.path(), false);
+        const QByteArray first = ReadBytes(reference.path() + target.file);
+        // The kills are spread over a few writes, however long one takes on
+        // this machine and build.
+        QElapsedTimer timer;
+        timer.start();
+        target.write(reference.path(), true);
+        const int spreadUs = std::max<int>(4000, static_cast<int>(timer.nsecsElapsed() / 1000) * 3);
+        const QByteArray second = ReadBytes(reference.path() + target.file);
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_NE(first, second);
+
+        TempFolder work;
+        MakeFolders(work.path());
+        target.write(work.path(), false);
+        int sawFirst = 0;
+        int sawSecond = 0;
+        for (int k = 0; k < kills; ++k) {
+            QProcess child;
+            child.start(QStringLiteral(TOKKI_SAVECHILD), {QString::fromLatin1(target.mode), work.path().chopped(1)});
+            ASSERT_TRUE(child.waitForStarted(5000));
+            ASSERT_TRUE(child.waitForReadyRead(10000)) << target.mode;
+            QThread::usleep(std::uniform_int_distribution<int>(0, spreadUs)(random));
+            ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+            child.waitForFinished(5000);
+
+            const QByteArray now = ReadBytes(work.path() + target.file);
+            ASSERT_TRUE(now == first || now == second)
+                << target.mode << " kill " << k << ": " << now.size() << " bytes, neither content";
+            (now == first ? sawFirst : sawSecond)++;
+        }
+        // The kills landed at different moments of the loop.
+        EXPECT_GT(sawFirst, 0) << target.mode;
+        EXPECT_GT(sawSecond, 0) << target.mode;
+    }
+}
