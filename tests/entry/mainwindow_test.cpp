@@ -216,6 +216,27 @@ TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte) {
     EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
 }
 
+TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup)
+{
+    const QByteArray original = ReadBytes(DataPath("worked-example.cp932.txt"));
+    WriteBytes(DataFile(), original);
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    Type(Editor(2), "(2-1)見守り");
+    // The file's place is taken by a folder: no file can be written there.
+    ASSERT_TRUE(QFile::remove(DataFile()));
+    ASSERT_TRUE(QDir().mkdir(DataFile()));
+    Click("Button2");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(Editor(2)->toPlainText(), "(2-1)見守り");
+    EXPECT_EQ(ReadBytes(AppFile("temp.txt")), original);
+
+    ASSERT_TRUE(QDir().rmdir(DataFile()));
+    Click("Button4");
+    EXPECT_EQ(ReadBytes(DataFile()), original);
+}
+
 TEST_F(MainWindow, NewRecordSavedByPrintingIsDeletedByEndWithoutSaving) {
     SetNumbers(kInsurer, kInsured);
     Click("Button3");
