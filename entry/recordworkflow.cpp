@@ -1,0 +1,225 @@
+#include "entry/recordworkflow.h"
+
+#include "base/cp932.h"
+
+#include <QFile>
+
+namespace tokki::entry {
+
+namespace {
+
+const QString kEnterInsurer = QStringLiteral("保険者番号を入力してください。");
+const QString kEnterInsured = QStringLiteral("被保険者番号を入力してください。");
+
+std::optional<Refusal> PathRefusal(const PathResult& path) {
+    if (path.ok())
+        return std::nullopt;
+    const bool insurer = path.error.startsWith(QStringLiteral("保険者番号"));
+    return Refusal{path.error, insurer ? NumberField::Insurer : NumberField::Insured};
+}
+
+} // namespace
+
+QString UnstorableCharacters(const SurveyRecord& record) {
+    QString found;
+    const auto collect = [&found](const QString& text) {
+        for (const QChar c : ToAnsi(FoldToCp932Forms(text)).unencodable) {
+            if (!found.contains(c))
+                found += c;
+        }
+    };
+    collect(record.memo);
+    for (const QStringList& lines : record.groups) {
+        for (const QString& line : lines)
+            collect(line);
+    }
+    return found;
+}
+
+QString UnstorableQuestion(const QString& characters) {
+    return QStringLiteral("次の文字はファイルに保存できません。\r\n") + characters +
+           QStringLiteral("\r\nこのまま保存すると「?」に置き換わります。保存しますか？\r\n"
+                          "（「いいえ」で保存せずに編集に戻ります）");
+}
+
+RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey)
+    : programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
+      backups_(programFolder_) {}
+
+std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured) {
+    if (insurer.isEmpty() || insurer == QStringLiteral("000000"))
+        return Refusal{kEnterInsurer, NumberField::Insurer};
+    if (insured.isEmpty() || insured == QStringLiteral("0000000000"))
+        return Refusal{kEnterInsured, NumberField::Insured};
+    const PathResult path = SurveyFilePath(programFolder_, insurer, insured);
+    if (auto refusal = PathRefusal(path))
+        return refusal;
+    if (QFile::exists(path.path))
+        return Refusal{QStringLiteral("このデータは既に存在しています。番号の入力をやりなおすか"
+                                      "「既存のデータを読み出す」をクリックしてください。")};
+    record_ = {insurer, insured};
+    // A general-situation file without its survey data file would be
+    // deleted by ending without saving: keep a copy to put back instead.
+    const QString general = backups_.OriginalPath(BackupKind::GeneralSituation, record_);
+    if (QFile::exists(general)) {
+        const QString error = backups_.Make(BackupKind::GeneralSituation, record_);
+        if (!error.isEmpty())
+            return Refusal{error};
+        generalBackup_ = true;
+    }
+    isNewRecord_ = true;
+    editing_ = true;
+    return std::nullopt;
+}
+
+ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& insured) {
+    ReadOutcome out;
+    if (insurer.isEmpty()) {
+        out.refusal = Refusal{kEnterInsurer, NumberField::Insurer};
+        return out;
+    }
+    if (insured.isEmpty()) {
+        out.refusal = Refusal{kEnterInsured, NumberField::Insured};
+        return out;
+    }
+    const PathResult path = SurveyFilePath(programFolder_, insurer, insured);
+    if ((out.refusal = PathRefusal(path)))
+        return out;
+    if (!QFile::exists(path.path)) {
+        out.refusal = Refusal{QStringLiteral("このデータは存在しません。番号の入力をやりなおすか"
+                                             "「新規データを作成」をクリックしてください。")};
+        return out;
+    }
+    const RecordKey key{insurer, insured};
+    const auto fail = [&](const QString& message) {
+        if (generalBackup_)
+            backups_.Remove(BackupKind::GeneralSituation);
+        if (surveyBackup_)
+            backups_.Remove(BackupKind::SurveyData);
+        generalBackup_ = surveyBackup_ = false;
+        out.refusal = Refusal{message};
+        return out;
+    };
+    if (QFile::exists(backups_.OriginalPath(BackupKind::GeneralSituation, key))) {
+        const QString error = backups_.Make(BackupKind::GeneralSituation, key);
+        if (!error.isEmpty())
+            return fail(error);
+        generalBackup_ = true;
+    }
+    const ReadResult read = ReadSurveyData(path.path, memoKey_);
+    if (!read.ok())
+        return fail(read.error);
+    const QString error = backups_.Make(BackupKind::SurveyData, key);
+    if (!error.isEmpty())
+        return fail(error);
+    surveyBackup_ = true;
+    record_ = key;
+    isNewRecord_ = false;
+    editing_ = true;
+    out.data = read.data;
+    return out;
+}
+
+SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
+    return SaveSurveyData(programFolder_, record, memoKey_);
+}
+
+SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record) {
+    SaveAndEndOutcome out;
+    out.save = Save(record);
+    // A file that was not written keeps its backups, so that ending without
+    // saving can still put it back.
+    if (!out.save.written())
+        return out;
+    DropSessionBackups();
+    out.endEditing = !out.save.saveHadErrors;
+    if (out.endEditing)
+        editing_ = false;
+    return out;
+}
+
+QStringList RecordWorkflow::EndWithoutSaving() {
+    QStringList errors;
+    editing_ = false;
+    const auto restore = [&](BackupKind kind, bool made) {
+        if (!made)
+            return;
+        const QString error = backups_.Restore(kind, record_);
+        if (!error.isEmpty())
+            errors << error;
+    };
+    if (isNewRecord_) {
+        // Printing may have saved the new record already.
+        QFile::remove(backups_.OriginalPath(BackupKind::SurveyData, record_));
+        if (generalBackup_)
+            restore(BackupKind::GeneralSituation, true);
+        else
+            QFile::remove(backups_.OriginalPath(BackupKind::GeneralSituation, record_));
+    } else {
+        restore(BackupKind::SurveyData, surveyBackup_);
+        restore(BackupKind::GeneralSituation, generalBackup_);
+    }
+    surveyBackup_ = generalBackup_ = false;
+    return errors;
+}
+
+void RecordWorkflow::DropSessionBackups() {
+    if (surveyBackup_)
+        backups_.Remove(BackupKind::SurveyData);
+    if (generalBackup_)
+        backups_.Remove(BackupKind::GeneralSituation);
+    surveyBackup_ = generalBackup_ = false;
+}
+
+std::vector<RecordWorkflow::StaleRecord> RecordWorkflow::StaleBackups() const {
+    std::vector<StaleRecord> records;
+    for (const StaleBackup& backup : backups_.Present()) {
+        auto same = std::find_if(records.begin(), records.end(), [&](const StaleRecord& r) {
+            return r.owner && backup.owner && *r.owner == *backup.owner;
+        });
+        if (same != records.end())
+            same->kinds.push_back(backup.kind);
+        else
+            records.push_back({backup.owner, {backup.kind}});
+    }
+    return records;
+}
+
+QString RecordWorkflow::StaleQuestion(const StaleRecord& stale) {
+    if (!stale.owner) {
+        QStringList names;
+        for (const BackupKind kind : stale.kinds)
+            names << (kind == BackupKind::SurveyData ? QStringLiteral("temp.txt")
+                                                     : QStringLiteral("gai_temp.txt"));
+        return QStringLiteral("どのデータのものか分からないバックアップ「%1」が残っています。\r\n"
+                              "削除しますか？（「いいえ」で残しておきます）")
+            .arg(names.join(QStringLiteral("」「")));
+    }
+    return QStringLiteral("前回、次のデータの編集中にプログラムが正常に終了しませんでした。\r\n"
+                          "保険者番号 %1　被保険者番号 %2\r\n\r\n"
+                          "このデータを編集前の内容に戻しますか？\r\n"
+                          "「はい」：編集前の内容に戻します。\r\n"
+                          "「いいえ」：現在の内容のままにします（編集前の内容は破棄されます）。")
+        .arg(stale.owner->insurer, stale.owner->insured);
+}
+
+QStringList RecordWorkflow::ResolveStale(const StaleRecord& stale, bool restore) {
+    QStringList errors;
+    for (const BackupKind kind : stale.kinds) {
+        if (!stale.owner) {
+            if (restore) // "yes" to removing a backup of an unknown record
+                backups_.Remove(kind);
+            continue;
+        }
+        if (!restore) {
+            backups_.Remove(kind);
+            continue;
+        }
+        const QString error = backups_.Restore(kind, *stale.owner);
+        if (!error.isEmpty())
+            errors << error;
+    }
+    return errors;
+}
+
+} // namespace tokki::entry

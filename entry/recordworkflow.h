@@ -1,0 +1,88 @@
+#pragma once
+// The four workflow buttons of the main window as operations on the files:
+// new record, read record, save and end, end without saving. The window
+// supplies the field values and shows what comes back.
+
+#include "base/surveydata.h"
+#include "entry/backups.h"
+#include "entry/surveystore.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tokki::entry {
+
+enum class NumberField { None, Insurer, Insured };
+
+struct Refusal {
+    QString message;
+    NumberField focus = NumberField::None;
+};
+
+struct ReadOutcome {
+    std::optional<Refusal> refusal; // the record was not opened
+    LoadedSurveyData data;          // what was read; data.error when it stopped early
+};
+
+struct SaveAndEndOutcome {
+    SaveResult save;
+    bool endEditing = false; // every line was saved: back to the idle state
+};
+
+// Characters of the record that the file cannot hold (after folding the JIS
+// forms that CP932 has under another code), each once.
+QString UnstorableCharacters(const SurveyRecord& record);
+// The question asked before saving such a record.
+QString UnstorableQuestion(const QString& characters);
+
+class RecordWorkflow {
+  public:
+    RecordWorkflow(QString programFolder, QString memoKey);
+
+    bool editing() const { return editing_; }
+    bool isNewRecord() const { return isNewRecord_; }
+    const RecordKey& record() const { return record_; }
+    BackupStore& backups() { return backups_; }
+
+    // "新規データを作成": refused with the default numbers or when the file exists.
+    std::optional<Refusal> NewRecord(const QString& insurer, const QString& insured);
+    // "既存のデータを読み出す": backups, then the file's content.
+    ReadOutcome ReadRecord(const QString& insurer, const QString& insured);
+    // Saving while editing (also what printing saves).
+    SaveResult Save(const SurveyRecord& record);
+    // "内容を保存して編集終了".
+    SaveAndEndOutcome SaveAndEnd(const SurveyRecord& record);
+    // "保存せずに編集終了": the files as they were before; messages of what
+    // could not be put back.
+    QStringList EndWithoutSaving();
+
+    // At start: backups left over from a run that ended while editing.
+    // Each is offered to the user once per record through the questions.
+    struct StaleRecord {
+        std::optional<RecordKey> owner;
+        std::vector<BackupKind> kinds;
+    };
+    std::vector<StaleRecord> StaleBackups() const;
+    static QString StaleQuestion(const StaleRecord& stale);
+    // Yes: put the record's files back as they were before the interrupted
+    // editing; no: keep the files as they are and drop the backups. A backup
+    // of an unknown record is only ever removed.
+    QStringList ResolveStale(const StaleRecord& stale, bool restore);
+
+  private:
+    void DropSessionBackups();
+
+    QString programFolder_;
+    QString memoKey_;
+    BackupStore backups_;
+    bool editing_ = false;
+    bool isNewRecord_ = false;
+    RecordKey record_;
+    // Backups made for the record being edited; only these are ever put back.
+    bool surveyBackup_ = false;
+    bool generalBackup_ = false;
+};
+
+} // namespace tokki::entry

@@ -1,0 +1,472 @@
+#include "base/cp932.h"
+#include "base/deployment.h"
+#include "base/surveydata.h"
+#include "entry/entryprogram.h"
+#include "entry/ui/mainwindow.h"
+#include "platform/messages.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tokki;
+using namespace tokki::entry;
+using tokki::test::DataPath;
+using tokki::test::ReadBytes;
+using tokki::test::TempFolder;
+using tokki::test::WriteBytes;
+
+namespace {
+
+const QString kInsurer = QStringLiteral("999995");
+const QString kInsured = QStringLiteral("0000000123");
+
+class MainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(folder.path() + "NinteiData/Gaikyo"));
+        program.programFolder = folder.path();
+        program.printForms = {QStringLiteral("標準様式,stdprint")};
+        form = std::make_unique<TForm1>(program);
+        form->FormCreate();
+        form->show();
+        form->FormShow();
+    }
+    void TearDown() override {
+        if (form->editing())
+            form->Button4Click();
+        form.reset();
+    }
+
+    template <class T> T* Find(const QString& name) const {
+        T* found = form->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QComboBox* Combo(int n) const { return Find<QComboBox>(QStringLiteral("ComboBox%1").arg(n)); }
+    QTextEdit* Editor(int g) const { return Find<QTextEdit>(QStringLiteral("RichEdit%1").arg(g)); }
+    QFrame* Panel(int g) const { return Find<QFrame>(QStringLiteral("Panel%1").arg(g)); }
+    void Click(const QString& name) const { Find<QPushButton>(name)->click(); }
+    void Leave(QWidget* widget) const {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &out);
+    }
+    void Enter(QWidget* widget) const {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &in);
+    }
+    void SetNumbers(const QString& insurer, const QString& insured) const {
+        Combo(1)->setEditText(insurer);
+        Combo(2)->setEditText(insured);
+    }
+    void Type(QTextEdit* editor, const QString& text) const {
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        editor->setTextCursor(cursor);
+    }
+    QString DataFile() const { return folder.path() + "NinteiData/999995_0000000123.txt"; }
+    QString GeneralFile() const {
+        return folder.path() + "NinteiData/Gaikyo/999995_0000000123.txt";
+    }
+    QString AppFile(const QString& name) const { return folder.path() + name; }
+    bool Editing() const { return Find<QPushButton>("Button2")->isEnabled(); }
+
+    TempFolder folder;
+    EntryProgram program;
+    platform::RecordingMessageSink sink;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindow, NewRecordNeedsBothNumbersAndNoExistingFile) {
+    EXPECT_FALSE(Editing());
+    EXPECT_TRUE(Editor(1)->isVisible());
+    EXPECT_FALSE(Editor(1)->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("SpeedButton75")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>("Edit1")->isEnabled());
+
+    Click("Button3");
+    ASSERT_EQ(sink.texts, QStringList({"保険者番号を入力してください。"}));
+    EXPECT_FALSE(Editing());
+
+    SetNumbers(kInsurer, "0000000000");
+    Click("Button3");
+    EXPECT_EQ(sink.texts.last(), "被保険者番号を入力してください。");
+    EXPECT_FALSE(Editing());
+
+    WriteBytes(DataFile(), ReadBytes(DataPath("worked-example.cp932.txt")));
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    EXPECT_EQ(sink.texts.last(), "このデータは既に存在しています。番号の入力をやりなおすか「既存の"
+                                 "データを読み出す」をクリックしてください。");
+    EXPECT_FALSE(Editing());
+
+    ASSERT_TRUE(QFile::remove(DataFile()));
+    Click("Button3");
+    EXPECT_TRUE(Editing());
+    EXPECT_FALSE(Combo(1)->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_TRUE(Editor(7)->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("SpeedButton64")->isEnabled());
+    EXPECT_TRUE(Find<QDateEdit>("DateTimePicker1")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("Button6")->isEnabled()); // no form with general situation
+    EXPECT_FALSE(QFile::exists(DataFile()));                 // written at the first save only
+}
+
+TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile) {
+    WriteBytes(DataFile(), ReadBytes(DataPath("worked-example.cp932.txt")));
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_EQ(sink.texts, QStringList()) << sink.texts.join("|").toStdString();
+    ASSERT_TRUE(Editing());
+    EXPECT_EQ(Find<QDateEdit>("DateTimePicker1")->date(), QDate(2024, 4, 1));
+    EXPECT_EQ(Editor(1)->toPlainText(), "(1-1)右上肢に麻痺がある。\n(1-7)杖を使用している。");
+    EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物を置いた場所を忘れる。");
+    EXPECT_TRUE(QFile::exists(AppFile("temp.txt")));
+
+    Type(Editor(7), "(7-2)Ⅱａ");
+    Find<QDateEdit>("DateTimePicker1")->setDate(QDate(2024, 4, 2));
+    Find<QLineEdit>("Edit1")->setText("メモ");
+    Click("Button2");
+    EXPECT_EQ(sink.texts, QStringList());
+    EXPECT_FALSE(Editing());
+    EXPECT_TRUE(Editor(1)->toPlainText().isEmpty());
+    EXPECT_TRUE(Find<QLineEdit>("Edit1")->text().isEmpty());
+    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+
+    const QByteArray bytes = ReadBytes(DataFile());
+    const QByteArray memoField = MemoField("メモ", MemoKey()).toLatin1();
+    const QByteArray expected = "999995_0000000123-0000  0020240402" + memoField + "\r\n" +
+                                ToAnsi("999995_0000000123-0101  00右上肢に麻痺がある。\r\n"
+                                       "999995_0000000123-0107  00杖を使用している。\r\n"
+                                       "999995_0000000123-0412  00物を置いた場所を忘れる。\r\n"
+                                       "999995_0000000123-0702  00Ⅱａ\r\n")
+                                    .bytes;
+    EXPECT_EQ(bytes, expected);
+
+    // The memo comes back when the record is read again.
+    Click("Button1");
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "メモ");
+}
+
+TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
+    const QByteArray original = ReadBytes(DataPath("worked-example.cp932.txt"));
+    WriteBytes(DataFile(), original);
+    WriteBytes(GeneralFile(), "概況\r\n");
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_TRUE(QFile::exists(AppFile("gai_temp.txt")));
+    Type(Editor(2), "(2-13)ない項目");
+    Click("Button2");
+    EXPECT_EQ(sink.texts,
+              QStringList({"エラーがあるので「(2-13)"
+                           "ない項目」は保存されません。\r\n修正後、保存し直してください。"}));
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(Editor(2)->toPlainText(), "(2-13)ない項目");
+    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
+    const QByteArray saved = ReadBytes(DataFile());
+    EXPECT_TRUE(saved.endsWith(ToAnsi("0412  00物を置いた場所を忘れる。\r\n").bytes));
+
+    // Nothing to put back any more: the saved file stays.
+    Click("Button4");
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(ReadBytes(DataFile()), saved);
+}
+
+TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte) {
+    // A file in LF line ends with a byte CP932 has no character for: a copy
+    // through lines would change it.
+    const QByteArray original = "999995_0000000123-0000  0020240401\n"
+                                "999995_0000000123-0101  00\x82\xa0\xff\n";
+    WriteBytes(DataFile(), original);
+    WriteBytes(GeneralFile(), "before\r\n");
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_TRUE(Editing());
+    Type(Editor(3), "\n(3-1)追加");
+    sink.answers = {true};           // store the byte without a character as "?"
+    ASSERT_TRUE(form->SaveRecord()); // as printing does
+    WriteBytes(GeneralFile(), "after\r\n");
+    ASSERT_NE(ReadBytes(DataFile()), original);
+    Click("Button4");
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(ReadBytes(DataFile()), original);
+    EXPECT_EQ(ReadBytes(GeneralFile()), "before\r\n");
+    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
+}
+
+TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup)
+{
+    const QByteArray original = ReadBytes(DataPath("worked-example.cp932.txt"));
+    WriteBytes(DataFile(), original);
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    Type(Editor(2), "(2-1)見守り");
+    // The file's place is taken by a folder: no file can be written there.
+    ASSERT_TRUE(QFile::remove(DataFile()));
+    ASSERT_TRUE(QDir().mkdir(DataFile()));
+    Click("Button2");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(Editor(2)->toPlainText(), "(2-1)見守り");
+    EXPECT_EQ(ReadBytes(AppFile("temp.txt")), original);
+
+    ASSERT_TRUE(QDir().rmdir(DataFile()));
+    Click("Button4");
+    EXPECT_EQ(ReadBytes(DataFile()), original);
+}
+
+TEST_F(MainWindow, NewRecordSavedByPrintingIsDeletedByEndWithoutSaving) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    ASSERT_TRUE(Editing());
+    Type(Editor(1), "(1-1)テスト");
+    ASSERT_TRUE(form->SaveRecord());
+    WriteBytes(GeneralFile(), "概況\r\n");
+    ASSERT_TRUE(QFile::exists(DataFile()));
+    Click("Button4");
+    EXPECT_FALSE(QFile::exists(DataFile()));
+    EXPECT_FALSE(QFile::exists(GeneralFile()));
+}
+
+TEST_F(MainWindow, ReadThatStopsAtUnreadableContentStillEdits) {
+    WriteBytes(DataFile(), ToAnsi("999995_0000000123-0000  0020240401<@_*>000000\r\n"
+                                  "999995_0000000123-0101  00一\r\n"
+                                  "999995_0000000123-0801  00八\r\n"
+                                  "999995_0000000123-0201  00二\r\n")
+                               .bytes);
+    const QByteArray original = ReadBytes(DataFile());
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(Editor(1)->toPlainText(), "(1-1)一");
+    EXPECT_TRUE(Editor(2)->toPlainText().isEmpty());
+    Click("Button4");
+    EXPECT_EQ(ReadBytes(DataFile()), original);
+}
+
+TEST_F(MainWindow, ClosingWhileEditingIsRefused) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(sink.texts.last(),
+              "「内容を保存して編集終了」または「保存せずに編集終了」が実行されていません。\r\n"
+              "プログラムは終了できません。");
+    EXPECT_TRUE(form->isVisible());
+    Click("Button4");
+    bool closing = false;
+    form->onClosing = [&closing] { closing = true; };
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(closing);
+}
+
+TEST_F(MainWindow, LeavingAnEditorNormalisesAndMarksLabelsOnce) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    Type(Editor(4), "（４－１２）物忘れ\n\n(1-1 麻痺");
+    Leave(Editor(4));
+    EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物忘れ\nERROR(4-?)(1-1 麻痺");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_EQ(
+        sink.texts[0],
+        "「４ 精神・行動障害に…」欄の文章にエラーがあります。\r\n"
+        "「(1-1 麻痺…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
+    EXPECT_EQ(sink.beeps, 1);
+    Leave(Editor(4));
+    EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物忘れ\nERROR(4-?)(1-1 麻痺");
+    EXPECT_EQ(sink.texts.size(), 2); // reported again, marked once
+}
+
+TEST_F(MainWindow, EditorsGrowWithTheirLinesAndPanelsFollow) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    QTextEdit* editor = Editor(2);
+    EXPECT_EQ(editor->height(), 28);
+    const int panel3Top = Panel(3)->y();
+    // Typing a note until it wraps onto a third displayed line.
+    Type(editor, "(2-1)");
+    for (int k = 0; k < 1000 && TForm1::DisplayedLineCount(editor) < 3; ++k)
+        Type(editor, QString(QChar(0x3042)));
+    ASSERT_EQ(TForm1::DisplayedLineCount(editor), 3);
+    EXPECT_EQ(editor->document()->blockCount(), 1);
+    EXPECT_EQ(editor->height(), 91);
+    EXPECT_EQ(Panel(2)->height(), 100 + 91);
+    EXPECT_EQ(Panel(3)->y(), Panel(2)->y() + Panel(2)->height() + 10);
+    EXPECT_GT(Panel(3)->y(), panel3Top);
+    EXPECT_EQ(Panel(7)->y(), Panel(6)->y() + Panel(6)->height() + 10);
+    // A trailing empty line does not count; deleting lines shrinks again.
+    Type(editor, "\n");
+    EXPECT_EQ(editor->height(), 91);
+    editor->clear();
+    EXPECT_EQ(editor->height(), 28);
+    EXPECT_EQ(Panel(2)->height(), 128);
+}
+
+TEST_F(MainWindow, NumberFieldsCompleteOnExitAndListNewestFirst) {
+    Combo(1)->setEditText("99999");
+    Leave(Combo(1));
+    EXPECT_EQ(Combo(1)->currentText(), "999995");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(sink.texts[0].startsWith("保険者番号は「市区町村コード」"));
+    Combo(1)->setEditText("999999");
+    Leave(Combo(1));
+    EXPECT_TRUE(sink.texts.last().startsWith("チェックデジットが一致しません。"));
+    EXPECT_EQ(Combo(1)->currentText(), "999999");
+
+    Combo(2)->setEditText("12-3");
+    Leave(Combo(2));
+    EXPECT_EQ(Combo(2)->currentText(), "1200000003");
+
+    WriteBytes(folder.path() + "NinteiData/999995_0000000001.txt", "x\r\n");
+    WriteBytes(folder.path() + "NinteiData/111112_0000000002.txt", "x\r\n");
+    Combo(1)->setEditText("999995");
+    Enter(Combo(1));
+    EXPECT_EQ(Combo(1)->count(), 2);
+    EXPECT_EQ(Combo(1)->currentText(), "999995"); // what is typed stays
+    Enter(Combo(2));
+    ASSERT_EQ(Combo(2)->count(), 1);
+    EXPECT_EQ(Combo(2)->itemText(0), "0000000001");
+    EXPECT_EQ(Combo(2)->currentText(), "1200000003");
+}
+
+TEST_F(MainWindow, EnterMovesOnAndARefusedNumberGetsTheFocusBack) {
+    form->activateWindow();
+    Combo(1)->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Combo(1));
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Combo(1), &enter);
+    EXPECT_EQ(QApplication::focusWidget(), Combo(2));
+    EXPECT_TRUE(sink.texts.isEmpty());
+
+    Combo(1)->setFocus();
+    Combo(1)->setEditText("1234");
+    Combo(2)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.texts, QStringList({"保険者番号が正しくありません。桁数は５または６桁です。"}));
+    EXPECT_EQ(QApplication::focusWidget(), Combo(1));
+}
+
+TEST_F(MainWindow, UnsafeInsuredNumberIsRefusedInTheField) {
+    Combo(2)->setEditText("../../x");
+    Leave(Combo(2));
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(sink.texts[0].startsWith("被保険者番号に"));
+    Combo(1)->setEditText(kInsurer);
+    Click("Button3");
+    EXPECT_FALSE(Editing());
+}
+
+TEST_F(MainWindow, MemoLongerThanWhatReadsBackIsRefusedAtInput) {
+    QLineEdit* memo = Find<QLineEdit>("Edit1");
+    memo->setText(QString(247, QChar(0x3042))); // 494 bytes in CP932
+    EXPECT_TRUE(sink.texts.isEmpty());
+    memo->setText(memo->text() + "a");
+    EXPECT_EQ(memo->text(), QString(247, QChar(0x3042)));
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_EQ(sink.texts[0], "メモ欄に入力できるのは全角247文字（半角494文字）までです。");
+}
+
+TEST_F(MainWindow, UnstorableCharactersAreNamedBeforeSaving) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    Type(Editor(1), QStringLiteral("(1-1)😀〜"));
+    sink.answers = {false};
+    Click("Button2");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(sink.texts[0].contains(QStringLiteral("😀")));
+    EXPECT_FALSE(sink.texts[0].contains(QStringLiteral("〜")));
+    EXPECT_TRUE(Editing());
+    EXPECT_FALSE(QFile::exists(DataFile()));
+    sink.answers = {true};
+    Click("Button2");
+    EXPECT_FALSE(Editing());
+    EXPECT_TRUE(ReadBytes(DataFile()).endsWith(ToAnsi("0101  00?～\r\n").bytes));
+}
+
+TEST_F(MainWindow, StaleBackupIsOfferedAtStart) {
+    WriteBytes(DataFile(), ReadBytes(DataPath("worked-example.cp932.txt")));
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    Type(Editor(5), "(5-1)追加");
+    ASSERT_TRUE(form->SaveRecord());
+    form.reset(); // ended while editing, as after a crash
+    const QByteArray edited = ReadBytes(DataFile());
+    ASSERT_TRUE(QFile::exists(AppFile("temp.txt")));
+
+    sink.answers = {true};
+    form = std::make_unique<TForm1>(program);
+    form->FormCreate();
+    form->show();
+    form->FormShow();
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(sink.texts[0].contains("999995"));
+    EXPECT_NE(edited, ReadBytes(DataFile()));
+    EXPECT_EQ(ReadBytes(DataFile()), ReadBytes(DataPath("worked-example.cp932.txt")));
+    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+}
+
+TEST_F(MainWindow, WheelAnywhereScrollsTheScrollBoxAndResizeFitsIt) {
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    form->resize(884, 700);
+    EXPECT_EQ(box->height(), 700 - 101 - 5);
+    form->resize(884, 500);
+    EXPECT_EQ(box->height(), 500 - 101 - 5);
+    ASSERT_GT(box->verticalScrollBar()->maximum(), 100);
+
+    // One step down over an editor: two lines of the scroll box.
+    QWidget* over = Editor(1)->viewport();
+    QWheelEvent down(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &down);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 42);
+    QWheelEvent up(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Find<QPushButton>("Button3"), &up);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(MainWindow, CaptionsFitTheirControls) {
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty())
+            continue;
+        const int needed = button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_LE(needed + 4, button->width()) << button->objectName().toStdString();
+    }
+    const QLabel* heading = Find<QLabel>("Label5");
+    EXPECT_LT(heading->geometry().right(), Find<QPushButton>("Button6")->x());
+    EXPECT_LT(Find<QLabel>("Label2")->geometry().right(), Combo(1)->x());
+    EXPECT_LT(Find<QLabel>("Label3")->geometry().right(), Combo(2)->x());
+    EXPECT_LT(Find<QLabel>("Label13")->geometry().right(), Find<QLineEdit>("Edit1")->x());
+    EXPECT_LT(Find<QLabel>("Label1")->geometry().right(), Find<QDateEdit>("DateTimePicker1")->x());
+    for (int g = 1; g <= 7; ++g) {
+        const QLabel* label = Find<QLabel>(QStringLiteral("Label%1").arg(5 + g));
+        EXPECT_LE(label->geometry().right(), Panel(g)->width()) << g;
+        EXPECT_LE(label->geometry().bottom(), 27) << g;
+    }
+}
+
+} // namespace
