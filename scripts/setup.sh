@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
-  libsodium-dev
+  libsodium-dev qt6-translations-l10n
   clang libclang-rt-14-dev
 )
 

@@ -1,10 +1,13 @@
 #include "entry/ui/mainwindow.h"
 
+#include "entry/startup.h"
+
 #include "base/cp932.h"
 #include "base/deployment.h"
 #include "base/itemcatalogue.h"
 #include "base/itemlabels.h"
 #include "entry/numbers.h"
+#include "entry/startup.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 
@@ -300,17 +303,32 @@ void TForm1::SetTabOrder() {
 void TForm1::FormCreate() {
     for (int g = 1; g <= kGroupCount; ++g)
         panelTags_[g - 1] = Group(g).panelTag;
-    QStringList forms;
-    for (const QString& line : program_.printForms) {
-        const QString name = line.section(QLatin1Char(','), 0, 0);
-        if (!name.isEmpty())
-            forms << name;
-    }
+    const QStringList forms = PrintFormNames(program_.printForms);
     const QString chosen = comboBox3_->currentText().isEmpty() ? QStringLiteral("標準様式")
                                                                : comboBox3_->currentText();
     comboBox3_->addItems(forms);
     comboBox3_->setEditText(chosen);
     scrollBox1_->verticalScrollBar()->setValue(0);
+}
+
+QString TForm1::InsurerNumber() const {
+    return comboBox1_->currentText();
+}
+
+QString TForm1::InsuredNumber() const {
+    return comboBox2_->currentText();
+}
+
+QString TForm1::PrintForm() const {
+    return comboBox3_->currentText();
+}
+
+void TForm1::SetInsurerNumber(const QString& number) {
+    comboBox1_->setEditText(number);
+}
+
+void TForm1::SetPrintForm(const QString& form) {
+    comboBox3_->setEditText(form);
 }
 
 void TForm1::FormShow() {

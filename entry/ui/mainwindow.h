@@ -85,6 +85,13 @@ class TForm1 : public QWidget, public EditorHost {
     static QStringList EditorLines(QTextEdit* editor);
 
     SurveyRecord CurrentRecord() const;
+
+    // The fields that control.ini and the print launch read and set.
+    QString InsurerNumber() const;
+    QString InsuredNumber() const;
+    QString PrintForm() const;
+    void SetInsurerNumber(const QString& number);
+    void SetPrintForm(const QString& form);
     RecordWorkflow& workflow() { return workflow_; }
 
     static constexpr double kLinePitch = 5.3; // mm, the editors' line pitch

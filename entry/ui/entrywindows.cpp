@@ -1,0 +1,92 @@
+#include "entry/ui/entrywindows.h"
+
+#include "base/itemcatalogue.h"
+#include "entry/entryprogram.h"
+#include "entry/printlaunch.h"
+#include "entry/startup.h"
+#include "entry/ui/exampledialogs.h"
+#include "entry/ui/generalsituation.h"
+#include "entry/ui/login.h"
+#include "entry/ui/mainwindow.h"
+#include "entry/ui/oscheck.h"
+#include "entry/ui/settingsdialog.h"
+#include "platform/messages.h"
+
+namespace tokki::entry {
+
+EntryWindows::EntryWindows(EntryProgram& program) : program_(program) {}
+
+EntryWindows::~EntryWindows() = default;
+
+bool EntryWindows::Start(const QString& programFolder, const QRect& workArea)
+{
+    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size());
+    if (!started.goOn)
+        return false;
+
+    form1_ = std::make_unique<TForm1>(program_);
+    form1_->FormCreate();
+    const MainWindowSettings& s = started.settings;
+    form1_->move(s.left, s.top);
+    form1_->resize(s.width - kMainFrameWidth, s.height - kMainFrameHeight);
+    form1_->SetInsurerNumber(s.city);
+    form1_->SetPrintForm(s.printForm);
+
+    // The other windows exist before the main window is first shown.
+    examples_ = new ExampleDialogs(program_, *form1_, form1_.get());
+    for (int g = 1; g <= kGroupCount; ++g)
+        examples_->AttachEditor(form1_->GroupEditor(g));
+    settei_ = new TFormSettei(program_, form1_.get());
+    form5_ = new TForm5(form1_.get());
+    Connect();
+
+    // The first showing: the login before anything else, then the OS warning.
+    if (!RunLogin(program_))
+        return false;
+    RunOsCheck(program_);
+    form1_->show();
+    form1_->FormShow();
+    return true;
+}
+
+void EntryWindows::Connect()
+{
+    TForm1* form = form1_.get();
+    form->onItemButton = [this](const QString& itemCode) { examples_->OpenExampleSelection(itemCode); };
+    form->onPrintButton = [this, form] {
+        LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(), form->InsuredNumber(),
+                           [form] { return form->SaveRecord(); });
+    };
+    form->onGeneralSituationButton = [this, form] {
+        form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
+    };
+    form->hasGeneralSituation = [this, form] {
+        return HasGeneralSituation(program_.printForms, form->PrintForm());
+    };
+    form->onSettingsButton = [this] {
+        settei_->show();
+        settei_->raise();
+        settei_->activateWindow();
+    };
+    form->onClosing = [this] { WriteSettingsAtClose(); };
+}
+
+void EntryWindows::WriteSettingsAtClose()
+{
+    TForm1* form = form1_.get();
+    MainWindowSettings s;
+    s.left = form->frameGeometry().left();
+    s.top = form->frameGeometry().top();
+    s.width = form->width() + kMainFrameWidth;
+    s.height = form->height() + kMainFrameHeight;
+    s.osCheckOff = program_.osCheckOff;
+    s.loginPassword = program_.loginPassword;
+    s.city = form->InsurerNumber();
+    s.printForm = form->PrintForm();
+    const QString error = WriteSettings(program_.ControlIniPath(), s);
+    if (!error.isEmpty())
+        platform::ShowMessage(QStringLiteral("設定を保存できませんでした。\r\n") + error,
+                              platform::MessageKind::Warning);
+}
+
+} // namespace tokki::entry

@@ -1,0 +1,49 @@
+#pragma once
+// The windows of noteentry around its main window, created in the program's
+// order and connected: the example dialogs, the settings dialog, the
+// general-situation window, the login and the OS warning.
+
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+namespace tokki::entry {
+
+struct EntryProgram;
+class TForm1;
+class TForm5;
+class TFormSettei;
+class ExampleDialogs;
+
+// The size the stored [MainForm] Width and Height give to the main window's
+// frame beyond its client area, as control.ini has always counted it.
+constexpr int kMainFrameWidth = 16;
+constexpr int kMainFrameHeight = 38;
+
+class EntryWindows {
+  public:
+    explicit EntryWindows(EntryProgram& program);
+    ~EntryWindows();
+
+    // The start of the program: the creation checks, the main window with its
+    // settings, the login, the OS warning and the first showing. False when
+    // the program must end; its message was shown and nothing was written.
+    bool Start(const QString& programFolder, const QRect& workArea);
+
+    TForm1* mainWindow() const { return form1_.get(); }
+    TFormSettei* settingsDialog() const { return settei_; }
+    TForm5* generalSituationWindow() const { return form5_; }
+
+  private:
+    void Connect();
+    void WriteSettingsAtClose();
+
+    EntryProgram& program_;
+    std::unique_ptr<TForm1> form1_;
+    ExampleDialogs* examples_ = nullptr;
+    TFormSettei* settei_ = nullptr;
+    TForm5* form5_ = nullptr;
+};
+
+} // namespace tokki::entry
