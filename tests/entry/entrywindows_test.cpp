@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -115,4 +116,50 @@ TEST(EntryWindows, MissingDataFileEndsBeforeAnyWindow)
     EXPECT_EQ(windows.mainWindow(), nullptr);
     EXPECT_EQ(sink.texts.last(), QStringLiteral("必要なデータファイルが見つかりません。\r\nプログラムを終了します。"));
     EXPECT_FALSE(QFile::exists(folder.file("control.ini")));
+}
+
+TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst)
+{
+    TempFolder folder;
+    test::InstallDataFiles(folder.path());
+    RecordingMessageSink sink;
+    EntryProgram program;
+    EntryWindows windows(program);
+    LogInWith(QStringLiteral("tokki"));
+    ASSERT_TRUE(windows.Start(folder.path(), kWorkArea));
+    TForm1* form = windows.mainWindow();
+    form->SetInsurerNumber(QStringLiteral("999995"));
+    form->findChild<QComboBox*>("ComboBox2")->setEditText(QStringLiteral("0000000123"));
+    form->Button3Click();
+    ASSERT_TRUE(form->editing());
+
+    auto* button6 = form->findChild<QPushButton*>("Button6");
+    const struct {
+        const char* form;
+        bool enabled;
+    } forms[] = {{"標準様式", false}, {"星見市様式", true}, {"0404様式", false}, {"月影市様式", true}};
+    for (const auto& f : forms) {
+        form->SetPrintForm(QString::fromUtf8(f.form));
+        EXPECT_EQ(button6->isEnabled(), f.enabled) << f.form;
+    }
+
+    // A new record is saved by printing even when its print program is not
+    // in the folder, which is then reported.
+    form->GroupEditor(1)->setPlainText(QStringLiteral("(1-1)右上肢に麻痺がある。"));
+    form->SetPrintForm(QStringLiteral("標準様式"));
+    sink.texts.clear();
+    form->findChild<QPushButton*>("Button5")->click();
+    EXPECT_TRUE(QFile::exists(folder.file("NinteiData/999995_0000000123.txt")));
+    EXPECT_EQ(sink.texts, QStringList{QStringLiteral("印刷用のプログラムが見つかりません。")});
+
+    // An empty selection does nothing, not even save.
+    QFile::remove(folder.file("NinteiData/999995_0000000123.txt"));
+    sink.texts.clear();
+    form->SetPrintForm(QString());
+    form->findChild<QPushButton*>("Button5")->click();
+    EXPECT_FALSE(QFile::exists(folder.file("NinteiData/999995_0000000123.txt")));
+    EXPECT_TRUE(sink.texts.isEmpty());
+
+    form->Button4Click();
+    EXPECT_TRUE(form->close());
 }
