@@ -71,6 +71,23 @@ void TextMeasurer::PrefixWidths(QStringView text, std::vector<double>& out) {
     }
 }
 
+qsizetype TextMeasurer::FirstPrefixOver(QStringView text, double limit, double pixelsPerUnit) {
+    double width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        width += CharWidth(text[i]);
+        if (width / pixelsPerUnit > limit)
+            return i + 1;
+    }
+    return 0;
+}
+
+qsizetype PrefixMeasurer::FirstPrefixOver(QStringView text, double limit, double pixelsPerUnit) {
+    for (qsizetype i = 1; i <= text.size(); ++i)
+        if (MeasureString(text.left(i)) / pixelsPerUnit > limit)
+            return i;
+    return 0;
+}
+
 void PrefixMeasurer::PrefixWidths(QStringView text, std::vector<double>& out) {
     out.resize(text.size() + 1);
     out[0] = 0;

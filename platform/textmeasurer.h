@@ -35,6 +35,9 @@ class TextMeasurer {
     double CharWidth(QChar c);
     // out[i] := the width of the first i characters, i from 0 to the length.
     virtual void PrefixWidths(QStringView text, std::vector<double>& out);
+    // The smallest count i of leading characters whose width in units
+    // (pixels / pixelsPerUnit) is greater than limit; 0 when none is.
+    virtual qsizetype FirstPrefixOver(QStringView text, double limit, double pixelsPerUnit);
 
   protected:
     // The width of the whole text, shaped and measured as one string.
@@ -61,6 +64,7 @@ class PrefixMeasurer : public TextMeasurer {
     using TextMeasurer::TextMeasurer;
     double Width(QStringView text) override { return MeasureString(text); }
     void PrefixWidths(QStringView text, std::vector<double>& out) override;
+    qsizetype FirstPrefixOver(QStringView text, double limit, double pixelsPerUnit) override;
 };
 
 } // namespace tokki::platform

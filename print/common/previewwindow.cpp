@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -127,6 +128,20 @@ void TForm1::RenderCurrentPage() {
     Label1->setText(QString::number(shell_.CurrentPage));
     Label1->adjustSize();
     image_ = shell_.RenderPreviewPage(shell_.CurrentPage);
+    Image1->setPixmap(QPixmap::fromImage(image_));
+}
+
+void TForm1::PaintOnPreview(
+    const std::function<void(platform::Canvas&, double pxPerMmX, double pxPerMmY)>& paint) {
+    if (image_.isNull())
+        return;
+    {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        platform::PainterCanvas canvas(painter, shell_.ScreenPxPerMmX * 25.4,
+                                       shell_.ScreenPxPerMmY * 25.4);
+        paint(canvas, shell_.ScreenPxPerMmX, shell_.ScreenPxPerMmY);
+    }
     Image1->setPixmap(QPixmap::fromImage(image_));
 }
 

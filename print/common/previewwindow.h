@@ -52,6 +52,10 @@ class TForm1 : public QWidget {
     // Draws the current page on a white page image.
     void RenderCurrentPage();
     void UpdatePrinterLabel();
+    // Draws over the page image as it stands (a form showing a change at
+    // once, before the page is drawn anew).
+    void PaintOnPreview(
+        const std::function<void(platform::Canvas&, double pxPerMmX, double pxPerMmY)>& paint);
 
   public slots:
     void SpeedButton1Click();
