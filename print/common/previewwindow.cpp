@@ -112,8 +112,9 @@ void TForm1::FormShow() {
     Image1->move(size.width() < clientWidth ? (clientWidth - size.width()) / 2 : 0, Image1->y());
     // 4 mm of scrollable space under the page.
     Label2->move(0, qRound(4 * shell_.ScreenPxPerMmY + Image1->y() + Image1->height()));
-    ScrollContents->resize(qMax(Image1->x() + Image1->width(), ScrollBox1->viewport()->width()),
-                           Label2->y() + Label2->height());
+    // As wide as the page and its left space: a vertical scroll bar must not
+    // bring a horizontal one with it.
+    ScrollContents->resize(Image1->x() + Image1->width(), Label2->y() + Label2->height());
     UpdatePrinterLabel();
     RenderCurrentPage();
 }

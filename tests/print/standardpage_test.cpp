@@ -134,6 +134,13 @@ TEST(StandardPageTest, NotesOnlyInGroupThree) {
             EXPECT_EQ(c.fontName, "ＭＳ Ｐ明朝");
         if (c.kind == RecordingCanvas::Kind::Line) {
             EXPECT_EQ(c.penStyle, platform::PenStyle::Dot);
+            // Under the characters: 0.1 mm below the text's top plus the
+            // height of 10-point characters (13 pixels at 96 per inch).
+            bool underRow = false;
+            for (const double top : {39, 49, 69, 79, 89, 99, 109})
+                underRow = underRow || c.y == std::lround((top + 0.1) * kPxPerMm) + 13;
+            EXPECT_TRUE(underRow) << c.y;
+            EXPECT_EQ(c.y2, c.y);
             EXPECT_NEAR(c.x / kPxPerMm, 17, 0.2);
             EXPECT_NEAR(c.x2 / kPxPerMm, 192, 0.2);
             ++dottedRules;
