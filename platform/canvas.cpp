@@ -4,9 +4,15 @@
 #include "platform/textmeasurer.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 
 namespace tokki::platform {
+
+void Canvas::TextOutEach(const QString& characters, const std::vector<int>& xs, int y) {
+    for (qsizetype i = 0; i < characters.size() && i < static_cast<qsizetype>(xs.size()); ++i)
+        TextOut(xs[static_cast<size_t>(i)], y, QString(characters[i]));
+}
 
 PainterCanvas::PainterCanvas(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY)
     : painter_(painter), dpiX_(pixelsPerInchX), dpiY_(pixelsPerInchY) {}
@@ -21,6 +27,9 @@ void PainterCanvas::SetFont(const QString& name, int pointSize, FontStyles style
         font.setPointSizeF(pointSize * dpiY_ / deviceDpi);
     painter_.setFont(font);
     ascent_ = QFontMetricsF(font, painter_.device()).ascent();
+    rawFont_ = QRawFont::fromFont(font);
+    if (rawFont_.isValid())
+        rawFont_.setPixelSize(pointSize * dpiY_ / 72.0);
 }
 
 void PainterCanvas::SetPen(const QColor& color, int width, PenStyle style) {
@@ -35,6 +44,28 @@ void PainterCanvas::SetBrush(const QColor& color, bool clear) {
 
 void PainterCanvas::TextOut(int x, int y, const QString& text) {
     painter_.drawText(QPointF(x, y + ascent_), text);
+}
+
+void PainterCanvas::TextOutEach(const QString& characters, const std::vector<int>& xs, int y) {
+    // One glyph run a line instead of a text call a character: the same
+    // places, far less work for the PDF and printer engines. A character
+    // the font lacks needs the fallback fonts of TextOut.
+    QVector<quint32> glyphs =
+        rawFont_.isValid() ? rawFont_.glyphIndexesForString(characters) : QVector<quint32>();
+    const bool complete = glyphs.size() == characters.size() &&
+                          static_cast<size_t>(glyphs.size()) <= xs.size() && !glyphs.contains(0u);
+    if (!complete) {
+        Canvas::TextOutEach(characters, xs, y);
+        return;
+    }
+    positions_.resize(glyphs.size());
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        positions_[i] = QPointF(xs[static_cast<size_t>(i)], y + ascent_);
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions_);
+    painter_.drawGlyphRun(QPointF(0, 0), run);
 }
 
 double PainterCanvas::TextWidth(const QString& text) {

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 
@@ -40,6 +41,10 @@ class Canvas {
 
     // The top-left corner of the text's cell at (x, y).
     virtual void TextOut(int x, int y, const QString& text) = 0;
+    // Each character of the text by itself, character i with its cell's
+    // left edge at xs[i]: the same as one TextOut per character, which a
+    // device may do in fewer calls.
+    virtual void TextOutEach(const QString& characters, const std::vector<int>& xs, int y);
     // In pixels of this canvas, in its present font.
     virtual double TextWidth(const QString& text) = 0;
     virtual void Line(int x1, int y1, int x2, int y2) = 0;
@@ -60,6 +65,7 @@ class PainterCanvas : public Canvas {
     void SetPen(const QColor& color, int width, PenStyle style) override;
     void SetBrush(const QColor& color, bool clear) override;
     void TextOut(int x, int y, const QString& text) override;
+    void TextOutEach(const QString& characters, const std::vector<int>& xs, int y) override;
     double TextWidth(const QString& text) override;
     void Line(int x1, int y1, int x2, int y2) override;
     void Rectangle(const QRect& rect) override;
@@ -68,6 +74,8 @@ class PainterCanvas : public Canvas {
 
   private:
     QPainter& painter_;
+    QRawFont rawFont_;
+    QVector<QPointF> positions_;
     double dpiX_;
     double dpiY_;
     double ascent_ = 0;

@@ -124,10 +124,10 @@ void DrawLaidOutLine(const RBoxAry& box, const QString& line, double y, platform
     PlaceCharacters(line, box.TabLength, box.AvailableWidth(), measurer, screenPxPerMmX, scratch);
     const double textStart = box.Left + box.LeftMargin;
     const int top = Px(y, pxPerMmY);
-    for (qsizetype i = 0; i < scratch.LineChars.size(); ++i) {
-        canvas.TextOut(Px(textStart + scratch.placed[i], pxPerMmX), top,
-                       QString(scratch.LineChars[i]));
-    }
+    scratch.xs.resize(static_cast<size_t>(scratch.LineChars.size()));
+    for (qsizetype i = 0; i < scratch.LineChars.size(); ++i)
+        scratch.xs[static_cast<size_t>(i)] = Px(textStart + scratch.placed[i], pxPerMmX);
+    canvas.TextOutEach(scratch.LineChars, scratch.xs, top);
     DrawDottedRule(box, y, box.FontSize, canvas, pxPerMmX, pxPerMmY);
 }
 

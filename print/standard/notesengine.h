@@ -42,6 +42,7 @@ struct PlacedLine {
     QString LineChars;
     std::vector<double> natural;
     std::vector<double> placed;
+    std::vector<int> xs; // device pixels of the drawing under way
 };
 // Positions a line: the label keeps its natural places, the text starts at
 // T and is spread about T towards W, by at most 12 %.
