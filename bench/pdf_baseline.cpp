@@ -1,4 +1,4 @@
-// The floor for writing a record as PDF: a bare Qt program that draws every
+// The yardstick for writing a record as PDF: a bare Qt program that draws every
 // character of the notes with one call each into an A4 PDF at 600 dpi, 45
 // characters a line and 48 lines a page, with no layout at all.
 //
