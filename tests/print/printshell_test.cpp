@@ -7,8 +7,12 @@
 #include "testform.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +259,44 @@ TEST(PreviewWindowTest, ClosingSavesThePositionAndAReadFailureShowsItsMessage) {
     platform::IniFile ini(f.folder.file("control.ini"));
     EXPECT_TRUE(ini.ValueExists("PrintForm", "Top"));
     EXPECT_TRUE(ini.ValueExists("PrintForm", "Left"));
+}
+
+} // namespace
+} // namespace tokki::test
+
+namespace tokki::test {
+namespace {
+
+TEST(PreviewWindowTest, AFormMayLayItselfOutAfterItsSettings) {
+    ShellFixture f(6);
+    RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    ASSERT_EQ(f.form.prepareCount, 1);
+    f.form.onSettings = [](print::PrintShell&) { return print::SettingsOutcome{false, 7}; };
+    window.SpeedButton6->click();
+    EXPECT_EQ(f.form.prepareCount, 1); // the data file is not read again
+    EXPECT_EQ(f.shell.PageCount, 7);
+}
+
+TEST(PreviewWindowTest, EachWheelStepScrolls16Pixels) {
+    ShellFixture f;
+    RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.ScrollBox1->viewport(), &event);
+    };
+    wheel(-120 * 3); // three steps down
+    EXPECT_EQ(bar->value(), 48);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 32);
 }
 
 } // namespace
