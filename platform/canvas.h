@@ -1,0 +1,136 @@
+#pragma once
+// The device canvas the forms draw on, in device pixels: fonts by the
+// system's names and sizes in points, pens, brushes, text at a point, lines,
+// rectangles and images. One implementation paints with QPainter on the
+// preview image, a printer or a PDF; a recording one keeps the calls so that
+// tests can read every position.
+
+#include <QColor>
+#include <QImage>
+#include <QRawFont>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+namespace tokki::platform {
+
+enum class PenStyle { Solid, Dot };
+
+struct FontStyles {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool operator==(const FontStyles&) const = default;
+};
+
+class Canvas {
+  public:
+    virtual ~Canvas() = default;
+
+    virtual double PixelsPerInchX() const = 0;
+    virtual double PixelsPerInchY() const = 0;
+
+    virtual void SetFont(const QString& name, int pointSize, FontStyles styles = {}) = 0;
+    virtual void SetPen(const QColor& color, int width, PenStyle style) = 0;
+    // A clear brush leaves the ground under text and shapes as it is.
+    virtual void SetBrush(const QColor& color, bool clear) = 0;
+
+    // The top-left corner of the text's cell at (x, y).
+    virtual void TextOut(int x, int y, const QString& text) = 0;
+    // Each character of the text by itself, character i with its cell's
+    // left edge at xs[i]: the same as one TextOut per character, which a
+    // device may do in fewer calls.
+    virtual void TextOutEach(const QString& characters, const std::vector<int>& xs, int y);
+    // In pixels of this canvas, in its present font.
+    virtual double TextWidth(const QString& text) = 0;
+    virtual void Line(int x1, int y1, int x2, int y2) = 0;
+    // Outline with the pen, filled with the brush unless it is clear.
+    virtual void Rectangle(const QRect& rect) = 0;
+    virtual void FillRect(const QRect& rect) = 0;
+    virtual void StretchDraw(const QRect& rect, const QImage& image) = 0;
+};
+
+// Paints through a QPainter that is already active on its device.
+class PainterCanvas : public Canvas {
+  public:
+    PainterCanvas(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY);
+
+    double PixelsPerInchX() const override { return dpiX_; }
+    double PixelsPerInchY() const override { return dpiY_; }
+    void SetFont(const QString& name, int pointSize, FontStyles styles = {}) override;
+    void SetPen(const QColor& color, int width, PenStyle style) override;
+    void SetBrush(const QColor& color, bool clear) override;
+    void TextOut(int x, int y, const QString& text) override;
+    void TextOutEach(const QString& characters, const std::vector<int>& xs, int y) override;
+    double TextWidth(const QString& text) override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    void Rectangle(const QRect& rect) override;
+    void FillRect(const QRect& rect) override;
+    void StretchDraw(const QRect& rect, const QImage& image) override;
+
+  private:
+    QPainter& painter_;
+    QRawFont rawFont_;
+    QVector<QPointF> positions_;
+    double dpiX_;
+    double dpiY_;
+    double ascent_ = 0;
+};
+
+// Keeps every call with the state it was made in.
+class RecordingCanvas : public Canvas {
+  public:
+    enum class Kind { Text, Line, Rectangle, FillRect, Image };
+    struct Call {
+        Kind kind;
+        int x = 0; // text: its point; line: from (x, y) to (x2, y2)
+        int y = 0;
+        int x2 = 0;
+        int y2 = 0;
+        QRect rect; // rectangles and images
+        QString text;
+        QString fontName;
+        int fontSize = 0;
+        FontStyles styles;
+        PenStyle penStyle = PenStyle::Solid;
+        int penWidth = 1;
+        QColor brushColor;
+        bool brushClear = false;
+    };
+
+    explicit RecordingCanvas(double pixelsPerInch = 96.0);
+
+    double PixelsPerInchX() const override { return dpi_; }
+    double PixelsPerInchY() const override { return dpi_; }
+    void SetFont(const QString& name, int pointSize, FontStyles styles = {}) override;
+    void SetPen(const QColor& color, int width, PenStyle style) override;
+    void SetBrush(const QColor& color, bool clear) override;
+    void TextOut(int x, int y, const QString& text) override;
+    double TextWidth(const QString& text) override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    void Rectangle(const QRect& rect) override;
+    void FillRect(const QRect& rect) override;
+    void StretchDraw(const QRect& rect, const QImage& image) override;
+
+    std::vector<Call> calls;
+    // The texts drawn, in order.
+    QStringList Texts() const;
+
+  private:
+    Call Make(Kind kind) const;
+
+    double dpi_;
+    QString fontName_;
+    int fontSize_ = 0;
+    FontStyles styles_;
+    PenStyle penStyle_ = PenStyle::Solid;
+    int penWidth_ = 1;
+    QColor brushColor_ = Qt::white;
+    bool brushClear_ = false;
+};
+
+} // namespace tokki::platform

@@ -1,0 +1,219 @@
+#include "print/common/previewwindow.h"
+
+#include "platform/fonts.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace tokki::print {
+namespace {
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setGeometry(place);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
+    setObjectName(QStringLiteral("TForm1"));
+    setFont(platform::MakeFont(QStringLiteral("Tahoma"), 8));
+    resize(874, 630);
+    move(shell_.windowPos());
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setGeometry(0, 0, width(), 49);
+
+    SpeedButton1 =
+        MakeButton(Panel1, "SpeedButton1", QStringLiteral("全ページ印刷"), {8, 4, 89, 33});
+    SpeedButton2 =
+        MakeButton(Panel1, "SpeedButton2", QStringLiteral("現ページ印刷"), {112, 4, 89, 33});
+    SpeedButton3 =
+        MakeButton(Panel1, "SpeedButton3", QStringLiteral("前のページ"), {296, 4, 73, 33});
+    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("1"), {376, 10});
+    Label1->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 15));
+    Label1->adjustSize();
+    SpeedButton4 =
+        MakeButton(Panel1, "SpeedButton4", QStringLiteral("次のページ"), {392, 4, 73, 33});
+    Label4 = MakeLabel(Panel1, "Label4", QStringLiteral("プリンタ："), {504, 32});
+    Label5 = MakeLabel(Panel1, "Label5", QString(), {552, 32});
+    SpeedButton6 = MakeButton(Panel1, "SpeedButton6", QStringLiteral("印刷設定"), {680, 4, 89, 33});
+    SpeedButton7 = MakeButton(Panel1, "SpeedButton7", QStringLiteral("閉じる"), {800, 4, 57, 33});
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setGeometry(0, 49, 874, 581);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->viewport()->installEventFilter(this);
+    ScrollContents = new QWidget;
+    Image1 = new QLabel(ScrollContents);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->move(32, 35);
+    Label2 = MakeLabel(ScrollContents, "Label2", QStringLiteral(" "), {0, 0});
+    Label3 = MakeLabel(ScrollContents, "Label3", QString(), {72, 48});
+    Label3->hide();
+    ScrollBox1->setWidget(ScrollContents);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+
+    if (!shell_.form().ShowsPrinterLabel()) {
+        Label4->hide();
+        Label5->hide();
+    }
+
+    choosePdfPath = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"),
+                                            QStringLiteral("Tokki.pdf"),
+                                            QStringLiteral("PDF (*.pdf)"));
+    };
+    shell_.form().CustomizeWindow(*this);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow() {
+    setWindowTitle(shell_.form().Caption());
+    shell_.Prepare();
+
+    const QSize size = shell_.PageImageSize();
+    Image1->resize(size);
+    const int clientWidth = width();
+    Image1->move(size.width() < clientWidth ? (clientWidth - size.width()) / 2 : 0, Image1->y());
+    // 4 mm of scrollable space under the page.
+    Label2->move(0, qRound(4 * shell_.ScreenPxPerMmY + Image1->y() + Image1->height()));
+    // As wide as the page and its left space: a vertical scroll bar must not
+    // bring a horizontal one with it.
+    ScrollContents->resize(Image1->x() + Image1->width(), Label2->y() + Label2->height());
+    UpdatePrinterLabel();
+    RenderCurrentPage();
+}
+
+void TForm1::UpdatePrinterLabel() {
+    const QString name = shell_.printerName();
+    Label5->setText(name.isEmpty() ? QStringLiteral("なし（PDFファイルに保存します）") : name);
+    Label5->adjustSize();
+}
+
+void TForm1::RenderCurrentPage() {
+    Label1->setText(QString::number(shell_.CurrentPage));
+    Label1->adjustSize();
+    image_ = shell_.RenderPreviewPage(shell_.CurrentPage);
+    Image1->setPixmap(QPixmap::fromImage(image_));
+}
+
+void TForm1::PaintOnPreview(
+    const std::function<void(platform::Canvas&, double pxPerMmX, double pxPerMmY)>& paint) {
+    if (image_.isNull())
+        return;
+    {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        platform::PainterCanvas canvas(painter, shell_.ScreenPxPerMmX * 25.4,
+                                       shell_.ScreenPxPerMmY * 25.4);
+        paint(canvas, shell_.ScreenPxPerMmX, shell_.ScreenPxPerMmY);
+    }
+    Image1->setPixmap(QPixmap::fromImage(image_));
+}
+
+void TForm1::PrintRange(int first, int last) {
+    QString pdfPath;
+    if (shell_.printerName().isEmpty()) {
+        pdfPath = choosePdfPath ? choosePdfPath() : QString();
+        if (pdfPath.isEmpty())
+            return;
+    }
+    shell_.PrintPages(first, last, pdfPath);
+}
+
+void TForm1::SpeedButton1Click() {
+    PrintRange(1, shell_.PageCount);
+}
+
+void TForm1::SpeedButton2Click() {
+    PrintRange(shell_.CurrentPage, shell_.CurrentPage);
+}
+
+void TForm1::SpeedButton3Click() {
+    shell_.PreviousPage();
+    SpeedButton3->setEnabled(shell_.previousEnabled);
+    SpeedButton4->setEnabled(shell_.nextEnabled);
+    RenderCurrentPage();
+}
+
+void TForm1::SpeedButton4Click() {
+    shell_.NextPage();
+    SpeedButton3->setEnabled(shell_.previousEnabled);
+    SpeedButton4->setEnabled(shell_.nextEnabled);
+    RenderCurrentPage();
+}
+
+void TForm1::SpeedButton6Click() {
+    const SettingsOutcome outcome = shell_.form().ShowSettings(this, shell_);
+    shell_.ApplySettingsOutcome(outcome);
+    UpdatePrinterLabel();
+    RenderCurrentPage();
+}
+
+void TForm1::SpeedButton7Click() {
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (shown_)
+        shell_.SaveSettings(pos());
+    QWidget::closeEvent(event);
+}
+
+void TForm1::ScrollByWheel(int steps) {
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->value() - 16 * steps);
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+    wheelRest_ += event->angleDelta().y();
+    const int steps = wheelRest_ / 120;
+    wheelRest_ -= steps * 120;
+    ScrollByWheel(steps);
+    event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tokki::print

@@ -1,0 +1,111 @@
+#include "print/common/printdata.h"
+
+#include "base/basehelpers.h"
+#include "platform/textfile.h"
+
+namespace tokki::print {
+
+QString ReadFailedMessage() {
+    return QStringLiteral("印刷用データの読み込みに失敗しました。");
+}
+
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QStringList MergeRepeatedItems(const QStringList& lines) {
+    if (lines.isEmpty())
+        return lines;
+    const QString& header = lines.first();
+    const QString prefix = header.left(18);
+    QString previousCode = header.mid(18, 4);
+    QStringList merged{header};
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        // Only the prefix at the start of a line counts; the same characters
+        // inside a note's text are text.
+        if (prefix.size() == 18 && line.startsWith(prefix)) {
+            const QString code = line.mid(18, 4);
+            if (code == previousCode && merged.size() > 1) {
+                merged.last() += line.mid(26);
+                continue;
+            }
+            previousCode = code;
+        }
+        merged << line;
+    }
+    return merged;
+}
+
+namespace {
+
+bool ReadNumber(const QString& text, int* value) {
+    if (!IsWholeNumber(text))
+        return false;
+    *value = text.trimmed().toInt();
+    return true;
+}
+
+} // namespace
+
+PrintData ParsePrintData(const QStringList& fileLines) {
+    PrintData data;
+    // The text is stripped as a whole: blank lines and blanks before the
+    // header and after the last line go.
+    QStringList lines = fileLines;
+    while (!lines.isEmpty() && TrimBlanks(lines.first()).isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && TrimBlanks(lines.last()).isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty()) {
+        data.failed = true; // not even a header
+        return data;
+    }
+    while (!lines.first().isEmpty() && lines.first()[0].unicode() <= 0x20)
+        lines.first().remove(0, 1);
+    while (!lines.last().isEmpty() && lines.last().back().unicode() <= 0x20)
+        lines.last().chop(1);
+
+    const QString& header = lines.first();
+    data.insurerNumber = header.mid(0, 6);
+    data.insuredNumber = header.mid(7, 10);
+    data.surveyYear = header.mid(26, 4);
+    data.surveyMonth = header.mid(30, 2);
+    data.surveyDay = header.mid(32, 2);
+
+    const QStringList merged = MergeRepeatedItems(lines);
+    for (qsizetype i = 1; i < merged.size(); ++i) {
+        const QString& line = merged[i];
+        // A blank line inside the text carries no note; it is passed over
+        // rather than ending the reading and losing the notes after it.
+        if (TrimBlanks(line).isEmpty())
+            continue;
+        int group = 0;
+        int item = 0;
+        if (!ReadNumber(line.mid(18, 2), &group) || !ReadNumber(line.mid(20, 2), &item)) {
+            data.failed = true;
+            return data;
+        }
+        const QString text = line.mid(26, kMaxNoteChars);
+        data.notes << QStringLiteral("(%1-%2)").arg(group).arg(item) + kTau + text;
+    }
+    return data;
+}
+
+PrintData ReadPrintData(const QString& path) {
+    const platform::TextReadResult read = platform::ReadTextFile(path);
+    if (!read.ok()) {
+        PrintData data;
+        data.failed = true;
+        return data;
+    }
+    return ParsePrintData(read.lines);
+}
+
+} // namespace tokki::print

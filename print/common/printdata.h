@@ -1,0 +1,44 @@
+#pragma once
+// The survey data file as the print programs read it: the header's numbers
+// and date as text, and one note per item line, "(g-i)" + "τ" + text, with
+// consecutive lines of one item joined.
+
+#include <QString>
+#include <QStringList>
+
+namespace tokki::print {
+
+// Separates the item label from the note text in laid-out lines.
+inline constexpr QChar kTau = QChar(0x03C4);
+// A note's text is cut to this many characters.
+constexpr int kMaxNoteChars = 2000;
+
+QString ReadFailedMessage(); // "印刷用データの読み込みに失敗しました。"
+
+struct PrintData {
+    QString insurerNumber; // header characters 1-6
+    QString insuredNumber; // 8-17
+    QString surveyYear;    // 27-30
+    QString surveyMonth;   // 31-32
+    QString surveyDay;     // 33-34
+    QStringList notes;     // "(g-i)τtext", in file order
+    // True when something could not be read; the notes before it are kept.
+    bool failed = false;
+};
+
+// Removes blanks and control characters (everything up to U+0020) from both
+// ends, as the forms strip texts; the ideographic space stays.
+QString TrimBlanks(const QString& text);
+
+// Joins consecutive item lines of one item code: the later line's text
+// directly follows the earlier one's. Lines are compared by the header's
+// first 18 characters (numbers and "-") at their start and the item code
+// after them.
+QStringList MergeRepeatedItems(const QStringList& lines);
+
+// The lines of the file as read (header first).
+PrintData ParsePrintData(const QStringList& fileLines);
+// Reads and parses the file; an unreadable file fails without notes.
+PrintData ReadPrintData(const QString& path);
+
+} // namespace tokki::print

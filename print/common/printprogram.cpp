@@ -1,0 +1,114 @@
+#include "print/common/printprogram.h"
+
+#include "base/basehelpers.h"
+#include "platform/messages.h"
+#include "platform/singleinstance.h"
+#include "print/common/previewwindow.h"
+#include "print/common/printshell.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace tokki::print {
+
+PrintProgramArgs ParsePrintArguments(const QStringList& arguments) {
+    PrintProgramArgs args;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--pdf")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                args.error = QStringLiteral("--pdf にはファイル名が必要です。");
+                continue;
+            }
+            args.pdfPath = arguments[++i];
+        } else if (a == QLatin1String("--print")) {
+            args.print = true;
+        } else {
+            positional << a;
+        }
+    }
+    args.dataPath = positional.value(0);
+    args.token = positional.value(1);
+    return args;
+}
+
+namespace {
+
+QSize ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1280, 1024);
+}
+
+int RunBatch(const PrintProgramArgs& args, PrintShell& shell) {
+    shell.Prepare();
+    int code = kExitDone;
+    if (!args.pdfPath.isEmpty()) {
+        const QString error = shell.ExportPdf(args.pdfPath);
+        if (!error.isEmpty()) {
+            platform::ShowMessage(error, platform::MessageKind::Error);
+            code = kExitFailed;
+        }
+    }
+    if (args.print) {
+        if (shell.printerName().isEmpty()) {
+            platform::ShowMessage(QStringLiteral("プリンタがありません。印刷できませんでした。"),
+                                  platform::MessageKind::Error);
+            code = kExitFailed;
+        } else if (!shell.PrintPages(1, shell.PageCount)) {
+            code = kExitFailed;
+        }
+    }
+    return code;
+}
+
+} // namespace
+
+int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Printers& printers,
+                    const QString& programFolder, const QString& lockFolder,
+                    const std::function<int(PrintShell&)>& runWindow) {
+    if (!args.error.isEmpty()) {
+        platform::ShowMessage(args.error, platform::MessageKind::Error);
+        return kExitRefused;
+    }
+    platform::SingleInstanceLock lock(PrintApplicationTitle(), lockFolder);
+    if (!lock.TryLock()) {
+        platform::ShowMessage(AlreadyRunningMessage());
+        return kExitRefused;
+    }
+    PrintShell shell(form, printers, programFolder);
+    if (!shell.Create(args.dataPath, args.token, QSize(874, 630), ScreenSize()))
+        return kExitRefused;
+    if (args.batch())
+        return RunBatch(args, shell);
+    return runWindow(shell);
+}
+
+int PrintProgramMain(int argc, char** argv,
+                     const std::function<std::unique_ptr<PrintForm>()>& makeForm) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const PrintProgramArgs args = ParsePrintArguments(arguments);
+    // Without a window no display is needed.
+    if (args.batch() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(PrintApplicationTitle());
+
+    platform::StderrMessageSink stderrSink;
+    if (args.batch())
+        platform::InstallMessageSink(&stderrSink);
+
+    std::unique_ptr<PrintForm> form = makeForm();
+    platform::SystemPrinters printers;
+    return RunPrintProgram(args, *form, printers, ProgramFolder(), QString(),
+                           [](PrintShell& shell) {
+                               TForm1 window(shell);
+                               window.show();
+                               return QApplication::exec();
+                           });
+}
+
+} // namespace tokki::print

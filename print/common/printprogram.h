@@ -1,0 +1,51 @@
+#pragma once
+// The start of every print program: its two arguments (the data file and
+// the launch token), the batch options, the single-instance check, then the
+// preview window or a run without a window.
+//
+//   program DATAFILE TOKEN [--pdf FILE] [--print]
+//
+// --pdf FILE writes every page to FILE as printed pages; --print prints
+// every page on the default printer. Neither shows a window; both exit 0
+// when done, 2 when the start is refused (the reason on standard error) and
+// 1 when the output failed.
+
+#include "platform/printers.h"
+#include "print/common/printform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tokki::print {
+
+class PrintShell;
+
+struct PrintProgramArgs {
+    QString dataPath;
+    QString token;
+    QString pdfPath;    // --pdf FILE
+    bool print = false; // --print
+    QString error;      // an option that could not be read
+    bool batch() const { return !pdfPath.isEmpty() || print; }
+};
+
+// The arguments after the program name.
+PrintProgramArgs ParsePrintArguments(const QStringList& arguments);
+
+enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitRefused = 2 };
+
+// The single-instance check, the window's creation checks and, for a batch
+// run, the output. runWindow shows the preview and runs the event loop.
+// lockFolder empty: the user's runtime folder.
+int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Printers& printers,
+                    const QString& programFolder, const QString& lockFolder,
+                    const std::function<int(PrintShell&)>& runWindow);
+
+// main() of a print program.
+int PrintProgramMain(int argc, char** argv,
+                     const std::function<std::unique_ptr<PrintForm>()>& makeForm);
+
+} // namespace tokki::print

@@ -1,0 +1,180 @@
+#include "print/common/printshell.h"
+
+#include "base/deployment.h"
+#include "platform/messages.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tokki::print {
+
+QString PrintApplicationTitle() {
+    return QStringLiteral("特記事項印刷");
+}
+
+QString AlreadyRunningMessage() {
+    return QStringLiteral("既に起動しています。");
+}
+
+QString DataMissingMessage() {
+    return QStringLiteral("読み込む対象のデータが見つかりません。\r\n終了します。");
+}
+
+QString PrintedMessage() {
+    return QStringLiteral("認定調査票（特記事項）が印刷されました。");
+}
+
+PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder)
+    : form_(form), printers_(printers), programFolder_(programFolder) {}
+
+bool PrintShell::Create(const QString& dataPath, const QString& token, QSize windowSize,
+                        QSize screenSize) {
+    dataPath_ = dataPath;
+    token_ = token;
+    form_.SetupBoxes();
+    windowPos_ = QPoint((screenSize.width() - windowSize.width()) / 2,
+                        (screenSize.height() - windowSize.height()) / 2);
+    form_.LoadSettings(platform::IniFile(iniPath()), windowPos_);
+    CurrentPage = 1;
+    PageCount = 1;
+
+    // Both checks run, so that both messages appear when both fail.
+    bool refused = false;
+    if (token_ != LaunchToken()) {
+        platform::ShowMessage(form_.TokenRefusalMessage(), platform::MessageKind::Error);
+        refused = true;
+    }
+    if (dataPath_.isEmpty() || !QFileInfo(dataPath_).isFile()) {
+        platform::ShowMessage(DataMissingMessage(), platform::MessageKind::Error);
+        refused = true;
+    }
+    return !refused;
+}
+
+void PrintShell::SelectPrinter(const QString& name) {
+    printerName_ = name;
+    printerChosen_ = true;
+    double dpiX = platform::kPdfResolution;
+    double dpiY = platform::kPdfResolution;
+    if (!name.isEmpty()) {
+        const platform::PrinterInfo info = printers_.Info(name);
+        if (info.dpiX > 0 && info.dpiY > 0) {
+            dpiX = info.dpiX;
+            dpiY = info.dpiY;
+        }
+    }
+    PrinterPxPerMmX = dpiX / 25.4;
+    PrinterPxPerMmY = dpiY / 25.4;
+}
+
+void PrintShell::Prepare() {
+    ScreenPxPerMmX = measurer_.PixelsPerInch() / 25.4;
+    ScreenPxPerMmY = ScreenPxPerMmX;
+    if (!printerChosen_)
+        SelectPrinter(printers_.DefaultPrinterName());
+    else
+        SelectPrinter(printerName_);
+    PageCount = std::max(1, form_.PrepareContents(*this));
+    prepared_ = true;
+}
+
+QSize PrintShell::PageImageSize() const {
+    return QSize(static_cast<int>(std::lround(210 * ScreenPxPerMmX)),
+                 static_cast<int>(std::lround(297 * ScreenPxPerMmY)));
+}
+
+QImage PrintShell::RenderPreviewPage(int page) {
+    QImage image(PageImageSize(), QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(ScreenPxPerMmX * 1000));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    platform::PainterCanvas canvas(painter, ScreenPxPerMmX * 25.4, ScreenPxPerMmY * 25.4);
+    canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
+    canvas.SetBrush(Qt::white, false);
+    form_.DrawPage(page, canvas, ScreenPxPerMmX, ScreenPxPerMmY);
+    return image;
+}
+
+void PrintShell::PreviousPage() {
+    nextEnabled = true;
+    --CurrentPage;
+    if (CurrentPage <= 1) {
+        CurrentPage = 1;
+        previousEnabled = false;
+    }
+}
+
+void PrintShell::NextPage() {
+    previousEnabled = true;
+    ++CurrentPage;
+    if (CurrentPage >= PageCount) {
+        CurrentPage = PageCount;
+        nextEnabled = false;
+    }
+}
+
+void PrintShell::DrawPages(platform::PrintJob& job, int first, int last) {
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            job.NewPage();
+        platform::Canvas& canvas = job.canvas();
+        canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
+        canvas.SetBrush(Qt::white, false);
+        form_.DrawPage(page, canvas, job.DpiX() / 25.4, job.DpiY() / 25.4);
+    }
+}
+
+bool PrintShell::PrintPages(int first, int last, const QString& pdfPath) {
+    const QString title = form_.PrintJobTitle();
+    QString error;
+    std::unique_ptr<platform::PrintJob> job;
+    if (printerName_.isEmpty()) {
+        if (pdfPath.isEmpty())
+            return false;
+        job = printers_.BeginPdfJob(pdfPath, title, &error);
+    } else {
+        job = printers_.BeginJob(printerName_, title, &error);
+    }
+    if (!job) {
+        platform::ShowMessage(error, platform::MessageKind::Error);
+        return false;
+    }
+    DrawPages(*job, first, last);
+    error = job->End();
+    if (!error.isEmpty()) {
+        platform::ShowMessage(error, platform::MessageKind::Error);
+        return false;
+    }
+    platform::ShowMessage(PrintedMessage());
+    return true;
+}
+
+QString PrintShell::ExportPdf(const QString& path) {
+    QString error;
+    std::unique_ptr<platform::PrintJob> job =
+        platform::BeginPdfFileJob(path, form_.PrintJobTitle(), &error);
+    if (!job)
+        return error;
+    DrawPages(*job, 1, PageCount);
+    return job->End();
+}
+
+void PrintShell::ApplySettingsOutcome(const SettingsOutcome& outcome) {
+    if (outcome.prepareAgain)
+        Prepare();
+    else
+        PageCount = std::max(1, outcome.pageCount);
+}
+
+void PrintShell::SaveSettings(QPoint windowPos) {
+    platform::IniFile ini(iniPath());
+    form_.SaveSettings(ini, windowPos);
+}
+
+} // namespace tokki::print

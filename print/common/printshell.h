@@ -1,0 +1,95 @@
+#pragma once
+// The print program shell without its window: the start checks, the
+// preparation of the preview, page navigation, printing and PDF export. The
+// preview window (TForm1) shows what this class computes.
+
+#include "platform/inifile.h"
+#include "platform/printers.h"
+#include "platform/textmeasurer.h"
+#include "print/common/printform.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+namespace tokki::print {
+
+// The application title of every print program; one of them runs at a time.
+QString PrintApplicationTitle(); // "特記事項印刷"
+QString AlreadyRunningMessage(); // "既に起動しています。"
+QString DataMissingMessage(); // "読み込む対象のデータが見つかりません。\r\n終了します。"
+QString PrintedMessage(); // "認定調査票（特記事項）が印刷されました。"
+
+class PrintShell {
+  public:
+    PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder);
+
+    PrintForm& form() { return form_; }
+    platform::Printers& printers() { return printers_; }
+    const QString& programFolder() const { return programFolder_; }
+    QString iniPath() const { return programFolder_ + QStringLiteral("control.ini"); }
+    const QString& dataPath() const { return dataPath_; }
+    platform::TextMeasurer& measurer() { return measurer_; }
+
+    // Creating the window: boxes, settings, then the token and the data
+    // file checks with their messages. False when the start is refused.
+    bool Create(const QString& dataPath, const QString& token, QSize windowSize, QSize screenSize);
+    QPoint windowPos() const { return windowPos_; }
+
+    // Preparing the preview: device factors, the printer (the system default
+    // the first time, the one selected afterwards), reading and layout.
+    void Prepare();
+    bool prepared() const { return prepared_; }
+
+    int CurrentPage = 1;
+    int PageCount = 1;
+    double ScreenPxPerMmX = 96 / 25.4;
+    double ScreenPxPerMmY = 96 / 25.4;
+    double PrinterPxPerMmX = 600 / 25.4;
+    double PrinterPxPerMmY = 600 / 25.4;
+
+    // The printer that printing uses; empty when the system has none.
+    const QString& printerName() const { return printerName_; }
+    void SelectPrinter(const QString& name);
+
+    // The page image of the preview (A4 at the screen's resolution), white
+    // with page `page` drawn on it.
+    QSize PageImageSize() const;
+    QImage RenderPreviewPage(int page);
+
+    // Page navigation; the buttons disable themselves at either end.
+    void PreviousPage();
+    void NextPage();
+    bool previousEnabled = true;
+    bool nextEnabled = true;
+
+    // Prints pages first to last in one job on the selected printer, or into
+    // the PDF file pdfPath when there is no printer. Shows the confirmation
+    // for an accepted job and the reason for a failed one; true when accepted.
+    bool PrintPages(int first, int last, const QString& pdfPath = QString());
+    // Every page as printed pages into a PDF file; an error text or empty.
+    QString ExportPdf(const QString& path);
+
+    // The settings button's aftermath.
+    void ApplySettingsOutcome(const SettingsOutcome& outcome);
+
+    // Closing: the form's settings with the window's position.
+    void SaveSettings(QPoint windowPos);
+
+  private:
+    void DrawPages(platform::PrintJob& job, int first, int last);
+
+    PrintForm& form_;
+    platform::Printers& printers_;
+    QString programFolder_;
+    QString dataPath_;
+    QString token_;
+    QPoint windowPos_;
+    platform::TextMeasurer measurer_;
+    QString printerName_;
+    bool printerChosen_ = false;
+    bool prepared_ = false;
+};
+
+} // namespace tokki::print

@@ -1,0 +1,8 @@
+// stdprint: prints the notes of one survey on the standard form.
+#include "print/common/printprogram.h"
+#include "print/standard/standardform.h"
+
+int main(int argc, char** argv) {
+    return tokki::print::PrintProgramMain(
+        argc, argv, [] { return std::make_unique<tokki::print::StandardForm>(); });
+}

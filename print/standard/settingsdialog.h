@@ -1,0 +1,59 @@
+#pragma once
+// The settings dialog of the standard form: the printer, the notes font and
+// the era form of the survey date.
+
+#include <QDialog>
+#include <QFont>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace tokki::print {
+
+class PrintShell;
+class StandardForm;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+  public:
+    TForm2(StandardForm& form, PrintShell& shell, QWidget* parent);
+
+    QPushButton* Button4; // プリンタの変更
+    QPushButton* Button3; // 閉じる
+    QLabel* Label1;       // printer name
+    QPushButton* Button2; // 特記事項欄フォント変更
+    QCheckBox* CheckBox1; // 調査日を和暦で印刷
+    QLabel* Label3;       // font name
+    QLabel* Label4;       // font size
+    QLabel* Label5;       // ポイント
+
+    // The printer set-up dialog: the chosen printer's name, or empty when
+    // cancelled. The font dialog: the chosen font, or nothing.
+    std::function<QString()> choosePrinter;
+    std::function<std::optional<QFont>(const QFont& initial)> chooseFont;
+
+    void FormShow();
+
+  public slots:
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void CheckBox1Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+  private:
+    void ShowFont();
+
+    StandardForm& form_;
+    PrintShell& shell_;
+    bool filling_ = false;
+};
+
+} // namespace tokki::print

@@ -1,0 +1,67 @@
+#include "print/standard/standardform.h"
+
+#include "platform/messages.h"
+#include "print/common/printshell.h"
+#include "print/standard/settingsdialog.h"
+#include "print/standard/standardsettings.h"
+
+namespace tokki::print {
+
+StandardForm::StandardForm() : layout_(measurer_, measurer_.PixelsPerInch() / 25.4) {}
+
+StandardForm::~StandardForm() {
+    delete dialog_.data();
+}
+
+TForm2* StandardForm::settingsDialog() {
+    return dialog_.data();
+}
+
+void StandardForm::SetupBoxes() {
+    layout_.SetupBoxes();
+}
+
+void StandardForm::LoadSettings(const platform::IniFile& ini, QPoint& windowPos) {
+    iniPath_ = ini.path();
+    print::LoadSettings(ini, windowPos, layout_.NotesBox());
+    // The date is printed in the form chosen last, also before the dialog
+    // has been opened in this run.
+    layout_.EraDate = ReadEraSwitch(ini);
+}
+
+void StandardForm::SaveSettings(platform::IniFile& ini, QPoint windowPos) {
+    print::SaveSettings(ini, windowPos, layout_.NotesBox());
+}
+
+QString StandardForm::Caption() const {
+    return QStringLiteral("標準様式 認定調査票（特記事項）プレビュー");
+}
+
+int StandardForm::PrepareContents(PrintShell& shell) {
+    layout_.SetScreenPxPerMm(shell.ScreenPxPerMmX);
+    const PrintData data = ReadPrintData(shell.dataPath());
+    // The notes read before a failure are laid out and printed.
+    const int pages = layout_.Layout(data);
+    if (data.failed)
+        platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
+    return pages;
+}
+
+void StandardForm::DrawPage(int page, platform::Canvas& canvas, double pxPerMmX, double pxPerMmY) {
+    layout_.DrawPage(page, canvas, pxPerMmX, pxPerMmY);
+}
+
+TForm2& StandardForm::Dialog(QWidget* parent, PrintShell& shell) {
+    if (!dialog_)
+        dialog_ = new TForm2(*this, shell, parent);
+    return *dialog_;
+}
+
+SettingsOutcome StandardForm::ShowSettings(QWidget* parent, PrintShell& shell) {
+    TForm2& dialog = Dialog(parent, shell);
+    dialog.FormShow();
+    dialog.exec();
+    return SettingsOutcome{};
+}
+
+} // namespace tokki::print

@@ -1,0 +1,244 @@
+// The notes box engine with the real IPA fonts, measured as the preview
+// measures (96 pixels per inch under the offscreen platform).
+#include "platform/textmeasurer.h"
+#include "print/common/printdata.h"
+#include "print/standard/notesengine.h"
+#include "print/standard/standardpage.h"
+
+#include <gtest/gtest.h>
+
+namespace tokki::test {
+namespace {
+
+using print::kTau;
+
+constexpr double kDpi = 96;
+constexpr double kPxPerMm = kDpi / 25.4;
+
+struct Engine {
+    explicit Engine(int fontSize = 10, const QString& font = QStringLiteral("ＭＳ Ｐ明朝"))
+        : layout(measurer, kPxPerMm) {
+        box().FontSize = fontSize;
+        box().FontName = font;
+        print::SetHangingIndent(box(), measurer, kPxPerMm);
+        measurer.SetFont(font, fontSize);
+    }
+    print::RBoxAry& box() { return layout.NotesBox(); }
+    double T() { return box().TabLength; }
+    double W() { return box().AvailableWidth(); }
+    double Limit() { return (W() - T()) * 0.92; }
+    double TextWidthMm(const QString& text) { return measurer.Width(text) / kPxPerMm; }
+    // How many of the character fit within the limit.
+    int Fitting(QChar c) {
+        int n = 0;
+        while (TextWidthMm(QString(n + 1, c)) <= Limit())
+            ++n;
+        return n;
+    }
+    QStringList Lines(const QString& note) {
+        box().LineData.clear();
+        print::AddNote(box(), note, measurer, kPxPerMm);
+        return box().LineData;
+    }
+
+    platform::TextMeasurer measurer{kDpi};
+    print::StandardLayout layout;
+};
+
+QString TextOf(const QString& line) {
+    return line.mid(line.indexOf(kTau) + 1);
+}
+
+TEST(NotesEngineTest, ShortNoteIsOneLineSpreadByAtMostTwelvePercent) {
+    Engine e;
+    EXPECT_EQ(e.box().AvailableWidth(), 173);
+    EXPECT_NEAR(e.T(), e.TextWidthMm("(8-88)i"), 1e-9);
+    const QString note = QStringLiteral("(1-1)") + kTau + "右上肢に麻痺がある。";
+    const QStringList lines = e.Lines(note);
+    ASSERT_EQ(lines, QStringList{note});
+
+    print::PlacedLine placed;
+    print::PlaceCharacters(lines[0], e.T(), e.W(), e.measurer, kPxPerMm, placed);
+    EXPECT_EQ(placed.LineChars, QStringLiteral("(1-1)右上肢に麻痺がある。"));
+    const qsizetype L = placed.LineChars.size();
+    // The label keeps its natural places from 0, the text starts at T.
+    EXPECT_NEAR(placed.placed[0], 0, 1e-9);
+    EXPECT_NEAR(placed.placed[5], e.T(), 1e-9);
+    const double natural = placed.natural[L] - e.T();
+    EXPECT_NEAR(placed.placed[L] - e.T(), natural * 1.12, 1e-9);
+}
+
+TEST(NotesEngineTest, LongNoteBreaksWhereTheNextCharacterWouldPassTheLimit) {
+    Engine e;
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("日常生活では左手を主に使用しabc、ＡＢＣ123の");
+    const QStringList lines = e.Lines(QStringLiteral("(4-12)") + kTau + text);
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("(4-12)") + kTau));
+    QString joined;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString t = TextOf(lines[i]);
+        joined += t;
+        if (i > 0)
+            EXPECT_TRUE(lines[i].startsWith(kTau)) << i;
+        if (i + 1 < lines.size()) {
+            EXPECT_LE(e.TextWidthMm(t), e.Limit()) << i;
+            const QChar next = TextOf(lines[i + 1])[0];
+            EXPECT_GT(e.TextWidthMm(t + next), e.Limit()) << i;
+            // A full line ends exactly at the right edge of the box.
+            print::PlacedLine placed;
+            print::PlaceCharacters(lines[i], e.T(), e.W(), e.measurer, kPxPerMm, placed);
+            EXPECT_NEAR(placed.placed.back(), e.W(), 1e-9) << i;
+        }
+    }
+    EXPECT_EQ(joined, text);
+    // Continuation lines are drawn from the label column.
+    print::PlacedLine placed;
+    print::PlaceCharacters(lines[1], e.T(), e.W(), e.measurer, kPxPerMm, placed);
+    EXPECT_NEAR(placed.placed[0], e.T(), 1e-9);
+}
+
+TEST(NotesEngineTest, ForbiddenLineStartsStayOnTheLineTheyPass) {
+    Engine e;
+    const int n = e.Fitting(QChar(0x3042)); // あ
+    const QString fill(n, QChar(0x3042));
+    const QString label = QStringLiteral("(2-1)") + kTau;
+    for (const QString c : {"。", "、", "」", "）", ")", ".", ","}) {
+        const QStringList lines = e.Lines(label + fill + c + "いいい");
+        ASSERT_EQ(lines.size(), 2) << c.toStdString();
+        EXPECT_EQ(lines[0], label + fill + c) << c.toStdString();
+        EXPECT_EQ(lines[1], kTau + QStringLiteral("いいい"));
+    }
+    // Any other character begins the next line.
+    EXPECT_EQ(e.Lines(label + fill + "い。い"),
+              (QStringList{label + fill, kTau + QStringLiteral("い。い")}));
+    // Only the very last character passes: it stays.
+    EXPECT_EQ(e.Lines(label + fill + "い"), QStringList{label + fill + "い"});
+}
+
+TEST(NotesEngineTest, BreakMarkersGoAndBlanksAreStripped) {
+    Engine e;
+    EXPECT_EQ(e.Lines(QStringLiteral("  (1-1)") + kTau + "前の文[改行]後の文  "),
+              QStringList{QStringLiteral("(1-1)") + kTau + "前の文後の文"});
+    EXPECT_EQ(e.Lines(QStringLiteral("(1-1)") + kTau), QStringList{QStringLiteral("(1-1)") + kTau});
+}
+
+TEST(NotesEngineTest, ALargerFontGivesAWiderLabelColumnAndMoreLines) {
+    const QString note = QStringLiteral("(3-1)") + kTau + QString(300, QChar(0x6F22));
+    Engine small(10);
+    Engine large(14);
+    EXPECT_GT(large.T(), small.T());
+    EXPECT_GT(large.Lines(note).size(), small.Lines(note).size());
+}
+
+TEST(NotesEngineTest, ExtremeFontSizesStillEndAndKeepEveryCharacter) {
+    // Each character wider than the limit: one character a line.
+    Engine huge(500);
+    const QStringList lines = huge.Lines(QStringLiteral("(1-1)") + kTau + "漢字。");
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("(1-1)") + kTau + "漢", kTau + QStringLiteral("字。")}));
+
+    // More than 127 characters on one line are laid out and drawn whole.
+    Engine tiny(2);
+    const QString text(400, QLatin1Char('i'));
+    const QStringList tinyLines = tiny.Lines(QStringLiteral("(1-1)") + kTau + text);
+    ASSERT_GT(TextOf(tinyLines[0]).size(), 127);
+    platform::RecordingCanvas canvas(kDpi);
+    print::PlacedLine scratch;
+    print::DrawLaidOutLine(tiny.box(), tinyLines[0], 34, canvas, kPxPerMm, kPxPerMm, tiny.measurer,
+                           kPxPerMm, scratch);
+    EXPECT_EQ(canvas.Texts().size(), tinyLines[0].size() - 1);
+}
+
+TEST(NotesEngineTest, CharacterSumsGiveTheBreaksAndPlacesOfPrefixMeasuring) {
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral(
+            "右上肢に麻痺がある（軽度）。Walking with a cane, 見守り要。ＡＢＣ１２３ｱｲｳ「了解」");
+    for (const int size : {9, 10, 12}) {
+        platform::TextMeasurer summed(kDpi);
+        platform::PrefixMeasurer prefixes(kDpi);
+        print::RBoxAry a;
+        a.Left = 17;
+        a.Right = 192;
+        a.LeftMargin = 2;
+        a.FontName = QStringLiteral("ＭＳ Ｐ明朝");
+        a.FontSize = size;
+        print::RBoxAry b = a;
+        print::SetHangingIndent(a, summed, kPxPerMm);
+        print::SetHangingIndent(b, prefixes, kPxPerMm);
+        EXPECT_NEAR(a.TabLength, b.TabLength, 0.01);
+        print::AddNote(a, QStringLiteral("(1-1)") + kTau + text, summed, kPxPerMm);
+        print::AddNote(b, QStringLiteral("(1-1)") + kTau + text, prefixes, kPxPerMm);
+        ASSERT_EQ(a.LineData, b.LineData) << size;
+        double worst = 0;
+        for (const QString& line : a.LineData) {
+            print::PlacedLine pa, pb;
+            print::PlaceCharacters(line, a.TabLength, a.AvailableWidth(), summed, kPxPerMm, pa);
+            print::PlaceCharacters(line, b.TabLength, b.AvailableWidth(), prefixes, kPxPerMm, pb);
+            for (size_t i = 0; i < pa.placed.size(); ++i)
+                worst = std::max(worst, std::abs(pa.placed[i] - pb.placed[i]));
+        }
+        EXPECT_LT(worst, 0.01) << size;
+    }
+}
+
+TEST(PaginateTest, PagesHoldAtMost240mmAndTheEntryBeforeMovesAlong) {
+    const QString line = kTau + QStringLiteral("x");
+    QStringList exact(48, line); // 48 × 5 mm = 240 mm
+    EXPECT_EQ(print::Paginate(exact), 0);
+
+    QStringList over(49, line);
+    over[47] = kTau + QStringLiteral("before");
+    over[48] = kTau + QStringLiteral("last");
+    EXPECT_EQ(print::Paginate(over), 1);
+    EXPECT_EQ(over[47], "KAIPAGE1");
+    const print::PageRange second = print::PageRangeOf(over, 2);
+    EXPECT_EQ(over.mid(second.begin, second.end - second.begin),
+              (QStringList{kTau + QStringLiteral("before"), kTau + QStringLiteral("last")}));
+
+    // Headings count by their kind: 3 × 15 + 20 + 3 × 10 = 95 mm.
+    QStringList marks{"M1YES", "M2YES", "M3YES", "M4YES", "M5YES", "M6NO", "M7NO"};
+    double total = 0;
+    for (const QString& m : marks)
+        total += print::EntryHeight(m);
+    EXPECT_EQ(total, 95);
+    QStringList withMarks = marks + QStringList(29, line); // 95 + 145 = 240
+    EXPECT_EQ(print::Paginate(withMarks), 0);
+    withMarks << line;
+    EXPECT_EQ(print::Paginate(withMarks), 1);
+}
+
+TEST(PaginateTest, MoreThanTenPagesEachDrawTheirOwnEntries) {
+    QStringList lines;
+    for (int i = 0; i < 48 * 12; ++i)
+        lines << kTau + QString::number(i);
+    const int breaks = print::Paginate(lines);
+    ASSERT_GE(breaks, 11);
+    QStringList seen;
+    for (int page = 1; page <= breaks + 1; ++page) {
+        const print::PageRange r = print::PageRangeOf(lines, page);
+        ASSERT_LT(r.begin, r.end) << page;
+        double height = 0;
+        for (qsizetype i = r.begin; i < r.end; ++i) {
+            EXPECT_FALSE(lines[i].startsWith("KAIPAGE")) << page;
+            height += 5;
+            seen << lines[i];
+        }
+        EXPECT_LE(height, 240) << page;
+        if (page > 1) // the page starts right after its own mark
+            EXPECT_EQ(lines[r.begin - 1], print::PageMark(page - 1));
+    }
+    // Every entry on exactly one page, in order.
+    QStringList all;
+    for (const QString& l : lines)
+        if (!l.startsWith("KAIPAGE"))
+            all << l;
+    EXPECT_EQ(seen, all);
+    EXPECT_EQ(print::PageRangeOf(lines, breaks + 2).begin,
+              print::PageRangeOf(lines, breaks + 2).end);
+}
+
+} // namespace
+} // namespace tokki::test

@@ -1,0 +1,36 @@
+#pragma once
+// Reading PDF files with poppler-utils, and the PDFs that the CUPS PDF
+// printer writes.
+
+#include <QString>
+#include <QStringList>
+
+namespace tokki::test {
+
+struct PdfInfo {
+    bool read = false;
+    int pages = 0;
+    QString title;
+    QString pageSize; // as pdfinfo gives it: "595.276 x 841.89 pts (A4)"
+};
+PdfInfo ReadPdfInfo(const QString& path);
+
+struct PdfWord {
+    QString text;
+    double xMm = 0; // top-left corner of the word's box
+    double yMm = 0;
+};
+// The words of one page (from 1), from pdftotext -bbox.
+QList<PdfWord> ReadPdfWords(const QString& path, int page);
+
+// The folder where the CUPS PDF printer writes its files for this user
+// (the Out setting of cups-pdf.conf); empty when it cannot be told.
+QString CupsPdfOutputFolder();
+// True when the CUPS scheduler runs and has the printer "PDF".
+bool CupsPdfPrinterReady();
+// Waits for a PDF whose name starts with `prefix` that is not in `before`.
+QString WaitForNewPdf(const QString& folder, const QString& prefix, const QStringList& before,
+                      int timeoutMs);
+QStringList PdfFilesIn(const QString& folder);
+
+} // namespace tokki::test

@@ -1,0 +1,119 @@
+#include "print/common/printdata.h"
+#include "print/common/textbox.h"
+#include "printfixtures.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tokki::test {
+namespace {
+
+using print::kTau;
+
+QString Note(const QString& label, const QString& text) {
+    return label + kTau + text;
+}
+
+TEST(PrintDataTest, ReadsHeaderFieldsAsTextAndNotesWithLabels) {
+    const print::PrintData data = print::ParsePrintData(
+        {HeaderLine(), ItemLine("0101", "右上肢に麻痺がある。"), ItemLine("0412", "物忘れ。")});
+    EXPECT_FALSE(data.failed);
+    EXPECT_EQ(data.insurerNumber, "999995");
+    EXPECT_EQ(data.insuredNumber, "0000000123");
+    EXPECT_EQ(data.surveyYear, "2013");
+    EXPECT_EQ(data.surveyMonth, "05");
+    EXPECT_EQ(data.surveyDay, "21");
+    EXPECT_EQ(data.notes,
+              (QStringList{Note("(1-1)", "右上肢に麻痺がある。"), Note("(4-12)", "物忘れ。")}));
+}
+
+TEST(PrintDataTest, JoinsConsecutiveLinesOfOneItemOnly) {
+    struct Case {
+        const char* name;
+        QStringList items;
+        QStringList notes;
+    } cases[] = {
+        {"consecutive lines join without a gap",
+         {ItemLine("0101", "前半。"), ItemLine("0101", "後半。")},
+         {Note("(1-1)", "前半。後半。")}},
+        {"three in a row join into one",
+         {ItemLine("0203", "a"), ItemLine("0203", "b"), ItemLine("0203", "c")},
+         {Note("(2-3)", "abc")}},
+        {"another code between keeps them apart",
+         {ItemLine("0101", "一"), ItemLine("0102", "二"), ItemLine("0101", "三")},
+         {Note("(1-1)", "一"), Note("(1-2)", "二"), Note("(1-1)", "三")}},
+        {"the header's code 0000 is no item", {ItemLine("0000", "x")}, {Note("(0-0)", "x")}},
+        {"the prefix inside a note's text is text",
+         {ItemLine("0101", "a999995_0000000123-0101  00b"), ItemLine("0102", "c")},
+         {Note("(1-1)", "a999995_0000000123-0101  00b"), Note("(1-2)", "c")}},
+    };
+    for (const Case& c : cases) {
+        const print::PrintData data = print::ParsePrintData(QStringList{HeaderLine()} + c.items);
+        EXPECT_FALSE(data.failed) << c.name;
+        EXPECT_EQ(data.notes, c.notes) << c.name;
+    }
+}
+
+TEST(PrintDataTest, FailureKeepsTheNotesBeforeIt) {
+    const print::PrintData data =
+        print::ParsePrintData({HeaderLine(), ItemLine("0101", "残る。"),
+                               ItemLine("0a02", "読めない。"), ItemLine("0103", "読まれない。")});
+    EXPECT_TRUE(data.failed);
+    EXPECT_EQ(data.notes, QStringList{Note("(1-1)", "残る。")});
+
+    const print::PrintData shortLine =
+        print::ParsePrintData({HeaderLine(), ItemLine("0101", "残る。"), "999995_0000"});
+    EXPECT_TRUE(shortLine.failed);
+    EXPECT_EQ(shortLine.notes.size(), 1);
+}
+
+TEST(PrintDataTest, CutsLongNotesAndStripsTheTextAsAWhole) {
+    const QString longText = QString(2500, QChar(0x3042));
+    const print::PrintData data = print::ParsePrintData(
+        {"", "  " + HeaderLine(), ItemLine("0101", longText), "", ItemLine("0102", "b  "), "", ""});
+    EXPECT_FALSE(data.failed);
+    ASSERT_EQ(data.notes.size(), 2);
+    EXPECT_EQ(data.insurerNumber, "999995");
+    EXPECT_EQ(data.notes[0], Note("(1-1)", longText.left(2000)));
+    EXPECT_EQ(data.notes[1], Note("(1-2)", "b"));
+}
+
+TEST(PrintDataTest, HeaderOnlyHasNoNotesAndAnEmptyFileFails) {
+    EXPECT_FALSE(print::ParsePrintData({HeaderLine()}).failed);
+    EXPECT_TRUE(print::ParsePrintData({HeaderLine()}).notes.isEmpty());
+    EXPECT_TRUE(print::ParsePrintData({"", "  "}).failed);
+
+    TempFolder folder;
+    EXPECT_TRUE(print::ReadPrintData(folder.file("missing.txt")).failed);
+    const print::PrintData read = print::ReadPrintData(
+        WriteSurveyFile(folder.file("r.txt"), {HeaderLine(), ItemLine("0702", "寝たきり度")}));
+    EXPECT_EQ(read.notes, QStringList{Note("(7-2)", "寝たきり度")});
+}
+
+TEST(TextBoxTest, FontNamesAreCutToThirtyOneBytesAtACharacterBoundary) {
+    EXPECT_EQ(print::CutFontName("ＭＳ Ｐ明朝"), "ＭＳ Ｐ明朝");
+    const QString longAscii = QString(40, QLatin1Char('a'));
+    EXPECT_EQ(print::CutFontName(longAscii), longAscii.left(31));
+    // 16 double-byte characters are 32 bytes: the 16th does not fit whole.
+    EXPECT_EQ(print::CutFontName(QString(16, QChar(0x3042))), QString(15, QChar(0x3042)));
+    EXPECT_EQ(print::CutFontName("a" + QString(16, QChar(0x3042))),
+              "a" + QString(15, QChar(0x3042)));
+}
+
+TEST(TextBoxTest, InitBoxesGivesEveryBoxItsStartingState) {
+    print::BoxAry boxes;
+    print::InitBoxes(boxes, 3);
+    ASSERT_EQ(boxes.Count(), 3);
+    boxes[3].LineData << "x";
+    print::InitBoxes(boxes, 3);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(boxes[n].FontSize, 10);
+        EXPECT_EQ(boxes[n].FontName, "ＭＳ　Ｐゴシック");
+        EXPECT_EQ(boxes[n].Lines, 1);
+        EXPECT_EQ(boxes[n].Top, 0);
+        EXPECT_TRUE(boxes[n].LineData.isEmpty());
+    }
+}
+
+} // namespace
+} // namespace tokki::test

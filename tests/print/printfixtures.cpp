@@ -1,0 +1,69 @@
+#include "printfixtures.h"
+
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace tokki::test {
+
+QString HeaderLine(const QString& date) {
+    return QStringLiteral("999995_0000000123-0000  00") + date + QStringLiteral("<@_*>000000");
+}
+
+QString ItemLine(const QString& code, const QString& text) {
+    return QStringLiteral("999995_0000000123-") + code + QStringLiteral("  00") + text;
+}
+
+QString WriteSurveyFile(const QString& path, const QStringList& lines) {
+    platform::WriteTextFile(path, lines);
+    return path;
+}
+
+QStringList RecordLines(int notes, const QString& text) {
+    QStringList lines{HeaderLine()};
+    for (int i = 0; i < notes; ++i) {
+        // Groups 1 to 7 in order; the item changes from each line to the
+        // next, so that no two lines are joined.
+        const int group = 1 + (i * 7) / qMax(1, notes);
+        const int item = 1 + i % 9;
+        lines << ItemLine(QStringLiteral("%1%2")
+                              .arg(group, 2, 10, QLatin1Char('0'))
+                              .arg(item, 2, 10, QLatin1Char('0')),
+                          text + QString::number(i + 1));
+    }
+    return lines;
+}
+
+ProcessResult RunProgram(const QString& program, const QStringList& arguments,
+                         const QStringList& extraEnvironment, int timeoutMs) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& pair : extraEnvironment) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    ProcessResult result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+QString PrivateRuntimeFolder(const QString& parent) {
+    const QString folder = QDir(parent).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+} // namespace tokki::test

@@ -1,0 +1,30 @@
+#pragma once
+// Survey data files for the print tests, written in CP932 as the entry
+// program writes them.
+
+#include <QString>
+#include <QStringList>
+
+namespace tokki::test {
+
+// "999995_0000000123-0000  0020130521" followed by the memo field.
+QString HeaderLine(const QString& date = QStringLiteral("20130521"));
+// An item line of the record above: code "0412" and its text.
+QString ItemLine(const QString& code, const QString& text);
+// Writes the lines in CP932 with CR LF; returns the path.
+QString WriteSurveyFile(const QString& path, const QStringList& lines);
+// n notes of item codes cycling through the groups, each with the text given.
+QStringList RecordLines(int notes, const QString& text);
+
+// Runs a program of the app folder or the tests folder and waits for it.
+struct ProcessResult {
+    int exitCode = -1;
+    QString standardError;
+};
+ProcessResult RunProgram(const QString& program, const QStringList& arguments,
+                         const QStringList& extraEnvironment = {}, int timeoutMs = 60000);
+// A runtime folder of its own (mode 0700) so that process tests do not
+// meet the single-instance lock of another test.
+QString PrivateRuntimeFolder(const QString& parent);
+
+} // namespace tokki::test

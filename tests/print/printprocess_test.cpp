@@ -1,0 +1,89 @@
+// The shell run as a process, through the print program of the tests' own
+// form: the batch options, the refusals and printing on a real printer.
+#include "base/deployment.h"
+#include "pdfcheck.h"
+#include "platform/singleinstance.h"
+#include "print/common/printshell.h"
+#include "printfixtures.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tokki::test {
+namespace {
+
+const QString kProgram = QStringLiteral(TOKKI_TEST_PRINT_PROGRAM);
+
+TEST(PrintProcessTest, PdfOptionWritesEveryPageAsAnA4SheetWithoutAWindow) {
+    TempFolder folder;
+    const QString runtime = PrivateRuntimeFolder(folder.path());
+    // A folder with a space arrives whole as one argument.
+    QDir().mkpath(folder.file("data folder"));
+    const QString data = WriteSurveyFile(folder.file("data folder/r.txt"), RecordLines(6, "x"));
+    const QString pdf = folder.file("out.pdf");
+    const ProcessResult run =
+        RunProgram(kProgram, {data, LaunchToken(), "--pdf", pdf}, {"XDG_RUNTIME_DIR=" + runtime});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const PdfInfo info = ReadPdfInfo(pdf);
+    EXPECT_EQ(info.pages, 3);
+    EXPECT_EQ(info.title, "Tokki");
+    EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
+    // The page number of page 2 at (20, 18) mm.
+    const QList<PdfWord> words = ReadPdfWords(pdf, 2);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_EQ(words[0].text, "2");
+    EXPECT_NEAR(words[0].xMm, 20, 1);
+    EXPECT_NEAR(words[0].yMm, 18, 1);
+}
+
+TEST(PrintProcessTest, RefusalsGoToStandardErrorWithExitCodeTwo) {
+    TempFolder folder;
+    const QString runtime = PrivateRuntimeFolder(folder.path());
+    const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(1, "x"));
+    const QString pdf = folder.file("out.pdf");
+
+    ProcessResult run =
+        RunProgram(kProgram, {data, "999", "--pdf", pdf}, {"XDG_RUNTIME_DIR=" + runtime});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.contains("不正なプログラムからコールされました。"));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    platform::SingleInstanceLock running(print::PrintApplicationTitle(), runtime);
+    ASSERT_TRUE(running.TryLock());
+    run = RunProgram(kProgram, {data, LaunchToken(), "--pdf", pdf}, {"XDG_RUNTIME_DIR=" + runtime});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.contains("既に起動しています。"));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
+    if (!CupsPdfPrinterReady())
+        GTEST_SKIP()
+            << "CUPS with the printer PDF is not running (scripts/start-cups.sh starts it)";
+    TempFolder folder;
+    const QString runtime = PrivateRuntimeFolder(folder.path());
+    const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(6, "x"));
+    const QString out = CupsPdfOutputFolder();
+    const QStringList before = PdfFilesIn(out);
+
+    const ProcessResult run =
+        RunProgram(kProgram, {data, LaunchToken(), "--print"}, {"XDG_RUNTIME_DIR=" + runtime});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains("認定調査票（特記事項）が印刷されました。"));
+
+    const QString pdf = WaitForNewPdf(out, "Tokki", before, 60000);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the printer in " << out.toStdString();
+    const PdfInfo info = ReadPdfInfo(pdf);
+    EXPECT_EQ(info.pages, 3);
+    // cups-pdf takes the job title as the document's title, written as a
+    // PostScript string "(Tokki)".
+    EXPECT_TRUE(info.title == "Tokki" || info.title == "(Tokki)") << info.title.toStdString();
+    EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
+    QFile::remove(pdf);
+}
+
+} // namespace
+} // namespace tokki::test

@@ -1,0 +1,177 @@
+// stdprint's form in the shell: its settings in control.ini and its dialog.
+#include "base/deployment.h"
+#include "platform/messages.h"
+#include "print/common/previewwindow.h"
+#include "print/standard/settingsdialog.h"
+#include "print/standard/standardform.h"
+#include "print/standard/standardsettings.h"
+#include "printfixtures.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tokki::test {
+namespace {
+
+struct StdFixture {
+    StdFixture() {
+        printers.names = {"Office", "Other"};
+        printers.defaultName = "Office";
+        dataPath = WriteSurveyFile(folder.file("r.txt"),
+                                   {HeaderLine("20190501"), ItemLine("0101", "麻痺がある。")});
+    }
+    bool Create() { return shell.Create(dataPath, LaunchToken(), {874, 630}, {1280, 1024}); }
+    platform::IniFile ini() { return platform::IniFile(folder.file("control.ini")); }
+
+    TempFolder folder;
+    platform::RecordingPrinters printers;
+    print::StandardForm form;
+    print::PrintShell shell{form, printers, folder.path()};
+    QString dataPath;
+};
+
+// Opens the settings with the preview's button and runs `inDialog` while the
+// dialog is up; the dialog is closed afterwards.
+void WithSettingsDialog(print::TForm1& window, print::StandardForm& form,
+                        const std::function<void(print::TForm2&)>& inDialog) {
+    QTimer::singleShot(0, [&] {
+        print::TForm2* dialog = form.settingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        inDialog(*dialog);
+        dialog->Button3->click();
+    });
+    window.SpeedButton6->click();
+}
+
+TEST(StandardSettingsTest, DefaultsAndALongFontNameCutTo31Bytes) {
+    TempFolder folder;
+    platform::IniFile ini(folder.file("control.ini"));
+    print::RBoxAry box;
+    QPoint pos(11, 22);
+    print::LoadSettings(ini, pos, box);
+    EXPECT_EQ(pos, QPoint(11, 22));
+    EXPECT_EQ(box.FontSize, 10);
+    EXPECT_EQ(box.FontName, "ＭＳ Ｐ明朝");
+    EXPECT_FALSE(print::ReadEraSwitch(ini));
+
+    const QString longName = QStringLiteral("とても長い名前のフォントファミリー名です");
+    ini.WriteString("Bikou", "Font", longName);
+    ini.WriteInteger("Bikou", "Size", 12);
+    ini.WriteInteger("PrintForm", "Top", 5);
+    print::LoadSettings(ini, pos, box);
+    EXPECT_EQ(box.FontName, longName.left(15));
+    EXPECT_EQ(box.FontSize, 12);
+    EXPECT_EQ(pos, QPoint(11, 5));
+    print::SaveSettings(ini, pos, box);
+    EXPECT_EQ(ini.ReadString("Bikou", "Font", ""), longName.left(15));
+}
+
+TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextProgram) {
+    StdFixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    {
+        print::TForm1 window(f.shell);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), "標準様式 認定調査票（特記事項）プレビュー");
+        const double tabBefore = f.form.layout().NotesBox().TabLength;
+        WithSettingsDialog(window, f.form, [&](print::TForm2& dialog) {
+            EXPECT_EQ(dialog.Label1->text(), "Office");
+            EXPECT_EQ(dialog.Label3->text(), "ＭＳ Ｐ明朝");
+            dialog.chooseFont = [](const QFont&) {
+                QFont bold(QStringLiteral("IPAGothic"), 14);
+                bold.setBold(true);
+                bold.setItalic(true);
+                return std::optional<QFont>(bold);
+            };
+            dialog.Button2->click();
+            EXPECT_EQ(dialog.Label3->text(), "IPAGothic");
+            EXPECT_EQ(dialog.Label4->text(), "14");
+        });
+        const print::RBoxAry& box = f.form.layout().NotesBox();
+        EXPECT_EQ(box.FontName, "IPAGothic");
+        EXPECT_EQ(box.FontSize, 14);
+        EXPECT_GT(box.TabLength, tabBefore); // laid out again with the new font
+
+        platform::RecordingCanvas canvas(96);
+        f.form.DrawPage(1, canvas, 96 / 25.4, 96 / 25.4);
+        bool sawNote = false;
+        for (const auto& c : canvas.calls) {
+            if (c.text == "麻") {
+                sawNote = true;
+                EXPECT_EQ(c.fontName, "IPAGothic");
+                EXPECT_EQ(c.fontSize, 14);
+                EXPECT_EQ(c.styles, platform::FontStyles{});
+            }
+        }
+        EXPECT_TRUE(sawNote);
+        window.close();
+    }
+    // The next print program that reads [Bikou] starts with that font.
+    print::StandardForm next;
+    next.SetupBoxes();
+    QPoint pos;
+    next.LoadSettings(f.ini(), pos);
+    EXPECT_EQ(next.layout().NotesBox().FontName, "IPAGothic");
+    EXPECT_EQ(next.layout().NotesBox().FontSize, 14);
+    EXPECT_TRUE(sink.texts.isEmpty());
+}
+
+TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
+    StdFixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    EXPECT_FALSE(f.form.layout().EraDate);
+    const QImage plain = window.pageImage();
+    WithSettingsDialog(window, f.form, [&](print::TForm2& dialog) {
+        EXPECT_FALSE(dialog.CheckBox1->isChecked());
+        dialog.CheckBox1->click();
+        EXPECT_TRUE(f.form.layout().EraDate);
+        // The header date of the preview changed before the dialog closed.
+        EXPECT_NE(window.pageImage(), plain);
+        dialog.choosePrinter = [] { return QStringLiteral("Other"); };
+        dialog.Button4->click();
+        EXPECT_EQ(dialog.Label1->text(), "Other");
+    });
+    EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
+    EXPECT_EQ(window.Label5->text(), "Other");
+    EXPECT_EQ(f.shell.printerName(), "Other");
+
+    platform::RecordingCanvas canvas(96);
+    f.form.DrawPage(1, canvas, 96 / 25.4, 96 / 25.4);
+    EXPECT_EQ(canvas.Texts().value(0), "調査日 令和01年05月01日");
+
+    // Closing the dialog without touching the box writes its state again;
+    // a new run takes the stored switch from the start.
+    WithSettingsDialog(window, f.form, [](print::TForm2&) {});
+    EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
+    print::StandardForm next;
+    next.SetupBoxes();
+    QPoint pos;
+    next.LoadSettings(f.ini(), pos);
+    EXPECT_TRUE(next.layout().EraDate);
+}
+
+TEST(StandardFormTest, ReadFailureKeepsTheNotesBeforeIt) {
+    StdFixture f;
+    WriteSurveyFile(f.dataPath, {HeaderLine(), ItemLine("0101", "残る。"), ItemLine("0x02", "x"),
+                                 ItemLine("0103", "消える。")});
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    f.shell.Prepare();
+    EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
+    const QStringList& lines = f.form.layout().NotesBox().LineData;
+    EXPECT_TRUE(lines.contains(QStringLiteral("(1-1)") + print::kTau + "残る。"));
+    EXPECT_EQ(lines.size(), 8); // the note and seven group marks
+}
+
+} // namespace
+} // namespace tokki::test
