@@ -203,9 +203,16 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
                             .arg(line.mid(18, 2));
             return out;
         }
-        // The whole note is taken, however long: cutting it here would lose
-        // the rest at the next save.
-        out.groups[g - 1] << QStringLiteral("(%1-%2)").arg(g).arg(i) + line.mid(26);
+        const QString text = line.mid(26);
+        if (text.size() > kMaxNoteChars) {
+            // Cutting it would lose the rest at the next save; the reading
+            // stops here like at any other line it cannot take.
+            out.error = QStringLiteral("データファイル%1行目の文章が長すぎます（%2文字まで）。")
+                            .arg(lineNumber)
+                            .arg(kMaxNoteChars);
+            return out;
+        }
+        out.groups[g - 1] << QStringLiteral("(%1-%2)").arg(g).arg(i) + text;
     }
     return out;
 }

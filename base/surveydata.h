@@ -15,6 +15,16 @@ namespace tokki {
 // back from the header (its reader takes at most 999 characters).
 constexpr int kMaxMemoBytes = 494;
 
+// The largest survey data file the programs read: far beyond any record a
+// surveyor writes (70 items of long notes take well under 1 MB), and small
+// enough that reading, editing and laying it out never stalls the program.
+constexpr qint64 kMaxSurveyFileBytes = 4 * 1024 * 1024;
+
+// The longest note text the entry program reads back into an editor. A
+// longer one stops the reading with a message instead of being cut, so that
+// no part of it is lost without notice.
+constexpr int kMaxNoteChars = 9999;
+
 struct SurveyRecord {
     QString insurerNumber; // 6 characters
     QString insuredNumber; // 10 characters

@@ -27,7 +27,7 @@ SaveResult SaveSurveyData(const QString& programFolder, const SurveyRecord& reco
 ReadResult ReadSurveyData(const QString& path, const QString& memoKey)
 {
     ReadResult result;
-    const platform::TextReadResult read = platform::ReadTextFile(path);
+    const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
     if (!read.ok()) {
         result.error = read.error;
         return result;

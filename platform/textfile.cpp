@@ -129,12 +129,18 @@ QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, QString*
     return encoded.bytes;
 }
 
-TextReadResult ReadTextFile(const QString& path)
+TextReadResult ReadTextFile(const QString& path, qint64 maxBytes)
 {
     TextReadResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("ファイル「%1」を開けません。").arg(path);
+        return result;
+    }
+    if (maxBytes >= 0 && file.size() > maxBytes) {
+        result.error = QStringLiteral("ファイル「%1」は大きすぎるため読み込めません（%2MBまで）。")
+                           .arg(path)
+                           .arg(maxBytes / (1024 * 1024));
         return result;
     }
     const QByteArray bytes = file.readAll();

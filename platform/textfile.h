@@ -32,7 +32,9 @@ QString DecodeText(const QByteArray& bytes, TextEncoding* encoding);
 // encoding's byte-order mark.
 QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, QString* unencodable);
 
-TextReadResult ReadTextFile(const QString& path);
+// A file larger than maxBytes (when not negative) is not read: its reading
+// would take the program's memory and time for nothing a person could use.
+TextReadResult ReadTextFile(const QString& path, qint64 maxBytes = -1);
 TextWriteResult WriteTextFile(const QString& path, const QStringList& lines,
                               TextEncoding encoding = TextEncoding::Ansi);
 // Writes bytes to a file as a whole: the old file stays until the new one is

@@ -1,6 +1,7 @@
 #include "print/common/printdata.h"
 
 #include "base/basehelpers.h"
+#include "base/surveydata.h"
 #include "platform/textfile.h"
 
 namespace tokki::print {
@@ -99,7 +100,7 @@ PrintData ParsePrintData(const QStringList& fileLines) {
 }
 
 PrintData ReadPrintData(const QString& path) {
-    const platform::TextReadResult read = platform::ReadTextFile(path);
+    const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
     if (!read.ok()) {
         PrintData data;
         data.failed = true;

@@ -155,14 +155,21 @@ TEST(SurveyData, BlankLinesAndFileOrder)
     EXPECT_EQ(d.groups[3], (QStringList{QStringLiteral("(4-12)四の一"), QStringLiteral("(4-1)四の二")}));
 }
 
-TEST(SurveyData, LongNotesComeBackWhole)
+TEST(SurveyData, LongestNoteComesBackWholeALongerOneStopsTheReading)
 {
-    const QString note(20000, QChar(0x3042));
-    const LoadedSurveyData d =
-        LoadSurveyData({WorkedExampleLines()[0], QStringLiteral("999995_0000000123-0101  00") + note},
-                       MemoKey());
+    const QString longest(kMaxNoteChars, QChar(0x3042));
+    const QString header = WorkedExampleLines()[0];
+    const QString prefix = QStringLiteral("999995_0000000123-0101  00");
+    const LoadedSurveyData d = LoadSurveyData({header, prefix + longest}, MemoKey());
     ASSERT_TRUE(d.ok());
-    EXPECT_EQ(d.groups[0][0], QStringLiteral("(1-1)") + note);
+    EXPECT_EQ(d.groups[0][0], QStringLiteral("(1-1)") + longest);
+
+    const LoadedSurveyData tooLong =
+        LoadSurveyData({header, prefix + QStringLiteral("前"), prefix + longest + QStringLiteral("あ"),
+                        prefix + QStringLiteral("後")},
+                       MemoKey());
+    EXPECT_EQ(tooLong.error, QStringLiteral("データファイル3行目の文章が長すぎます（9999文字まで）。"));
+    EXPECT_EQ(tooLong.groups[0], QStringList{QStringLiteral("(1-1)前")});
 }
 
 TEST(MemoField, WrittenEncipheredAndReadBack)

@@ -57,9 +57,10 @@ TEST(HostileFiles, SurveyDataFiles)
         int notesRead;
     };
     const Case cases[] = {
-        {"50 MB data file", FiftyMegabytes, "", (50 * 1024 * 1024 - 47) / 228 + 1},
+        {"50 MB data file", FiftyMegabytes, "大きすぎるため読み込めません（4MBまで）", 0},
         {"line of 1,000,000 characters",
-         [] { return kHeader + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n"; }, "", 1},
+         [] { return kHeader + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n"; },
+         "2行目の文章が長すぎます（9999文字まで）", 0},
         {"binary garbage", [] { return Garbage(100000, 7); }, "正しい日付ではありません", 0},
         {"header of 10 characters", [] { return QByteArray("999995_000\r\n"); }, "調査日「」は正しい日付ではありません", 0},
         {"UTF-16 with an odd byte count",
@@ -83,8 +84,10 @@ TEST(HostileFiles, SurveyDataFiles)
         timer.start();
         const entry::ReadResult r = entry::ReadSurveyData(path, MemoKey());
         EXPECT_LT(timer.elapsed(), 20000) << c.name;
-        ASSERT_TRUE(r.ok()) << c.name;
-        if (*c.message) {
+        if (!r.ok()) {
+            // Refused before reading.
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << c.name << ": " << r.error.toStdString();
+        } else if (*c.message) {
             EXPECT_TRUE(r.data.error.contains(QString::fromUtf8(c.message)))
                 << c.name << ": " << r.data.error.toStdString();
         } else {

@@ -1,0 +1,110 @@
+// Hostile survey data files read through the main window's "既存のデータを読み出す":
+// each gives a clear message or reads what it can, the window never hangs,
+// and the file is never changed by reading it or by ending without saving.
+
+#include "entry/entryprogram.h"
+#include "entry/ui/mainwindow.h"
+#include "platform/messages.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tokki;
+using namespace tokki::entry;
+using tokki::test::ReadBytes;
+using tokki::test::TempFolder;
+using tokki::test::WriteBytes;
+
+namespace {
+
+const QByteArray kHeader = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
+
+QByteArray Garbage(int size)
+{
+    QByteArray out(size, '\0');
+    unsigned x = 7;
+    for (char& c : out) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        const char* message; // part of the one message shown; empty: none
+        bool editing;        // the window went on to the editing state
+    };
+    const Case cases[] = {
+        {"50 MB data file",
+         [] {
+             QByteArray out = kHeader;
+             const QByteArray line = "999995_0000000123-0101  00" + QByteArray(200, 'a') + "\r\n";
+             while (out.size() < 50 * 1024 * 1024)
+                 out += line;
+             return out;
+         },
+         "大きすぎるため読み込めません（4MBまで）", false},
+        {"line of 1,000,000 characters",
+         [] { return kHeader + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n"; },
+         "文章が長すぎます（9999文字まで）", true},
+        {"binary garbage", [] { return Garbage(100000); }, "正しい日付ではありません", true},
+        {"header of 10 characters", [] { return QByteArray("999995_000\r\n"); }, "正しい日付ではありません", true},
+        {"UTF-16 with an odd byte count",
+         [] {
+             QByteArray b("\xFF\xFE", 2);
+             for (char c : kHeader + "999995_0000000123-0101  00ab\r\n") {
+                 b += c;
+                 b += '\0';
+             }
+             return b + "x";
+         },
+         "", true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ASSERT_TRUE(QDir().mkpath(folder.path() + "NinteiData"));
+        const QString file = folder.path() + "NinteiData/999995_0000000123.txt";
+        const QByteArray bytes = c.bytes();
+        WriteBytes(file, bytes);
+
+        EntryProgram program;
+        program.programFolder = folder.path();
+        platform::RecordingMessageSink sink;
+        TForm1 form(program);
+        form.FormCreate();
+        form.show();
+        form.FormShow();
+        form.SetInsurerNumber(QStringLiteral("999995"));
+        form.findChild<QComboBox*>("ComboBox2")->setEditText(QStringLiteral("0000000123"));
+
+        QElapsedTimer timer;
+        timer.start();
+        form.Button1Click();
+        EXPECT_LT(timer.elapsed(), 15000) << c.name;
+        if (*c.message) {
+            ASSERT_EQ(sink.texts.size(), 1) << c.name;
+            EXPECT_TRUE(sink.texts[0].contains(QString::fromUtf8(c.message)))
+                << c.name << ": " << sink.texts[0].toStdString();
+        } else {
+            EXPECT_TRUE(sink.texts.isEmpty()) << c.name << ": " << sink.texts.join("|").toStdString();
+        }
+        EXPECT_EQ(form.editing(), c.editing) << c.name;
+        if (form.editing())
+            form.Button4Click();
+        EXPECT_EQ(ReadBytes(file), bytes) << c.name << ": the file changed";
+    }
+}
