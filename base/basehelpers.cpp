@@ -173,6 +173,17 @@ QString ToHalfWidth(const QString& text)
     return out;
 }
 
+QString TrimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool IsWholeNumber(const QString& text)
 {
     qsizetype i = 0;

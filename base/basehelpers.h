@@ -21,6 +21,11 @@ QString GetOSName();
 // to their half-width forms; kanji, hiragana and everything else unchanged.
 QString ToHalfWidth(const QString& text);
 
+// The text without the characters up to U+0020 (spaces, tabs, line breaks
+// and other control characters) at both ends, as the Windows trim takes
+// them; a full-width space belongs to the text and stays.
+QString TrimBlanks(const QString& text);
+
 // True when the text is a signed 32-bit whole decimal number: optional
 // leading spaces, an optional sign, digits, nothing else.
 bool IsWholeNumber(const QString& text);

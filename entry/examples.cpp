@@ -122,18 +122,8 @@ UserExampleLine MakeUserExampleLine(const QString& note, int choice) {
     return {line, {}};
 }
 
-QString TrimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= u' ')
-        ++first;
-    while (last > first && text[last - 1].unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 QStringList ExampleFileLines(const QString& editorText) {
-    QString normalized = TrimSpaces(editorText);
+    QString normalized = TrimBlanks(editorText);
     if (normalized.isEmpty())
         return {};
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

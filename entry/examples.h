@@ -62,9 +62,6 @@ UserExampleLine MakeUserExampleLine(const QString& note, int choice);
 // space and line breaks at both ends.
 QStringList ExampleFileLines(const QString& editorText);
 
-// The text without control characters and half-width spaces at its ends; a
-// full-width space belongs to the sentence and stays.
-QString TrimSpaces(const QString& text);
 
 // The characters of the lines that the user's file cannot hold in its
 // encoding, each once; empty when all can be stored.

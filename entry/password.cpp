@@ -1,5 +1,6 @@
 #include "entry/password.h"
 
+#include "base/basehelpers.h"
 #include "base/textcipher.h"
 #include "entry/entryprogram.h"
 #include "platform/inifile.h"
@@ -94,24 +95,14 @@ QString WrongLoginMessage() {
         "\r\nプログラムを終了します。");
 }
 
-QString TrimPassword(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 PasswordChangeResult ChangeLoginPassword(EntryProgram& program, const QString& current,
                                          const QString& newPassword, const QString& repeated) {
-    const QString a = TrimPassword(newPassword);
-    const QString b = TrimPassword(repeated);
+    const QString a = TrimBlanks(newPassword);
+    const QString b = TrimBlanks(repeated);
     if (a != b)
         return {PasswordChangeOutcome::Mismatch,
                 QStringLiteral("新しいパスワードの１回目と２回目が一致しません。")};
-    if (!VerifyPassword(TrimPassword(current), program.loginPassword))
+    if (!VerifyPassword(TrimBlanks(current), program.loginPassword))
         return {PasswordChangeOutcome::WrongCurrent,
                 QStringLiteral("現在のログインパスワードを入力してください。")};
     if (a.toUcs4().size() < 5)

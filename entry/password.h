@@ -48,9 +48,6 @@ struct PasswordChangeResult {
     QString message; // the text to show
 };
 
-// Leading and trailing spaces (and control characters) are not part of a
-// password typed in the settings dialog.
-QString TrimPassword(const QString& text);
 
 PasswordChangeResult ChangeLoginPassword(EntryProgram& program, const QString& current,
                                          const QString& newPassword, const QString& repeated);

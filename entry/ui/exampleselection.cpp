@@ -1,5 +1,6 @@
 #include "entry/ui/exampleselection.h"
 
+#include "base/basehelpers.h"
 #include "entry/editorhost.h"
 #include "entry/entryprogram.h"
 #include "entry/examples.h"
@@ -336,7 +337,7 @@ void TForm2::RichEdit1Click() {
         speedButton1_->setEnabled(richEdit1_->textCursor().hasSelection());
         return;
     }
-    const QString text = TrimSpaces(GetClickedExample());
+    const QString text = TrimBlanks(GetClickedExample());
     if (!text.isEmpty())
         InsertIntoEditor(text + QStringLiteral("\r\n"));
     close();

@@ -10,16 +10,6 @@ QString ReadFailedMessage() {
     return QStringLiteral("印刷用データの読み込みに失敗しました。");
 }
 
-QString TrimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QStringList MergeRepeatedItems(const QStringList& lines) {
     if (lines.isEmpty())
         return lines;

@@ -26,9 +26,6 @@ struct PrintData {
     bool failed = false;
 };
 
-// Removes blanks and control characters (everything up to U+0020) from both
-// ends, as the forms strip texts; the ideographic space stays.
-QString TrimBlanks(const QString& text);
 
 // Joins consecutive item lines of one item code: the later line's text
 // directly follows the earlier one's. Lines are compared by the header's

@@ -1,5 +1,6 @@
 #include "print/standard/notesengine.h"
 
+#include "base/basehelpers.h"
 #include "print/common/printdata.h"
 
 #include <algorithm>

@@ -55,7 +55,9 @@ TEST(PasswordHash, IsMarkedSaltedAndFastEnough) {
     EXPECT_TRUE(a.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << a.toStdString();
     EXPECT_NE(a, b); // salted
     EXPECT_FALSE(a.contains("tokki"));
-    EXPECT_LT(ms, 1000);
+    // About 0.15 s here; the bound leaves room for a loaded machine and
+    // still catches a cost that would make every login slow.
+    EXPECT_LT(ms, 5000);
     EXPECT_TRUE(IsPasswordHash(a));
     EXPECT_TRUE(VerifyPassword("tokki", a));
     EXPECT_TRUE(VerifyPassword("tokki", b));

@@ -6,6 +6,7 @@
 #include "entry/surveystore.h"
 #include "platform/inifile.h"
 #include "platform/textfile.h"
+#include "hostiledata.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -22,28 +23,7 @@ using tokki::test::WriteBytes;
 
 namespace {
 
-const QByteArray kHeader = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
-
-QByteArray Garbage(int size, unsigned seed)
-{
-    QByteArray out(size, '\0');
-    unsigned x = seed;
-    for (char& c : out) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return out;
-}
-
-QByteArray FiftyMegabytes()
-{
-    QByteArray out = kHeader;
-    const QByteArray ascii = "999995_0000000123-0101  00" + QByteArray(200, 'a') + "\r\n";
-    out.reserve(50 * 1024 * 1024 + ascii.size());
-    while (out.size() < 50 * 1024 * 1024)
-        out += ascii;
-    return out;
-}
+const QByteArray& kHeader = test::HostileHeader();
 
 } // namespace
 
@@ -57,21 +37,12 @@ TEST(HostileFiles, SurveyDataFiles)
         int notesRead;
     };
     const Case cases[] = {
-        {"50 MB data file", FiftyMegabytes, "大きすぎるため読み込めません（4MBまで）", 0},
-        {"line of 1,000,000 characters",
-         [] { return kHeader + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n"; },
+        {"50 MB data file", test::FiftyMegabyteFile, "大きすぎるため読み込めません（4MBまで）", 0},
+        {"line of 1,000,000 characters", test::MillionCharacterLineFile,
          "2行目の文章が長すぎます（9999文字まで）", 0},
-        {"binary garbage", [] { return Garbage(100000, 7); }, "正しい日付ではありません", 0},
-        {"header of 10 characters", [] { return QByteArray("999995_000\r\n"); }, "調査日「」は正しい日付ではありません", 0},
-        {"UTF-16 with an odd byte count",
-         [] {
-             QByteArray b("\xFF\xFE", 2);
-             for (char c : kHeader + "999995_0000000123-0101  00ab\r\n") {
-                 b += c;
-                 b += '\0';
-             }
-             return b + "x";
-         },
+        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません", 0},
+        {"header of 10 characters", test::TenCharacterHeaderFile, "調査日「」は正しい日付ではありません", 0},
+        {"UTF-16 with an odd byte count", test::OddUtf16File,
          "", 1},
         {"empty file", [] { return QByteArray(); }, "見出し行がありません", 0},
     };

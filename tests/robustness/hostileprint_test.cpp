@@ -3,6 +3,7 @@
 // as it was.
 
 #include "base/deployment.h"
+#include "hostiledata.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -14,26 +15,10 @@
 
 #include <functional>
 
+using namespace tokki;
 using tokki::test::ReadBytes;
 using tokki::test::TempFolder;
 using tokki::test::WriteBytes;
-
-namespace {
-
-const QByteArray kHeader = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
-
-QByteArray Garbage(int size)
-{
-    QByteArray out(size, '\0');
-    unsigned x = 11;
-    for (char& c : out) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(HostileFilesInStdprint, PdfOfEachFile)
 {
@@ -44,28 +29,13 @@ TEST(HostileFilesInStdprint, PdfOfEachFile)
         const char* message; // on standard error; empty: none
     };
     const Case cases[] = {
-        {"50 MB data file",
-         [] {
-             QByteArray out = kHeader;
-             const QByteArray line = "999995_0000000123-0101  00" + QByteArray(200, 'a') + "\r\n";
-             while (out.size() < 50 * 1024 * 1024)
-                 out += line;
-             return out;
-         },
+        {"50 MB data file", test::FiftyMegabyteFile,
          0, "印刷用データの読み込みに失敗しました。"},
         {"line of 1,000,000 characters",
-         [] { return kHeader + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n"; }, 0, ""},
-        {"binary garbage", [] { return Garbage(100000); }, 0, "印刷用データの読み込みに失敗しました。"},
-        {"header of 10 characters", [] { return QByteArray("999995_000\r\n"); }, 0, ""},
-        {"UTF-16 with an odd byte count",
-         [] {
-             QByteArray b("\xFF\xFE", 2);
-             for (char c : kHeader + "999995_0000000123-0101  00ab\r\n") {
-                 b += c;
-                 b += '\0';
-             }
-             return b + "x";
-         },
+         test::MillionCharacterLineFile, 0, ""},
+        {"binary garbage", [] { return test::GarbageFile(100000, 11); }, 0, "印刷用データの読み込みに失敗しました。"},
+        {"header of 10 characters", test::TenCharacterHeaderFile, 0, ""},
+        {"UTF-16 with an odd byte count", test::OddUtf16File,
          0, ""},
         {"file that is not there", nullptr, 2, "読み込む対象のデータが見つかりません。"},
     };

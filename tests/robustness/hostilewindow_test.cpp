@@ -5,6 +5,7 @@
 #include "entry/entryprogram.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
+#include "hostiledata.h"
 #include "testsupport.h"
 
 #include <QComboBox>
@@ -23,23 +24,6 @@ using tokki::test::ReadBytes;
 using tokki::test::TempFolder;
 using tokki::test::WriteBytes;
 
-namespace {
-
-const QByteArray kHeader = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
-
-QByteArray Garbage(int size)
-{
-    QByteArray out(size, '\0');
-    unsigned x = 7;
-    for (char& c : out) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return out;
-}
-
-} // namespace
-
 TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving)
 {
     struct Case {
@@ -49,29 +33,14 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving)
         bool editing;        // the window went on to the editing state
     };
     const Case cases[] = {
-        {"50 MB data file",
-         [] {
-             QByteArray out = kHeader;
-             const QByteArray line = "999995_0000000123-0101  00" + QByteArray(200, 'a') + "\r\n";
-             while (out.size() < 50 * 1024 * 1024)
-                 out += line;
-             return out;
-         },
+        {"50 MB data file", test::FiftyMegabyteFile,
          "大きすぎるため読み込めません（4MBまで）", false},
         {"line of 1,000,000 characters",
-         [] { return kHeader + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n"; },
+         test::MillionCharacterLineFile,
          "文章が長すぎます（9999文字まで）", true},
-        {"binary garbage", [] { return Garbage(100000); }, "正しい日付ではありません", true},
-        {"header of 10 characters", [] { return QByteArray("999995_000\r\n"); }, "正しい日付ではありません", true},
-        {"UTF-16 with an odd byte count",
-         [] {
-             QByteArray b("\xFF\xFE", 2);
-             for (char c : kHeader + "999995_0000000123-0101  00ab\r\n") {
-                 b += c;
-                 b += '\0';
-             }
-             return b + "x";
-         },
+        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません", true},
+        {"header of 10 characters", test::TenCharacterHeaderFile, "正しい日付ではありません", true},
+        {"UTF-16 with an odd byte count", test::OddUtf16File,
          "", true},
     };
     for (const Case& c : cases) {
