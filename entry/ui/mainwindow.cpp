@@ -1,7 +1,5 @@
 #include "entry/ui/mainwindow.h"
 
-#include "entry/startup.h"
-
 #include "base/cp932.h"
 #include "base/deployment.h"
 #include "base/itemcatalogue.h"
@@ -10,6 +8,7 @@
 #include "entry/startup.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/widgetplacement.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -99,14 +98,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QPoint at) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
 QComboBox* MakeNumberField(QWidget* parent, const QString& name, const QString& text,
                            const QString& hint, const QRect& geometry) {
     auto* combo = new QComboBox(parent);
@@ -181,18 +172,18 @@ void TForm1::BuildTopArea() {
     comboBox3_->setGeometry(724, 13, 117, 21);
     connect(comboBox3_, &QComboBox::currentTextChanged, this, &TForm1::UpdateButton6);
 
-    MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("調査日"), {24, 48});
+    platform::PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("調査日"), {24, 48});
     dateTimePicker1_ = new QDateEdit(QDate::currentDate(), this);
     dateTimePicker1_->setObjectName(QStringLiteral("DateTimePicker1"));
     dateTimePicker1_->setCalendarPopup(true);
     dateTimePicker1_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     dateTimePicker1_->setGeometry(66, 40, 129, 24);
 
-    MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("保険者番号"), {222, 48});
+    platform::PlaceLabel(this, QStringLiteral("Label2"), QStringLiteral("保険者番号"), {222, 48});
     comboBox1_ = MakeNumberField(this, QStringLiteral("ComboBox1"), QStringLiteral("000000"),
                                  QStringLiteral("一番目に保険者番号を入力してください。"),
                                  {288, 43, 89, 24});
-    MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("被保険者番号"), {416, 48});
+    platform::PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("被保険者番号"), {416, 48});
     comboBox2_ =
         MakeNumberField(this, QStringLiteral("ComboBox2"), QStringLiteral("0000000000"),
                         QStringLiteral("被保険者番号の入力後、データを読み出すボタンをクリック"),
@@ -209,7 +200,7 @@ void TForm1::BuildTopArea() {
             onSettingsButton();
     });
 
-    auto* label5 = MakeLabel(this, QStringLiteral("Label5"),
+    auto* label5 = platform::PlaceLabel(this, QStringLiteral("Label5"),
                              QStringLiteral("認定調査票（特記事項）"), {8, 72});
     label5->setFont(platform::MakePixelFont(kWindowFont, 17));
     label5->adjustSize();
@@ -222,7 +213,7 @@ void TForm1::BuildTopArea() {
     });
 
     label13_ =
-        MakeLabel(this, QStringLiteral("Label13"), QStringLiteral("暗号化されるメモ欄"), {286, 75});
+        platform::PlaceLabel(this, QStringLiteral("Label13"), QStringLiteral("暗号化されるメモ欄"), {286, 75});
     edit1_ = new QLineEdit(this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(387, 73, 453, 21);
@@ -255,7 +246,7 @@ void TForm1::BuildPanels() {
         top += layout.startHeight + kPanelGap;
 
         auto* heading =
-            MakeLabel(panel, QStringLiteral("Label%1").arg(5 + g), group.heading, {8, 8});
+            platform::PlaceLabel(panel, QStringLiteral("Label%1").arg(5 + g), group.heading, {8, 8});
         heading->setFont(headingFont);
         heading->adjustSize();
 

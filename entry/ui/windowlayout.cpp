@@ -1,6 +1,7 @@
 #include "entry/ui/windowlayout.h"
 
 #include "platform/fonts.h"
+#include "platform/widgetplacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,11 +17,7 @@ QFont WindowFont() {
 
 QLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int left,
                    int top) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
+    return platform::PlaceLabel(parent, objectName, text, QPoint(left, top));
 }
 
 void FixClientSize(QWidget* window, QSize client) {

@@ -1,6 +1,7 @@
 #include "print/common/previewwindow.h"
 
 #include "platform/fonts.h"
+#include "platform/widgetplacement.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -23,14 +24,6 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(place);
-    label->adjustSize();
-    return label;
-}
-
 } // namespace
 
 TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
@@ -50,13 +43,13 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
         MakeButton(Panel1, "SpeedButton2", QStringLiteral("現ページ印刷"), {112, 4, 89, 33});
     SpeedButton3 =
         MakeButton(Panel1, "SpeedButton3", QStringLiteral("前のページ"), {296, 4, 73, 33});
-    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("1"), {376, 10});
+    Label1 = platform::PlaceLabel(Panel1, "Label1", QStringLiteral("1"), {376, 10});
     Label1->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 15));
     Label1->adjustSize();
     SpeedButton4 =
         MakeButton(Panel1, "SpeedButton4", QStringLiteral("次のページ"), {392, 4, 73, 33});
-    Label4 = MakeLabel(Panel1, "Label4", QStringLiteral("プリンタ："), {504, 32});
-    Label5 = MakeLabel(Panel1, "Label5", QString(), {552, 32});
+    Label4 = platform::PlaceLabel(Panel1, "Label4", QStringLiteral("プリンタ："), {504, 32});
+    Label5 = platform::PlaceLabel(Panel1, "Label5", QString(), {552, 32});
     SpeedButton6 = MakeButton(Panel1, "SpeedButton6", QStringLiteral("印刷設定"), {680, 4, 89, 33});
     SpeedButton7 = MakeButton(Panel1, "SpeedButton7", QStringLiteral("閉じる"), {800, 4, 57, 33});
 
@@ -69,8 +62,8 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
     Image1 = new QLabel(ScrollContents);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(32, 35);
-    Label2 = MakeLabel(ScrollContents, "Label2", QStringLiteral(" "), {0, 0});
-    Label3 = MakeLabel(ScrollContents, "Label3", QString(), {72, 48});
+    Label2 = platform::PlaceLabel(ScrollContents, "Label2", QStringLiteral(" "), {0, 0});
+    Label3 = platform::PlaceLabel(ScrollContents, "Label3", QString(), {72, 48});
     Label3->hide();
     ScrollBox1->setWidget(ScrollContents);
 

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/inifile.h"
+#include "platform/widgetplacement.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
 #include "print/standard/standardform.h"
@@ -17,14 +18,6 @@
 
 namespace tokki::print {
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(place);
-    label->adjustSize();
-    return label;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place) {
     auto* button = new QPushButton(text, parent);
@@ -45,15 +38,15 @@ TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
 
     Button4 = MakeButton(this, "Button4", QStringLiteral("プリンタの変更"), {8, 8, 145, 33});
     Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる"), {246, 8, 75, 25});
-    Label1 = MakeLabel(this, "Label1", QString(), {16, 48});
+    Label1 = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
     Button2 =
         MakeButton(this, "Button2", QStringLiteral("特記事項欄フォント変更"), {8, 88, 145, 33});
     CheckBox1 = new QCheckBox(QStringLiteral("調査日を和暦で印刷"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(195, 96, 137, 17);
-    Label3 = MakeLabel(this, "Label3", QString(), {16, 133});
-    Label4 = MakeLabel(this, "Label4", QString(), {16, 152});
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("ポイント"), {53, 152});
+    Label3 = platform::PlaceLabel(this, "Label3", QString(), {16, 133});
+    Label4 = platform::PlaceLabel(this, "Label4", QString(), {16, 152});
+    Label5 = platform::PlaceLabel(this, "Label5", QStringLiteral("ポイント"), {53, 152});
 
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
