@@ -8,8 +8,7 @@
 
 namespace tokki {
 
-QString ProgramFolder()
-{
+QString ProgramFolder() {
     // Fixed at the first call: the folder never changes during a run.
     static const QString folder = [] {
         QString dir = QCoreApplication::applicationDirPath();
@@ -20,8 +19,7 @@ QString ProgramFolder()
     return folder;
 }
 
-QString GetOSName(OsPlatform platform, int major, int minor)
-{
+QString GetOSName(OsPlatform platform, int major, int minor) {
     switch (platform) {
     case OsPlatform::Linux:
         return QStringLiteral("Linux");
@@ -63,8 +61,7 @@ QString GetOSName(OsPlatform platform, int major, int minor)
     return QStringLiteral("Other");
 }
 
-QString GetOSName()
-{
+QString GetOSName() {
 #if defined(Q_OS_LINUX)
     return GetOSName(OsPlatform::Linux, 0, 0);
 #else
@@ -87,68 +84,150 @@ constexpr char16_t kVoiced = 0xFF9E;
 constexpr char16_t kSemiVoiced = 0xFF9F;
 
 constexpr HalfKana kKatakana[] = {
-    {0xFF67, 0},       {0xFF71, 0},       {0xFF68, 0},       {0xFF72, 0},       // ァアィイ
-    {0xFF69, 0},       {0xFF73, 0},       {0xFF6A, 0},       {0xFF74, 0},       // ゥウェエ
-    {0xFF6B, 0},       {0xFF75, 0},                                             // ォオ
-    {0xFF76, 0},       {0xFF76, kVoiced}, {0xFF77, 0},       {0xFF77, kVoiced}, // カガキギ
-    {0xFF78, 0},       {0xFF78, kVoiced}, {0xFF79, 0},       {0xFF79, kVoiced}, // クグケゲ
-    {0xFF7A, 0},       {0xFF7A, kVoiced},                                       // コゴ
-    {0xFF7B, 0},       {0xFF7B, kVoiced}, {0xFF7C, 0},       {0xFF7C, kVoiced}, // サザシジ
-    {0xFF7D, 0},       {0xFF7D, kVoiced}, {0xFF7E, 0},       {0xFF7E, kVoiced}, // スズセゼ
-    {0xFF7F, 0},       {0xFF7F, kVoiced},                                       // ソゾ
-    {0xFF80, 0},       {0xFF80, kVoiced}, {0xFF81, 0},       {0xFF81, kVoiced}, // タダチヂ
-    {0xFF6F, 0},       {0xFF82, 0},       {0xFF82, kVoiced},                    // ッツヅ
-    {0xFF83, 0},       {0xFF83, kVoiced}, {0xFF84, 0},       {0xFF84, kVoiced}, // テデトド
-    {0xFF85, 0},       {0xFF86, 0},       {0xFF87, 0},       {0xFF88, 0},       // ナニヌネ
-    {0xFF89, 0},                                                                // ノ
-    {0xFF8A, 0},       {0xFF8A, kVoiced}, {0xFF8A, kSemiVoiced},                // ハバパ
-    {0xFF8B, 0},       {0xFF8B, kVoiced}, {0xFF8B, kSemiVoiced},                // ヒビピ
-    {0xFF8C, 0},       {0xFF8C, kVoiced}, {0xFF8C, kSemiVoiced},                // フブプ
-    {0xFF8D, 0},       {0xFF8D, kVoiced}, {0xFF8D, kSemiVoiced},                // ヘベペ
-    {0xFF8E, 0},       {0xFF8E, kVoiced}, {0xFF8E, kSemiVoiced},                // ホボポ
-    {0xFF8F, 0},       {0xFF90, 0},       {0xFF91, 0},       {0xFF92, 0},       // マミムメ
-    {0xFF93, 0},                                                                // モ
-    {0xFF6C, 0},       {0xFF94, 0},       {0xFF6D, 0},       {0xFF95, 0},       // ャヤュユ
-    {0xFF6E, 0},       {0xFF96, 0},                                             // ョヨ
-    {0xFF97, 0},       {0xFF98, 0},       {0xFF99, 0},       {0xFF9A, 0},       // ラリルレ
-    {0xFF9B, 0},                                                                // ロ
-    {0, 0},            {0xFF9C, 0},       {0, 0},            {0, 0},            // ヮワヰヱ
-    {0xFF66, 0},       {0xFF9D, 0},       {0xFF73, kVoiced}, {0, 0},            // ヲンヴヵ
-    {0, 0},            {0xFF9C, kVoiced}, {0, 0},            {0, 0},            // ヶヷヸヹ
-    {0xFF66, kVoiced},                                                          // ヺ
+    {0xFF67, 0},
+    {0xFF71, 0},
+    {0xFF68, 0},
+    {0xFF72, 0}, // ァアィイ
+    {0xFF69, 0},
+    {0xFF73, 0},
+    {0xFF6A, 0},
+    {0xFF74, 0}, // ゥウェエ
+    {0xFF6B, 0},
+    {0xFF75, 0}, // ォオ
+    {0xFF76, 0},
+    {0xFF76, kVoiced},
+    {0xFF77, 0},
+    {0xFF77, kVoiced}, // カガキギ
+    {0xFF78, 0},
+    {0xFF78, kVoiced},
+    {0xFF79, 0},
+    {0xFF79, kVoiced}, // クグケゲ
+    {0xFF7A, 0},
+    {0xFF7A, kVoiced}, // コゴ
+    {0xFF7B, 0},
+    {0xFF7B, kVoiced},
+    {0xFF7C, 0},
+    {0xFF7C, kVoiced}, // サザシジ
+    {0xFF7D, 0},
+    {0xFF7D, kVoiced},
+    {0xFF7E, 0},
+    {0xFF7E, kVoiced}, // スズセゼ
+    {0xFF7F, 0},
+    {0xFF7F, kVoiced}, // ソゾ
+    {0xFF80, 0},
+    {0xFF80, kVoiced},
+    {0xFF81, 0},
+    {0xFF81, kVoiced}, // タダチヂ
+    {0xFF6F, 0},
+    {0xFF82, 0},
+    {0xFF82, kVoiced}, // ッツヅ
+    {0xFF83, 0},
+    {0xFF83, kVoiced},
+    {0xFF84, 0},
+    {0xFF84, kVoiced}, // テデトド
+    {0xFF85, 0},
+    {0xFF86, 0},
+    {0xFF87, 0},
+    {0xFF88, 0}, // ナニヌネ
+    {0xFF89, 0}, // ノ
+    {0xFF8A, 0},
+    {0xFF8A, kVoiced},
+    {0xFF8A, kSemiVoiced}, // ハバパ
+    {0xFF8B, 0},
+    {0xFF8B, kVoiced},
+    {0xFF8B, kSemiVoiced}, // ヒビピ
+    {0xFF8C, 0},
+    {0xFF8C, kVoiced},
+    {0xFF8C, kSemiVoiced}, // フブプ
+    {0xFF8D, 0},
+    {0xFF8D, kVoiced},
+    {0xFF8D, kSemiVoiced}, // ヘベペ
+    {0xFF8E, 0},
+    {0xFF8E, kVoiced},
+    {0xFF8E, kSemiVoiced}, // ホボポ
+    {0xFF8F, 0},
+    {0xFF90, 0},
+    {0xFF91, 0},
+    {0xFF92, 0}, // マミムメ
+    {0xFF93, 0}, // モ
+    {0xFF6C, 0},
+    {0xFF94, 0},
+    {0xFF6D, 0},
+    {0xFF95, 0}, // ャヤュユ
+    {0xFF6E, 0},
+    {0xFF96, 0}, // ョヨ
+    {0xFF97, 0},
+    {0xFF98, 0},
+    {0xFF99, 0},
+    {0xFF9A, 0}, // ラリルレ
+    {0xFF9B, 0}, // ロ
+    {0, 0},
+    {0xFF9C, 0},
+    {0, 0},
+    {0, 0}, // ヮワヰヱ
+    {0xFF66, 0},
+    {0xFF9D, 0},
+    {0xFF73, kVoiced},
+    {0, 0}, // ヲンヴヵ
+    {0, 0},
+    {0xFF9C, kVoiced},
+    {0, 0},
+    {0, 0},            // ヶヷヸヹ
+    {0xFF66, kVoiced}, // ヺ
 };
 static_assert(sizeof(kKatakana) / sizeof(kKatakana[0]) == 0x30FA - 0x30A1 + 1);
 
-char16_t HalfWidthSign(char16_t c)
-{
+char16_t HalfWidthSign(char16_t c) {
     switch (c) {
-    case 0x3000: return u' ';
-    case 0x3001: return 0xFF64; // 、
-    case 0x3002: return 0xFF61; // 。
-    case 0x300C: return 0xFF62; // 「
-    case 0x300D: return 0xFF63; // 」
-    case 0x30FB: return 0xFF65; // ・
-    case 0x30FC: return 0xFF70; // ー
-    case 0x309B: case 0x3099: return kVoiced;
-    case 0x309C: case 0x309A: return kSemiVoiced;
-    case 0x2018: return u'`';
-    case 0x2019: return u'\'';
-    case 0x201C: case 0x201D: return u'"';
-    case 0xFFE0: return 0x00A2; // ￠
-    case 0xFFE1: return 0x00A3; // ￡
-    case 0xFFE2: return 0x00AC; // ￢
-    case 0xFFE3: return 0x00AF; // ￣
-    case 0xFFE4: return 0x00A6; // ￤
-    case 0xFFE5: return 0x00A5; // ￥
-    case 0xFFE6: return 0x20A9; // ￦
-    default: return 0;
+    case 0x3000:
+        return u' ';
+    case 0x3001:
+        return 0xFF64; // 、
+    case 0x3002:
+        return 0xFF61; // 。
+    case 0x300C:
+        return 0xFF62; // 「
+    case 0x300D:
+        return 0xFF63; // 」
+    case 0x30FB:
+        return 0xFF65; // ・
+    case 0x30FC:
+        return 0xFF70; // ー
+    case 0x309B:
+    case 0x3099:
+        return kVoiced;
+    case 0x309C:
+    case 0x309A:
+        return kSemiVoiced;
+    case 0x2018:
+        return u'`';
+    case 0x2019:
+        return u'\'';
+    case 0x201C:
+    case 0x201D:
+        return u'"';
+    case 0xFFE0:
+        return 0x00A2; // ￠
+    case 0xFFE1:
+        return 0x00A3; // ￡
+    case 0xFFE2:
+        return 0x00AC; // ￢
+    case 0xFFE3:
+        return 0x00AF; // ￣
+    case 0xFFE4:
+        return 0x00A6; // ￤
+    case 0xFFE5:
+        return 0x00A5; // ￥
+    case 0xFFE6:
+        return 0x20A9; // ￦
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-QString ToHalfWidth(const QString& text)
-{
+QString ToHalfWidth(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (QChar qc : text) {
@@ -173,8 +252,7 @@ QString ToHalfWidth(const QString& text)
     return out;
 }
 
-QString TrimBlanks(const QString& text)
-{
+QString TrimBlanks(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= u' ')
@@ -184,8 +262,7 @@ QString TrimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-bool IsWholeNumber(const QString& text)
-{
+bool IsWholeNumber(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' '))
         ++i;
@@ -208,8 +285,7 @@ bool IsWholeNumber(const QString& text)
     return true;
 }
 
-QString FormatGeneral15(double value)
-{
+QString FormatGeneral15(double value) {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
@@ -239,8 +315,8 @@ QString FormatGeneral15(double value)
             out += QLatin1Char('.') + QString::fromLatin1(digits.mid(1));
         out += QLatin1Char('E') + QString::number(point - 1);
     } else if (point <= 0) {
-        out += QStringLiteral("0.") + QString(-point, QLatin1Char('0')) +
-               QString::fromLatin1(digits);
+        out +=
+            QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + QString::fromLatin1(digits);
     } else {
         while (digits.size() < point)
             digits.append('0');
@@ -251,8 +327,7 @@ QString FormatGeneral15(double value)
     return out;
 }
 
-QString MakeDigest(long double x, long double exponent)
-{
+QString MakeDigest(long double x, long double exponent) {
     const double y = static_cast<double>(std::pow(x, exponent));
     QString t = FormatGeneral15(y);
     t.replace(QLatin1Char('.'), QLatin1Char('0'));

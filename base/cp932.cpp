@@ -13,9 +13,8 @@ namespace {
 // kept as two tables, so that converting a 50 MB file costs a table look-up
 // per character instead of a converter call.
 class Cp932Tables {
-public:
-    Cp932Tables()
-    {
+  public:
+    Cp932Tables() {
         single_.fill(0xFFFD);
         doubleByte_.fill(0xFFFD);
         iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-31J");
@@ -64,22 +63,19 @@ public:
     static bool IsTrailByte(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
     char16_t Single(unsigned char b) const { return single_[b]; }
-    char16_t Double(unsigned char lead, unsigned char trail) const
-    {
+    char16_t Double(unsigned char lead, unsigned char trail) const {
         return doubleByte_[(lead << 8) | trail];
     }
     // The code of a character, or -1.
-    int Encode(char16_t c) const
-    {
+    int Encode(char16_t c) const {
         auto it = encode_.constFind(c);
         return it == encode_.constEnd() ? -1 : it.value();
     }
 
-private:
+  private:
     static bool IsNecSelectedIbm(int code) { return code >= 0xED40 && code <= 0xEEFC; }
 
-    static char16_t Convert(iconv_t cd, const char* in, size_t length)
-    {
+    static char16_t Convert(iconv_t cd, const char* in, size_t length) {
         if (cd == reinterpret_cast<iconv_t>(-1))
             return length == 1 && static_cast<unsigned char>(in[0]) < 0x80 ? in[0] : 0xFFFD;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -100,39 +96,44 @@ private:
     QHash<char16_t, quint16> encode_;
 };
 
-const Cp932Tables& Tables()
-{
+const Cp932Tables& Tables() {
     static const Cp932Tables tables;
     return tables;
 }
 
-char16_t FoldChar(char16_t c)
-{
+char16_t FoldChar(char16_t c) {
     switch (c) {
-    case 0x301C: return 0xFF5E; // wave dash to full-width tilde
-    case 0x2212: return 0xFF0D; // minus sign to full-width hyphen-minus
-    case 0x2016: return 0x2225; // double vertical line to parallel
-    case 0x00A2: return 0xFFE0; // cent
-    case 0x00A3: return 0xFFE1; // pound
-    case 0x00AC: return 0xFFE2; // not sign
-    case 0x00A6: return 0xFFE4; // broken bar
-    case 0x2014: return 0x2015; // em dash to horizontal bar
-    default: return c;
+    case 0x301C:
+        return 0xFF5E; // wave dash to full-width tilde
+    case 0x2212:
+        return 0xFF0D; // minus sign to full-width hyphen-minus
+    case 0x2016:
+        return 0x2225; // double vertical line to parallel
+    case 0x00A2:
+        return 0xFFE0; // cent
+    case 0x00A3:
+        return 0xFFE1; // pound
+    case 0x00AC:
+        return 0xFFE2; // not sign
+    case 0x00A6:
+        return 0xFFE4; // broken bar
+    case 0x2014:
+        return 0x2015; // em dash to horizontal bar
+    default:
+        return c;
     }
 }
 
 } // namespace
 
-QString FoldToCp932Forms(const QString& text)
-{
+QString FoldToCp932Forms(const QString& text) {
     QString out = text;
     for (QChar& c : out)
         c = QChar(FoldChar(c.unicode()));
     return out;
 }
 
-AnsiEncoded ToAnsi(const QString& text)
-{
+AnsiEncoded ToAnsi(const QString& text) {
     const Cp932Tables& t = Tables();
     AnsiEncoded result;
     result.bytes.reserve(text.size() * 2);
@@ -156,8 +157,7 @@ AnsiEncoded ToAnsi(const QString& text)
     return result;
 }
 
-QString FromAnsi(const QByteArray& bytes)
-{
+QString FromAnsi(const QByteArray& bytes) {
     const Cp932Tables& t = Tables();
     QString out;
     out.reserve(bytes.size());
@@ -180,8 +180,7 @@ QString FromAnsi(const QByteArray& bytes)
     return out;
 }
 
-bool IsAnsiEncodable(const QString& text)
-{
+bool IsAnsiEncodable(const QString& text) {
     return ToAnsi(text).unencodable.isEmpty();
 }
 

@@ -5,8 +5,7 @@
 
 namespace tokki {
 
-const DeploymentSettings& Deployment()
-{
+const DeploymentSettings& Deployment() {
     static const DeploymentSettings settings{
         TOKKI_DEPLOY_DIGEST_EXPONENT,
         TOKKI_DEPLOY_TOKEN_SEED,
@@ -18,13 +17,11 @@ const DeploymentSettings& Deployment()
     return settings;
 }
 
-QString LaunchToken()
-{
+QString LaunchToken() {
     return MakeDigest(Deployment().tokenSeed, Deployment().digestExponent);
 }
 
-QString MemoKey()
-{
+QString MemoKey() {
     return MakeDigest(Deployment().memoSeed, Deployment().digestExponent);
 }
 

@@ -5,16 +5,14 @@
 namespace tokki {
 namespace {
 
-std::vector<int> Range(int first, int last)
-{
+std::vector<int> Range(int first, int last) {
     std::vector<int> out;
     for (int n = first; n <= last; ++n)
         out.push_back(n);
     return out;
 }
 
-std::array<ItemGroup, kGroupCount> MakeGroups()
-{
+std::array<ItemGroup, kGroupCount> MakeGroups() {
     std::vector<int> group6{56};
     for (int n = 64; n <= 75; ++n)
         group6.push_back(n);
@@ -71,8 +69,10 @@ std::array<ItemGroup, kGroupCount> MakeGroups()
                      QStringLiteral("じょくそうの処置"), QStringLiteral("カテーテル"),
                      QStringLiteral("その他")},
          group6},
-        {7, QStringLiteral("７ 日常生活自立度に関連する項目についての特記事項"),
-         QStringLiteral("「７ 日常生活自立度に…」欄の文章にエラーがあります。\r\n"), 65,
+        {7,
+         QStringLiteral("７ 日常生活自立度に関連する項目についての特記事項"),
+         QStringLiteral("「７ 日常生活自立度に…」欄の文章にエラーがあります。\r\n"),
+         65,
          QStringList{QStringLiteral("障害高齢者の日常生活自立度（寝たきり度）"),
                      QStringLiteral("認知症高齢者の日常生活自立度")},
          {57, 58}},
@@ -81,52 +81,43 @@ std::array<ItemGroup, kGroupCount> MakeGroups()
 
 } // namespace
 
-const std::array<ItemGroup, kGroupCount>& ItemGroups()
-{
+const std::array<ItemGroup, kGroupCount>& ItemGroups() {
     static const std::array<ItemGroup, kGroupCount> groups = MakeGroups();
     return groups;
 }
 
-const ItemGroup& Group(int g)
-{
+const ItemGroup& Group(int g) {
     Q_ASSERT(g >= 1 && g <= kGroupCount);
     return ItemGroups()[g - 1];
 }
 
-int HighestItemNumber(int g)
-{
+int HighestItemNumber(int g) {
     if (g < 1 || g > kGroupCount)
         return 0;
     return static_cast<int>(Group(g).itemNames.size());
 }
 
-bool IsValidItem(int g, int i)
-{
+bool IsValidItem(int g, int i) {
     return i >= 1 && i <= HighestItemNumber(g);
 }
 
-QString ItemCode(int g, int i)
-{
+QString ItemCode(int g, int i) {
     return QStringLiteral("%1%2").arg(g, 2, 10, QLatin1Char('0')).arg(i, 2, 10, QLatin1Char('0'));
 }
 
-QString ItemLabel(int g, int i)
-{
+QString ItemLabel(int g, int i) {
     return QStringLiteral("(%1-%2)").arg(g).arg(i);
 }
 
-QString ItemButtonCaption(int g, int i)
-{
+QString ItemButtonCaption(int g, int i) {
     return QStringLiteral("%1-%2 %3").arg(g).arg(i).arg(Group(g).itemNames.at(i - 1));
 }
 
-QString ItemButtonName(int g, int i)
-{
+QString ItemButtonName(int g, int i) {
     return QStringLiteral("SpeedButton%1").arg(Group(g).buttons.at(i - 1));
 }
 
-std::optional<ItemRef> ItemOfButton(const QString& objectName)
-{
+std::optional<ItemRef> ItemOfButton(const QString& objectName) {
     static const QHash<QString, ItemRef> byName = [] {
         QHash<QString, ItemRef> map;
         for (const ItemGroup& group : ItemGroups()) {

@@ -15,11 +15,11 @@ constexpr int kGroupCount = 7;
 constexpr int kItemCount = 70;
 
 struct ItemGroup {
-    int number;             // 1 to 7
-    QString heading;        // caption of the group's heading label
-    QString messagePrefix;  // first line of a bad-label message, ending with CR LF
-    int panelTag;           // panel height without its editor
-    QStringList itemNames;  // in item order 1, 2, ...
+    int number;               // 1 to 7
+    QString heading;          // caption of the group's heading label
+    QString messagePrefix;    // first line of a bad-label message, ending with CR LF
+    int panelTag;             // panel height without its editor
+    QStringList itemNames;    // in item order 1, 2, ...
     std::vector<int> buttons; // SpeedButton numbers in item order
 };
 

@@ -7,21 +7,19 @@
 namespace tokki {
 namespace {
 
-bool IsDigitByte(char c)
-{
+bool IsDigitByte(char c) {
     return c >= '0' && c <= '9';
 }
 
-QString BadLineMessage(int g, const QString& lineBefore)
-{
+QString BadLineMessage(int g, const QString& lineBefore) {
     return Group(g).messagePrefix + QStringLiteral("「") + lineBefore.left(15) +
-           QStringLiteral("…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
+           QStringLiteral(
+               "…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
 }
 
 } // namespace
 
-bool ValidateLabel(const QString& line)
-{
+bool ValidateLabel(const QString& line) {
     // The label is read in the ANSI code page: a full-width character takes
     // two bytes there and can never stand for a parenthesis or a digit.
     const QByteArray b = ToAnsi(line.left(7)).bytes.left(7);
@@ -39,8 +37,7 @@ bool ValidateLabel(const QString& line)
     return IsValidItem(g, i);
 }
 
-bool NormalizeLabel(QString& line)
-{
+bool NormalizeLabel(QString& line) {
     if (ValidateLabel(line))
         return true;
     const QString head = line.left(15);
@@ -55,8 +52,7 @@ bool NormalizeLabel(QString& line)
     return ValidateLabel(line);
 }
 
-QStringList ScanEditorLines(int g, QStringList& lines)
-{
+QStringList ScanEditorLines(int g, QStringList& lines) {
     QStringList messages;
     if (lines.isEmpty())
         return messages;
@@ -74,8 +70,7 @@ QStringList ScanEditorLines(int g, QStringList& lines)
     return messages;
 }
 
-QStringList SplitCommaFields(const QString& line)
-{
+QStringList SplitCommaFields(const QString& line) {
     QStringList fields;
     const qsizetype n = line.size();
     qsizetype i = 0;
@@ -106,8 +101,7 @@ QStringList SplitCommaFields(const QString& line)
     return fields;
 }
 
-ItemTable::ItemTable(const QStringList& fileLines)
-{
+ItemTable::ItemTable(const QStringList& fileLines) {
     lines_.reserve(fileLines.size());
     for (const QString& line : fileLines) {
         QString l = line;
@@ -116,8 +110,7 @@ ItemTable::ItemTable(const QStringList& fileLines)
     }
 }
 
-ItemChoices ItemTable::ListItemChoices(const QString& label) const
-{
+ItemChoices ItemTable::ListItemChoices(const QString& label) const {
     ItemChoices result{QStringLiteral("？"), {}};
     QString key = label;
     const qsizetype close = key.indexOf(QLatin1Char(')'));
@@ -145,8 +138,7 @@ ItemChoices ItemTable::ListItemChoices(const QString& label) const
     return result;
 }
 
-ItemChoices ItemTable::ChoicesOf(int g, int i) const
-{
+ItemChoices ItemTable::ChoicesOf(int g, int i) const {
     ItemChoices result;
     const QString gs = QString::number(g);
     const QString is = QString::number(i);

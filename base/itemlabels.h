@@ -33,7 +33,7 @@ struct ItemChoices {
 // The item table "Data/GunKoumoku.txt": one line per answer choice of an item,
 // fields group, item, choice code, heading, choice text.
 class ItemTable {
-public:
+  public:
     ItemTable() = default;
     // The file's lines; every half-width space is removed as they are taken.
     explicit ItemTable(const QStringList& fileLines);
@@ -51,7 +51,7 @@ public:
     // lists them.
     ItemChoices ChoicesOf(int g, int i) const;
 
-private:
+  private:
     QStringList lines_;
 };
 

@@ -11,16 +11,14 @@ namespace {
 const QString kHeaderCode = QStringLiteral("-0000  00");
 
 // A whole number of the text, as the file's readers take positions 19-22.
-bool ToNumber(const QString& text, int* value)
-{
+bool ToNumber(const QString& text, int* value) {
     if (!IsWholeNumber(text))
         return false;
     *value = text.trimmed().toInt();
     return true;
 }
 
-PathResult NumbersPath(const QString& folder, const QString& insurer, const QString& insured)
-{
+PathResult NumbersPath(const QString& folder, const QString& insurer, const QString& insured) {
     QString problem = FileNameNumberProblem(insurer, QStringLiteral("保険者番号"));
     if (problem.isEmpty())
         problem = FileNameNumberProblem(insured, QStringLiteral("被保険者番号"));
@@ -31,8 +29,7 @@ PathResult NumbersPath(const QString& folder, const QString& insurer, const QStr
 
 } // namespace
 
-QString FileNameNumberProblem(const QString& number, const QString& what)
-{
+QString FileNameNumberProblem(const QString& number, const QString& what) {
     if (number.isEmpty())
         return what + QStringLiteral("が入力されていません。");
     for (QChar c : number) {
@@ -49,25 +46,21 @@ QString FileNameNumberProblem(const QString& number, const QString& what)
     return {};
 }
 
-QString DataFolder(const QString& programFolder)
-{
+QString DataFolder(const QString& programFolder) {
     return programFolder + QStringLiteral("NinteiData/");
 }
 
 PathResult SurveyFilePath(const QString& programFolder, const QString& insurer,
-                          const QString& insured)
-{
+                          const QString& insured) {
     return NumbersPath(DataFolder(programFolder), insurer, insured);
 }
 
 PathResult GeneralSituationFilePath(const QString& programFolder, const QString& insurer,
-                                    const QString& insured)
-{
+                                    const QString& insured) {
     return NumbersPath(DataFolder(programFolder) + QStringLiteral("Gaikyo/"), insurer, insured);
 }
 
-bool ToStoredLine(QString& line)
-{
+bool ToStoredLine(QString& line) {
     const QString original = line;
     if (!NormalizeLabel(line))
         return false;
@@ -80,25 +73,25 @@ bool ToStoredLine(QString& line)
         line = original;
         return false;
     }
-    line = QStringLiteral("%1%2  00").arg(g, 2, 10, QLatin1Char('0')).arg(i, 2, 10, QLatin1Char('0')) +
-           rest;
+    line =
+        QStringLiteral("%1%2  00").arg(g, 2, 10, QLatin1Char('0')).arg(i, 2, 10, QLatin1Char('0')) +
+        rest;
     return true;
 }
 
-QString LeftOutLineMessage(const QString& line)
-{
+QString LeftOutLineMessage(const QString& line) {
     return QStringLiteral("エラーがあるので「") + line +
            QStringLiteral("」は保存されません。\r\n修正後、保存し直してください。");
 }
 
-QString MemoField(const QString& memo, const QString& memoKey, QString* error)
-{
+QString MemoField(const QString& memo, const QString& memoKey, QString* error) {
     const QByteArray bytes = ToAnsi(memo).bytes;
     if (bytes.size() > kMaxMemoBytes) {
         if (error)
-            *error = QStringLiteral("メモ欄が長すぎます。全角%1文字（半角%2文字）以内にしてください。")
-                         .arg(kMaxMemoBytes / 2)
-                         .arg(kMaxMemoBytes);
+            *error =
+                QStringLiteral("メモ欄が長すぎます。全角%1文字（半角%2文字）以内にしてください。")
+                    .arg(kMaxMemoBytes / 2)
+                    .arg(kMaxMemoBytes);
         return {};
     }
     const CipherResult r = EncodeBytes(bytes, ToAnsi(memoKey).bytes);
@@ -110,8 +103,7 @@ QString MemoField(const QString& memo, const QString& memoKey, QString* error)
     return QString::fromLatin1(r.bytes);
 }
 
-ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& memoKey)
-{
+ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& memoKey) {
     ComposedSurveyFile out;
     const QString prefix = record.insurerNumber + QLatin1Char('_') + record.insuredNumber;
     QString memoError;
@@ -138,8 +130,7 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
     return out;
 }
 
-bool ReadMemoField(const QString& field, const QString& memoKey, QString* memo, QString* error)
-{
+bool ReadMemoField(const QString& field, const QString& memoKey, QString* memo, QString* error) {
     memo->clear();
     const QString taken = field.left(999);
     if (taken.size() < 12)
@@ -153,8 +144,7 @@ bool ReadMemoField(const QString& field, const QString& memoKey, QString* memo, 
     return true;
 }
 
-LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& memoKey)
-{
+LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& memoKey) {
     LoadedSurveyData out;
     qsizetype row = 0;
     auto nextLine = [&](QString* line, int* lineNumber) {
@@ -198,9 +188,10 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
             return out;
         }
         if (g < 1 || g > 7) {
-            out.error = QStringLiteral("データファイル%1行目のグループ番号「%2」は1～7ではありません。")
-                            .arg(lineNumber)
-                            .arg(line.mid(18, 2));
+            out.error =
+                QStringLiteral("データファイル%1行目のグループ番号「%2」は1～7ではありません。")
+                    .arg(lineNumber)
+                    .arg(line.mid(18, 2));
             return out;
         }
         const QString text = line.mid(26);

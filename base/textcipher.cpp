@@ -5,16 +5,14 @@
 
 namespace tokki {
 
-void Mt19937::SeedRandom(std::uint32_t seed)
-{
+void Mt19937::SeedRandom(std::uint32_t seed) {
     mt_[0] = seed & 0x7FFFFFFFu;
     for (int i = 1; i < N; ++i)
         mt_[i] = 69069u * mt_[i - 1];
     index_ = N;
 }
 
-std::uint32_t Mt19937::NextWord()
-{
+std::uint32_t Mt19937::NextWord() {
     if (index_ >= N) {
         if (index_ == N + 1)
             SeedRandom(4357);
@@ -32,26 +30,22 @@ std::uint32_t Mt19937::NextWord()
     return y;
 }
 
-double Mt19937::NextRandom()
-{
+double Mt19937::NextRandom() {
     return static_cast<double>(NextWord()) / 4294967296.0;
 }
 
-int Mt19937::NextKeystreamByte()
-{
+int Mt19937::NextKeystreamByte() {
     return static_cast<int>((static_cast<std::uint64_t>(NextWord()) * 255u) >> 32);
 }
 
-QByteArray ByteToLetters(quint8 byte)
-{
+QByteArray ByteToLetters(quint8 byte) {
     QByteArray out(2, '@');
     out[0] = static_cast<char>(0x40 + (byte >> 4));
     out[1] = static_cast<char>(0x40 + (byte & 0x0F));
     return out;
 }
 
-quint8 LettersToByte(char high, char low)
-{
+quint8 LettersToByte(char high, char low) {
     return static_cast<quint8>(((static_cast<quint8>(high) & 0x0F) << 4) |
                                (static_cast<quint8>(low) & 0x0F));
 }
@@ -62,8 +56,7 @@ const QByteArray kHeader = QByteArrayLiteral("<@_*>");
 
 // Characters 6-11 as a whole number: optional leading spaces, an optional
 // sign and digits; anything else is not a number.
-bool ParseChecksum(const QByteArray& field, long long* value)
-{
+bool ParseChecksum(const QByteArray& field, long long* value) {
     qsizetype i = 0;
     while (i < field.size() && field[i] == ' ')
         ++i;
@@ -86,8 +79,7 @@ bool ParseChecksum(const QByteArray& field, long long* value)
 
 } // namespace
 
-CipherResult EncodeBytes(const QByteArray& plain, const QByteArray& key)
-{
+CipherResult EncodeBytes(const QByteArray& plain, const QByteArray& key) {
     if (key.isEmpty())
         return {CipherStatus::EmptyKey, {}};
     if (plain.size() > kMaxCipherPlainBytes)
@@ -109,8 +101,7 @@ CipherResult EncodeBytes(const QByteArray& plain, const QByteArray& key)
     return {CipherStatus::Ok, out};
 }
 
-CipherResult DecodeBytes(const QByteArray& cipher, const QByteArray& key)
-{
+CipherResult DecodeBytes(const QByteArray& cipher, const QByteArray& key) {
     if (!cipher.startsWith(kHeader))
         return {CipherStatus::NoMatch, {}};
     if (key.isEmpty())
@@ -142,26 +133,22 @@ CipherResult DecodeBytes(const QByteArray& cipher, const QByteArray& key)
     return {CipherStatus::Ok, out};
 }
 
-TextCipherResult EncodeText(const QString& plain, const QString& key)
-{
+TextCipherResult EncodeText(const QString& plain, const QString& key) {
     const CipherResult r = EncodeBytes(ToAnsi(plain).bytes, ToAnsi(key).bytes);
     return {r.status, QString::fromLatin1(r.bytes)};
 }
 
-TextCipherResult DecodeText(const QString& cipher, const QString& key)
-{
+TextCipherResult DecodeText(const QString& cipher, const QString& key) {
     const CipherResult r = DecodeBytes(ToAnsi(cipher).bytes, ToAnsi(key).bytes);
     return {r.status, FromAnsi(r.bytes)};
 }
 
-bool CheckPassword(const QString& typed, const QString& stored)
-{
+bool CheckPassword(const QString& typed, const QString& stored) {
     const TextCipherResult r = DecodeText(stored, Deployment().cipherKeyText);
     return r.ok() && r.text == typed;
 }
 
-QString CipherStatusMessage(CipherStatus status)
-{
+QString CipherStatusMessage(CipherStatus status) {
     switch (status) {
     case CipherStatus::Ok:
         return {};

@@ -13,7 +13,7 @@ namespace tokki {
 
 // MT19937 in its 1998 published form, seeded with the multiplier 69069.
 class Mt19937 {
-public:
+  public:
     // Not yet seeded: the first draw seeds with 4357 as the reference code does.
     Mt19937() = default;
     void SeedRandom(std::uint32_t seed);
@@ -23,7 +23,7 @@ public:
     // The integer part of NextRandom() x 255: 0 to 254.
     int NextKeystreamByte();
 
-private:
+  private:
     static constexpr int N = 624;
     static constexpr int M = 397;
     std::array<std::uint32_t, N> mt_{};

@@ -30,8 +30,7 @@ constexpr double kScreenDpi = 96;
 constexpr double kScreenPxPerMm = kScreenDpi / 25.4;
 constexpr double kPrinterPxPerMm = 600 / 25.4;
 
-const tokki::print::PrintData& Record(bool huge)
-{
+const tokki::print::PrintData& Record(bool huge) {
     static const tokki::print::PrintData typical =
         tokki::print::ParsePrintData(tokki::bench::TypicalRecord());
     static const tokki::print::PrintData big =
@@ -39,9 +38,7 @@ const tokki::print::PrintData& Record(bool huge)
     return huge ? big : typical;
 }
 
-template <typename Measurer>
-void LayOutAndDraw(benchmark::State& state)
-{
+template <typename Measurer> void LayOutAndDraw(benchmark::State& state) {
     const tokki::print::PrintData& data = Record(state.range(0) != 0);
     qsizetype characters = 0;
     for (const QString& note : data.notes)
@@ -62,12 +59,10 @@ void LayOutAndDraw(benchmark::State& state)
     state.counters["characters"] = static_cast<double>(characters);
 }
 
-void BM_CharacterMeasuring(benchmark::State& state)
-{
+void BM_CharacterMeasuring(benchmark::State& state) {
     LayOutAndDraw<TextMeasurer>(state);
 }
-void BM_PrefixMeasuring(benchmark::State& state)
-{
+void BM_PrefixMeasuring(benchmark::State& state) {
     LayOutAndDraw<PrefixMeasurer>(state);
 }
 
@@ -76,9 +71,8 @@ BENCHMARK(BM_PrefixMeasuring)->ArgName("huge")->Arg(0)->Arg(1)->Unit(benchmark::
 
 // Keeps the times so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             // With repetitions, the median; otherwise the one run.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
@@ -92,16 +86,15 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 4 && std::string(argv[1]) == "--write-record") {
         const bool huge = std::string(argv[2]) == "huge";
-        const auto result = tokki::platform::WriteTextFile(
-            QString::fromLocal8Bit(argv[3]),
-            huge ? tokki::bench::HugeRecord() : tokki::bench::TypicalRecord());
+        const auto result = tokki::platform::WriteTextFile(QString::fromLocal8Bit(argv[3]),
+                                                           huge ? tokki::bench::HugeRecord()
+                                                                : tokki::bench::TypicalRecord());
         if (!result.ok()) {
             std::fprintf(stderr, "%s\n", result.error.toLocal8Bit().constData());
             return 1;

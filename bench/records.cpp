@@ -2,8 +2,7 @@
 
 namespace tokki::bench {
 
-QStringList MakeRecord(int notes, int charactersPerNote)
-{
+QStringList MakeRecord(int notes, int charactersPerNote) {
     const QString sample = QStringLiteral(
         "右上肢に麻痺があり、日常生活では左手を主に使用している。歩行時は杖を使用し（屋内）、"
         "見守りが必要である。ベッドからの起き上がりは自力でできるが、時間がかかる。"
@@ -21,9 +20,10 @@ QStringList MakeRecord(int notes, int charactersPerNote)
             while (text.size() < charactersPerNote)
                 text += sample.mid((n * 17) % sample.size());
             text.truncate(charactersPerNote);
-            lines << prefix + QStringLiteral("%1%2  00")
-                                  .arg(group, 2, 10, QLatin1Char('0'))
-                                  .arg(item, 2, 10, QLatin1Char('0')) +
+            lines << prefix +
+                         QStringLiteral("%1%2  00")
+                             .arg(group, 2, 10, QLatin1Char('0'))
+                             .arg(item, 2, 10, QLatin1Char('0')) +
                          text;
         }
     }

@@ -9,12 +9,10 @@ namespace tokki::bench {
 
 // The lines of the data file, header first.
 QStringList MakeRecord(int notes, int charactersPerNote);
-inline QStringList TypicalRecord()
-{
+inline QStringList TypicalRecord() {
     return MakeRecord(30, 83);
 }
-inline QStringList HugeRecord()
-{
+inline QStringList HugeRecord() {
     return MakeRecord(70, 2000);
 }
 

@@ -10,7 +10,7 @@ class QTextEdit;
 namespace tokki::entry {
 
 class EditorHost {
-public:
+  public:
     virtual ~EditorHost() = default;
     // The editor RichEdit1 ... RichEdit7 of group g (1 to 7).
     virtual QTextEdit* GroupEditor(int g) = 0;

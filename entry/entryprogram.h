@@ -18,15 +18,14 @@ struct EntryProgram {
     QStringList textExamples; // Data/TextReibun.txt
     QStringList userExamples; // Data/Reibun.txt, kept equal to the file
     platform::TextEncoding userExamplesEncoding = platform::TextEncoding::Ansi;
-    QStringList printForms;   // Data/PrintForm.txt
+    QStringList printForms; // Data/PrintForm.txt
 
     QString loginPassword; // [Login] Pass as stored
     bool osCheckOff = false;
     double screenPxPerMm = 96.0 / 25.4;
 
     QString ControlIniPath() const { return programFolder + QStringLiteral("control.ini"); }
-    QString DataFilePath(const QString& name) const
-    {
+    QString DataFilePath(const QString& name) const {
         return programFolder + QStringLiteral("Data/") + name;
     }
 };

@@ -62,7 +62,6 @@ UserExampleLine MakeUserExampleLine(const QString& note, int choice);
 // space and line breaks at both ends.
 QStringList ExampleFileLines(const QString& editorText);
 
-
 // The characters of the lines that the user's file cannot hold in its
 // encoding, each once; empty when all can be stored.
 QString UnstorableCharacters(const QStringList& lines, bool ansiFile);

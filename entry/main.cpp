@@ -10,8 +10,7 @@
 #include <QScreen>
 #include <QTranslator>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("noteentry"));
     QApplication::setApplicationDisplayName(QStringLiteral("認定調査票（特記事項入力）"));

@@ -48,7 +48,6 @@ struct PasswordChangeResult {
     QString message; // the text to show
 };
 
-
 PasswordChangeResult ChangeLoginPassword(EntryProgram& program, const QString& current,
                                          const QString& newPassword, const QString& repeated);
 

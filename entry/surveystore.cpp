@@ -3,10 +3,10 @@
 namespace tokki::entry {
 
 SaveResult SaveSurveyData(const QString& programFolder, const SurveyRecord& record,
-                          const QString& memoKey)
-{
+                          const QString& memoKey) {
     SaveResult result;
-    const PathResult path = SurveyFilePath(programFolder, record.insurerNumber, record.insuredNumber);
+    const PathResult path =
+        SurveyFilePath(programFolder, record.insurerNumber, record.insuredNumber);
     if (!path.ok()) {
         result.error = path.error;
         return result;
@@ -24,8 +24,7 @@ SaveResult SaveSurveyData(const QString& programFolder, const SurveyRecord& reco
     return result;
 }
 
-ReadResult ReadSurveyData(const QString& path, const QString& memoKey)
-{
+ReadResult ReadSurveyData(const QString& path, const QString& memoKey) {
     ReadResult result;
     const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
     if (!read.ok()) {
@@ -36,8 +35,7 @@ ReadResult ReadSurveyData(const QString& path, const QString& memoKey)
     return result;
 }
 
-QString UnencodableMessage(const QString& characters)
-{
+QString UnencodableMessage(const QString& characters) {
     return QStringLiteral("次の文字はファイルに保存できないため「?」に置き換えました。\r\n") +
            characters + QStringLiteral("\r\n別の文字に書き換えてから保存し直してください。");
 }

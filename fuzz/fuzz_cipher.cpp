@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki;
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // The first byte splits the input into key and cipher text.

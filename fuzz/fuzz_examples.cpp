@@ -7,14 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki::entry;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QStringList lines = text.split(QLatin1Char('\n'));
     // The first lines double as the user's file and as keys to look for.
     const QStringList user = lines.mid(0, 8);
-    for (const QString& key : {QStringLiteral("1-1-1"), QStringLiteral("4-12-3"), lines.value(0).left(12)}) {
+    for (const QString& key :
+         {QStringLiteral("1-1-1"), QStringLiteral("4-12-3"), lines.value(0).left(12)}) {
         ExamplesOf(lines, user, key);
         CriteriaOf(lines, key);
     }
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const QString& line : lines.mid(0, 16)) {
         const UserExampleLine made = MakeUserExampleLine(line, 1 + (line.size() % 5));
-        if (made.ok() && (made.line.contains(QLatin1Char('\n')) || made.line.contains(QLatin1Char('\r'))))
+        if (made.ok() &&
+            (made.line.contains(QLatin1Char('\n')) || made.line.contains(QLatin1Char('\r'))))
             __builtin_trap();
     }
     ExampleFileLines(text);

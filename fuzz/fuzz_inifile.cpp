@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki::platform;
     static const QString path = QStringLiteral("/tmp/tokki-fuzz-control-%1.ini").arg(::getpid());
     {
@@ -29,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ini.ReadBool(QString::fromLatin1(s), QString::fromLatin1(k), true);
         }
     }
-    if (ini.WriteString(QStringLiteral("Data"), QStringLiteral("City"), QStringLiteral("999995")).isEmpty() &&
-        ini.ReadString(QStringLiteral("Data"), QStringLiteral("City"), QString()) != QStringLiteral("999995"))
+    if (ini.WriteString(QStringLiteral("Data"), QStringLiteral("City"), QStringLiteral("999995"))
+            .isEmpty() &&
+        ini.ReadString(QStringLiteral("Data"), QStringLiteral("City"), QString()) !=
+            QStringLiteral("999995"))
         __builtin_trap();
     return 0;
 }

@@ -13,22 +13,21 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication app(*argc, *argv); // fonts need an application
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki;
     if (size == 0)
         return 0;
     const int fontSize = 6 + data[0] % 25;
     platform::TextEncoding encoding;
     const QString text = platform::DecodeText(
-        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)), &encoding);
+        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)),
+        &encoding);
     const print::PrintData record = print::ParsePrintData(platform::SplitLines(text));
 
     static platform::TextMeasurer measurer(96);

@@ -8,13 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki;
     platform::TextEncoding encoding;
-    const QString text =
-        platform::DecodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                             &encoding);
+    const QString text = platform::DecodeText(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), &encoding);
     const LoadedSurveyData loaded = LoadSurveyData(platform::SplitLines(text), MemoKey());
 
     SurveyRecord record;
@@ -25,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.groups = loaded.groups;
     const ComposedSurveyFile composed = ComposeSurveyData(record, MemoKey());
     // What was loaded and is saved again must load to the same notes.
-    if (loaded.ok() && composed.error.isEmpty() && !composed.saveHadErrors && loaded.surveyDate.isValid()) {
+    if (loaded.ok() && composed.error.isEmpty() && !composed.saveHadErrors &&
+        loaded.surveyDate.isValid()) {
         const LoadedSurveyData again = LoadSurveyData(composed.lines, MemoKey());
         if (!again.ok())
             __builtin_trap();

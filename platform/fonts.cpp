@@ -7,25 +7,23 @@ namespace {
 
 // Names compared without spaces of either width and without case, so that
 // "ＭＳ Ｐゴシック", "ＭＳ　Ｐゴシック" and "MS PGothic" are one font.
-QString Key(const QString& name)
-{
+QString Key(const QString& name) {
     QString k = name;
     k.remove(QLatin1Char(' '));
     k.remove(QChar(0x3000));
     return k.toCaseFolded();
 }
 
-const QHash<QString, QString>& Table()
-{
+const QHash<QString, QString>& Table() {
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> t;
         const struct {
             const char* name;
             const char* family;
         } rows[] = {
-            {"ＭＳ ゴシック", "IPAGothic"},   {"MS Gothic", "IPAGothic"},
+            {"ＭＳ ゴシック", "IPAGothic"},    {"MS Gothic", "IPAGothic"},
             {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-            {"ＭＳ 明朝", "IPAMincho"},       {"MS Mincho", "IPAMincho"},
+            {"ＭＳ 明朝", "IPAMincho"},        {"MS Mincho", "IPAMincho"},
             {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
             {"Tahoma", "IPAPGothic"},
         };
@@ -36,8 +34,7 @@ const QHash<QString, QString>& Table()
     return table;
 }
 
-QFont Configure(QFont font, bool bold)
-{
+QFont Configure(QFont font, bool bold) {
     font.setBold(bold);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -47,14 +44,12 @@ QFont Configure(QFont font, bool bold)
 
 } // namespace
 
-QString SubstituteFontFamily(const QString& name)
-{
+QString SubstituteFontFamily(const QString& name) {
     return Table().value(Key(name), name);
 }
 
 QFont MakeFont(const QString& name, qreal pointSize, bool bold, bool italic, bool underline,
-               bool strikeOut)
-{
+               bool strikeOut) {
     QFont font(SubstituteFontFamily(name));
     font.setPointSizeF(pointSize);
     font.setItalic(italic);
@@ -63,8 +58,7 @@ QFont MakeFont(const QString& name, qreal pointSize, bool bold, bool italic, boo
     return Configure(font, bold);
 }
 
-QFont MakePixelFont(const QString& name, int pixelSize, bool bold)
-{
+QFont MakePixelFont(const QString& name, int pixelSize, bool bold) {
     QFont font(SubstituteFontFamily(name));
     font.setPixelSize(pixelSize);
     return Configure(font, bold);

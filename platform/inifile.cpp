@@ -10,8 +10,7 @@ namespace tokki::platform {
 namespace {
 
 // "[Section]" gives "Section"; any other line gives a null text.
-QString SectionName(const QString& line)
-{
+QString SectionName(const QString& line) {
     const QString t = line.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return {};
@@ -21,8 +20,7 @@ QString SectionName(const QString& line)
     return t.mid(1, close - 1).trimmed();
 }
 
-bool SplitEntry(const QString& line, QString* key, QString* value)
-{
+bool SplitEntry(const QString& line, QString* key, QString* value) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
@@ -36,15 +34,13 @@ bool SplitEntry(const QString& line, QString* key, QString* value)
     return true;
 }
 
-bool SameName(const QString& a, const QString& b)
-{
+bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-bool ParseIniInteger(const QString& text, int* value)
-{
+bool ParseIniInteger(const QString& text, int* value) {
     QString t = text.trimmed();
     bool negative = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
@@ -84,8 +80,7 @@ bool ParseIniInteger(const QString& text, int* value)
 
 IniFile::IniFile(const QString& path) : path_(path) {}
 
-IniFile::Stamp IniFile::StampOf(const QString& path)
-{
+IniFile::Stamp IniFile::StampOf(const QString& path) {
     Stamp stamp;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
@@ -97,8 +92,7 @@ IniFile::Stamp IniFile::StampOf(const QString& path)
     return stamp;
 }
 
-const QStringList& IniFile::Lines(TextEncoding* encoding) const
-{
+const QStringList& IniFile::Lines(TextEncoding* encoding) const {
     const Stamp now = StampOf(path_);
     if (!cached_ || !(now == stamp_)) {
         lines_.clear();
@@ -117,15 +111,13 @@ const QStringList& IniFile::Lines(TextEncoding* encoding) const
     return lines_;
 }
 
-QString IniFile::Store(const QStringList& lines, TextEncoding encoding)
-{
+QString IniFile::Store(const QStringList& lines, TextEncoding encoding) {
     const QString error = WriteTextFile(path_, lines, encoding).error;
     cached_ = false;
     return error;
 }
 
-bool IniFile::Find(const QString& section, const QString& key, QString* value) const
-{
+bool IniFile::Find(const QString& section, const QString& key, QString* value) const {
     TextEncoding encoding;
     const QStringList& lines = Lines(&encoding);
     bool inSection = false;
@@ -147,14 +139,12 @@ bool IniFile::Find(const QString& section, const QString& key, QString* value) c
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key,
-                            const QString& defaultValue) const
-{
+                            const QString& defaultValue) const {
     QString value;
     return Find(section, key, &value) ? value : defaultValue;
 }
 
-int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
-{
+int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
     QString text;
     int value = 0;
     if (Find(section, key, &text) && ParseIniInteger(text, &value))
@@ -162,19 +152,16 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int default
     return defaultValue;
 }
 
-bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
-{
+bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool IniFile::ValueExists(const QString& section, const QString& key) const
-{
+bool IniFile::ValueExists(const QString& section, const QString& key) const {
     QString value;
     return Find(section, key, &value);
 }
 
-QString IniFile::WriteString(const QString& section, const QString& key, const QString& value)
-{
+QString IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     TextEncoding encoding;
     QStringList lines = Lines(&encoding);
     const QString entry = key + QLatin1Char('=') + value;
@@ -211,13 +198,11 @@ QString IniFile::WriteString(const QString& section, const QString& key, const Q
     return Store(lines, encoding);
 }
 
-QString IniFile::WriteInteger(const QString& section, const QString& key, int value)
-{
+QString IniFile::WriteInteger(const QString& section, const QString& key, int value) {
     return WriteString(section, key, QString::number(value));
 }
 
-QString IniFile::WriteBool(const QString& section, const QString& key, bool value)
-{
+QString IniFile::WriteBool(const QString& section, const QString& key, bool value) {
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -11,12 +11,13 @@
 namespace tokki::platform {
 
 class IniFile {
-public:
+  public:
     explicit IniFile(const QString& path);
 
     const QString& path() const { return path_; }
 
-    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    QString ReadString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
     bool ValueExists(const QString& section, const QString& key) const;
@@ -27,7 +28,7 @@ public:
     QString WriteInteger(const QString& section, const QString& key, int value);
     QString WriteBool(const QString& section, const QString& key, bool value);
 
-private:
+  private:
     // The file's lines, as found now; an unreadable or missing file has none.
     // Parsed again only when the file changed since the last look, so that
     // reading many keys costs one read of the file, while a write by another

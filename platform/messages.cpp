@@ -8,14 +8,12 @@
 namespace tokki::platform {
 namespace {
 
-MessageSink*& Installed()
-{
+MessageSink*& Installed() {
     static MessageSink* sink = nullptr;
     return sink;
 }
 
-MessageSink& Sink()
-{
+MessageSink& Sink() {
     static DialogMessageSink dialogs;
     MessageSink* sink = Installed();
     return sink ? *sink : dialogs;
@@ -23,33 +21,27 @@ MessageSink& Sink()
 
 } // namespace
 
-void ShowMessage(const QString& text, MessageKind kind)
-{
+void ShowMessage(const QString& text, MessageKind kind) {
     Sink().Show(text, kind);
 }
 
-bool AskYesNo(const QString& text)
-{
+bool AskYesNo(const QString& text) {
     return Sink().AskYesNo(text);
 }
 
-void Beep()
-{
+void Beep() {
     Sink().Beep();
 }
 
-void InstallMessageSink(MessageSink* sink)
-{
+void InstallMessageSink(MessageSink* sink) {
     Installed() = sink;
 }
 
-MessageSink* CurrentMessageSink()
-{
+MessageSink* CurrentMessageSink() {
     return Installed();
 }
 
-void DialogMessageSink::Show(const QString& text, MessageKind kind)
-{
+void DialogMessageSink::Show(const QString& text, MessageKind kind) {
     QWidget* parent = QApplication::activeWindow();
     const QString title = QApplication::applicationDisplayName();
     switch (kind) {
@@ -65,46 +57,39 @@ void DialogMessageSink::Show(const QString& text, MessageKind kind)
     }
 }
 
-bool DialogMessageSink::AskYesNo(const QString& text)
-{
-    return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                                 text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool DialogMessageSink::AskYesNo(const QString& text) {
+    return QMessageBox::question(QApplication::activeWindow(),
+                                 QApplication::applicationDisplayName(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void DialogMessageSink::Beep()
-{
+void DialogMessageSink::Beep() {
     QApplication::beep();
 }
 
-void StderrMessageSink::Show(const QString& text, MessageKind)
-{
+void StderrMessageSink::Show(const QString& text, MessageKind) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
 }
 
-bool StderrMessageSink::AskYesNo(const QString& text)
-{
+bool StderrMessageSink::AskYesNo(const QString& text) {
     Show(text, MessageKind::Information);
     return false;
 }
 
-RecordingMessageSink::RecordingMessageSink() : previous_(CurrentMessageSink())
-{
+RecordingMessageSink::RecordingMessageSink() : previous_(CurrentMessageSink()) {
     InstallMessageSink(this);
 }
 
-RecordingMessageSink::~RecordingMessageSink()
-{
+RecordingMessageSink::~RecordingMessageSink() {
     InstallMessageSink(previous_);
 }
 
-void RecordingMessageSink::Show(const QString& text, MessageKind)
-{
+void RecordingMessageSink::Show(const QString& text, MessageKind) {
     texts << text;
 }
 
-bool RecordingMessageSink::AskYesNo(const QString& text)
-{
+bool RecordingMessageSink::AskYesNo(const QString& text) {
     texts << text;
     if (answers.empty())
         return false;

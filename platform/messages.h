@@ -15,7 +15,7 @@ namespace tokki::platform {
 enum class MessageKind { Information, Warning, Error };
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void Show(const QString& text, MessageKind kind) = 0;
     virtual bool AskYesNo(const QString& text) = 0;
@@ -33,7 +33,7 @@ MessageSink* CurrentMessageSink();
 // Shows message boxes over the active window, captioned with the
 // application's name.
 class DialogMessageSink : public MessageSink {
-public:
+  public:
     void Show(const QString& text, MessageKind kind) override;
     bool AskYesNo(const QString& text) override;
     void Beep() override;
@@ -42,7 +42,7 @@ public:
 // Writes messages to standard error and answers every question with "no":
 // for programs that run without a window.
 class StderrMessageSink : public MessageSink {
-public:
+  public:
     void Show(const QString& text, MessageKind kind) override;
     bool AskYesNo(const QString& text) override;
     void Beep() override {}
@@ -51,7 +51,7 @@ public:
 // Keeps what was shown; questions take the queued answers in turn, and
 // "no" when none is queued.
 class RecordingMessageSink : public MessageSink {
-public:
+  public:
     RecordingMessageSink();
     ~RecordingMessageSink() override;
 
@@ -59,11 +59,11 @@ public:
     bool AskYesNo(const QString& text) override;
     void Beep() override { ++beeps; }
 
-    QStringList texts;     // every message and question, in order
+    QStringList texts; // every message and question, in order
     std::deque<bool> answers;
     int beeps = 0;
 
-private:
+  private:
     MessageSink* previous_;
 };
 

@@ -15,8 +15,7 @@
 namespace tokki::platform {
 namespace {
 
-QString SystemError(int error)
-{
+QString SystemError(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -32,8 +31,7 @@ QString SystemError(int error)
     }
 }
 
-bool WriteAll(int fd, const char* data, qsizetype size)
-{
+bool WriteAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
         if (n < 0) {
@@ -49,8 +47,7 @@ bool WriteAll(int fd, const char* data, qsizetype size)
 
 } // namespace
 
-QStringList SplitLines(const QString& text)
-{
+QStringList SplitLines(const QString& text) {
     QStringList lines;
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -68,8 +65,7 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-QString DecodeText(const QByteArray& bytes, TextEncoding* encoding)
-{
+QString DecodeText(const QByteArray& bytes, TextEncoding* encoding) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         *encoding = TextEncoding::Utf8;
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -92,8 +88,7 @@ QString DecodeText(const QByteArray& bytes, TextEncoding* encoding)
     return FromAnsi(bytes);
 }
 
-QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, QString* unencodable)
-{
+QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, QString* unencodable) {
     QString text;
     qsizetype total = 0;
     for (const QString& l : lines)
@@ -129,8 +124,7 @@ QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, QString*
     return encoded.bytes;
 }
 
-TextReadResult ReadTextFile(const QString& path, qint64 maxBytes)
-{
+TextReadResult ReadTextFile(const QString& path, qint64 maxBytes) {
     TextReadResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -152,8 +146,7 @@ TextReadResult ReadTextFile(const QString& path, qint64 maxBytes)
     return result;
 }
 
-QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
-{
+QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -197,16 +190,14 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
 }
 
 TextWriteResult WriteTextFile(const QString& path, const QStringList& lines,
-                              TextEncoding encoding)
-{
+                              TextEncoding encoding) {
     TextWriteResult result;
     const QByteArray bytes = EncodeLines(lines, encoding, &result.unencodable);
     result.error = WriteFileAtomically(path, bytes);
     return result;
 }
 
-QString CopyTextFile(const QString& from, const QString& to)
-{
+QString CopyTextFile(const QString& from, const QString& to) {
     const TextReadResult read = ReadTextFile(from);
     if (!read.ok())
         return read.error;

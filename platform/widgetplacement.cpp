@@ -4,8 +4,7 @@
 
 namespace tokki::platform {
 
-QLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, QPoint at)
-{
+QLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, QPoint at) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->move(at);

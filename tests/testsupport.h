@@ -21,13 +21,13 @@ QString DataPath(const QString& name);
 
 // A program folder of its own for a test, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder();
     // The folder with a trailing "/", as ProgramFolder gives it.
     QString path() const { return dir_.path() + QLatin1Char('/'); }
     QString file(const QString& name) const { return path() + name; }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -18,8 +18,7 @@ EntryWindows::EntryWindows(EntryProgram& program) : program_(program) {}
 
 EntryWindows::~EntryWindows() = default;
 
-bool EntryWindows::Start(const QString& programFolder, const QRect& workArea)
-{
+bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
     const StartupResult started = RunFormCreate(program_, programFolder, workArea.size());
     if (!started.goOn)
         return false;
@@ -49,13 +48,14 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea)
     return true;
 }
 
-void EntryWindows::Connect()
-{
+void EntryWindows::Connect() {
     TForm1* form = form1_.get();
-    form->onItemButton = [this](const QString& itemCode) { examples_->OpenExampleSelection(itemCode); };
+    form->onItemButton = [this](const QString& itemCode) {
+        examples_->OpenExampleSelection(itemCode);
+    };
     form->onPrintButton = [this, form] {
-        LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(), form->InsuredNumber(),
-                           [form] { return form->SaveRecord(); });
+        LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(),
+                           form->InsuredNumber(), [form] { return form->SaveRecord(); });
     };
     form->onGeneralSituationButton = [this, form] {
         form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
@@ -71,8 +71,7 @@ void EntryWindows::Connect()
     form->onClosing = [this] { WriteSettingsAtClose(); };
 }
 
-void EntryWindows::WriteSettingsAtClose()
-{
+void EntryWindows::WriteSettingsAtClose() {
     TForm1* form = form1_.get();
     MainWindowSettings s;
     s.left = form->frameGeometry().left();

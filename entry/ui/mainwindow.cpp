@@ -201,7 +201,7 @@ void TForm1::BuildTopArea() {
     });
 
     auto* label5 = platform::PlaceLabel(this, QStringLiteral("Label5"),
-                             QStringLiteral("認定調査票（特記事項）"), {8, 72});
+                                        QStringLiteral("認定調査票（特記事項）"), {8, 72});
     label5->setFont(platform::MakePixelFont(kWindowFont, 17));
     label5->adjustSize();
 
@@ -212,8 +212,8 @@ void TForm1::BuildTopArea() {
             onGeneralSituationButton();
     });
 
-    label13_ =
-        platform::PlaceLabel(this, QStringLiteral("Label13"), QStringLiteral("暗号化されるメモ欄"), {286, 75});
+    label13_ = platform::PlaceLabel(this, QStringLiteral("Label13"),
+                                    QStringLiteral("暗号化されるメモ欄"), {286, 75});
     edit1_ = new QLineEdit(this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(387, 73, 453, 21);
@@ -245,8 +245,8 @@ void TForm1::BuildPanels() {
         panels_[g - 1] = panel;
         top += layout.startHeight + kPanelGap;
 
-        auto* heading =
-            platform::PlaceLabel(panel, QStringLiteral("Label%1").arg(5 + g), group.heading, {8, 8});
+        auto* heading = platform::PlaceLabel(panel, QStringLiteral("Label%1").arg(5 + g),
+                                             group.heading, {8, 8});
         heading->setFont(headingFont);
         heading->adjustSize();
 

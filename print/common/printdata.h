@@ -26,7 +26,6 @@ struct PrintData {
     bool failed = false;
 };
 
-
 // Joins consecutive item lines of one item code: the later line's text
 // directly follows the earlier one's. Lines are compared by the header's
 // first 18 characters (numbers and "-") at their start and the item code

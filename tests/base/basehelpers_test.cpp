@@ -8,8 +8,7 @@
 
 using namespace tokki;
 
-TEST(GetOSName, VersionTable)
-{
+TEST(GetOSName, VersionTable) {
     struct Case {
         OsPlatform platform;
         int major;
@@ -17,16 +16,26 @@ TEST(GetOSName, VersionTable)
         const char* name;
     };
     const Case cases[] = {
-        {OsPlatform::Windows9x, 4, 0, "Win95"},   {OsPlatform::Windows9x, 4, 10, "Win98"},
-        {OsPlatform::Windows9x, 4, 90, "WinMe"},  {OsPlatform::Windows9x, 4, 5, "Other"},
-        {OsPlatform::WindowsNT, 3, 51, "WinNT3"}, {OsPlatform::WindowsNT, 4, 0, "WinNT4"},
-        {OsPlatform::WindowsNT, 5, 0, "Win2k"},   {OsPlatform::WindowsNT, 5, 1, "WinXP"},
-        {OsPlatform::WindowsNT, 5, 2, "WinServer2003"}, {OsPlatform::WindowsNT, 5, 3, "Other"},
-        {OsPlatform::WindowsNT, 6, 0, "WinVista"}, {OsPlatform::WindowsNT, 6, 1, "Win7"},
-        {OsPlatform::WindowsNT, 6, 2, "Win8"},    {OsPlatform::WindowsNT, 6, 3, "Win8.1"},
-        {OsPlatform::WindowsNT, 6, 4, "Other"},   {OsPlatform::WindowsNT, 10, 0, "Win10"},
-        {OsPlatform::WindowsNT, 10, 1, "Other"},  {OsPlatform::WindowsNT, 11, 0, "Other"},
-        {OsPlatform::WindowsNT, 2, 0, "Other"},   {OsPlatform::Other, 10, 0, "Other"},
+        {OsPlatform::Windows9x, 4, 0, "Win95"},
+        {OsPlatform::Windows9x, 4, 10, "Win98"},
+        {OsPlatform::Windows9x, 4, 90, "WinMe"},
+        {OsPlatform::Windows9x, 4, 5, "Other"},
+        {OsPlatform::WindowsNT, 3, 51, "WinNT3"},
+        {OsPlatform::WindowsNT, 4, 0, "WinNT4"},
+        {OsPlatform::WindowsNT, 5, 0, "Win2k"},
+        {OsPlatform::WindowsNT, 5, 1, "WinXP"},
+        {OsPlatform::WindowsNT, 5, 2, "WinServer2003"},
+        {OsPlatform::WindowsNT, 5, 3, "Other"},
+        {OsPlatform::WindowsNT, 6, 0, "WinVista"},
+        {OsPlatform::WindowsNT, 6, 1, "Win7"},
+        {OsPlatform::WindowsNT, 6, 2, "Win8"},
+        {OsPlatform::WindowsNT, 6, 3, "Win8.1"},
+        {OsPlatform::WindowsNT, 6, 4, "Other"},
+        {OsPlatform::WindowsNT, 10, 0, "Win10"},
+        {OsPlatform::WindowsNT, 10, 1, "Other"},
+        {OsPlatform::WindowsNT, 11, 0, "Other"},
+        {OsPlatform::WindowsNT, 2, 0, "Other"},
+        {OsPlatform::Other, 10, 0, "Other"},
         {OsPlatform::Linux, 6, 1, "Linux"},
     };
     for (const Case& c : cases) {
@@ -36,8 +45,7 @@ TEST(GetOSName, VersionTable)
     EXPECT_EQ(GetOSName(), QStringLiteral("Linux"));
 }
 
-TEST(ToHalfWidth, LabelsSignsAndKana)
-{
+TEST(ToHalfWidth, LabelsSignsAndKana) {
     const struct {
         const char* in;
         const char* out;
@@ -60,51 +68,46 @@ TEST(ToHalfWidth, LabelsSignsAndKana)
         EXPECT_EQ(ToHalfWidth(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
-TEST(IsWholeNumber, DigitsSignsAndRejects)
-{
+TEST(IsWholeNumber, DigitsSignsAndRejects) {
     for (int d = 0; d <= 9; ++d)
         EXPECT_TRUE(IsWholeNumber(QString::number(d)));
     const struct {
         const char* text;
         bool whole;
     } cases[] = {
-        {"", false},         {" ", false},         {"+", false},         {"-", false},
-        {"a", false},        {"１", false},        {"1 ", false},        {"1.0", false},
-        {" 12", true},       {"-12", true},        {"+7", true},         {"2147483647", true},
+        {"", false},           {" ", false},          {"+", false},           {"-", false},
+        {"a", false},          {"１", false},         {"1 ", false},          {"1.0", false},
+        {" 12", true},         {"-12", true},         {"+7", true},           {"2147483647", true},
         {"-2147483648", true}, {"2147483648", false}, {"99999999999", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsWholeNumber(QString::fromUtf8(c.text)), c.whole) << '"' << c.text << '"';
 }
 
-TEST(MakeDigest, DeploymentSeedsGiveTheKnownKeys)
-{
+TEST(MakeDigest, DeploymentSeedsGiveTheKnownKeys) {
     EXPECT_EQ(LaunchToken(), QStringLiteral("170493381387"));
     EXPECT_EQ(MemoKey(), QStringLiteral("120182473474"));
     // Every program computes the same text on every run.
     EXPECT_EQ(MakeDigest(3.14159L, 2.5L), LaunchToken());
 }
 
-TEST(MakeDigest, ShortAndExponentForms)
-{
+TEST(MakeDigest, ShortAndExponentForms) {
     const struct {
         long double x;
         long double e;
         const char* digest;
     } cases[] = {
-        {2.0L, 2.0L, "4"},                  // shorter than 12 characters
-        {1.5L, 2.0L, "2025"},               // 2.25 with "." replaced
-        {10.0L, 20.0L, "1E20"},             // exponent form without "+"
-        {10.0L, -6.0L, "1E-6"},
-        {10.0L, 14.0L, "100000000000"},     // 15 digits still fixed, cut to 12
-        {0.1L, 4.0L, "000001"},        // 0.0001
+        {2.0L, 2.0L, "4"},                                      // shorter than 12 characters
+        {1.5L, 2.0L, "2025"},                                   // 2.25 with "." replaced
+        {10.0L, 20.0L, "1E20"},                                 // exponent form without "+"
+        {10.0L, -6.0L, "1E-6"}, {10.0L, 14.0L, "100000000000"}, // 15 digits still fixed, cut to 12
+        {0.1L, 4.0L, "000001"},                                 // 0.0001
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeDigest(c.x, c.e), QString::fromLatin1(c.digest).left(12));
 }
 
-TEST(FormatGeneral15, FixedAndExponentBoundaries)
-{
+TEST(FormatGeneral15, FixedAndExponentBoundaries) {
     const struct {
         double value;
         const char* text;
@@ -122,8 +125,7 @@ TEST(FormatGeneral15, FixedAndExponentBoundaries)
         EXPECT_EQ(FormatGeneral15(c.value), QString::fromLatin1(c.text)) << c.text;
 }
 
-TEST(ProgramFolder, IsTheExecutablesFolderWithDelimiter)
-{
+TEST(ProgramFolder, IsTheExecutablesFolderWithDelimiter) {
     const QString folder = ProgramFolder();
     EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
     EXPECT_EQ(folder, QCoreApplication::applicationDirPath() + QLatin1Char('/'));

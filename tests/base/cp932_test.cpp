@@ -5,25 +5,20 @@
 
 using namespace tokki;
 
-TEST(Cp932, EncodesAsWindows31J)
-{
+TEST(Cp932, EncodesAsWindows31J) {
     const struct {
         const char* text;
         QByteArray bytes;
     } cases[] = {
-        {"A1(", "A1("},
-        {"あ", "\x82\xA0"},
-        {"ｱ", "\xB1"},
-        {"～", "\x81\x60"},       // full-width tilde: the wave dash of CP932
-        {"〜", "\x81\x60"},       // the JIS wave dash typed on Linux folds to it
-        {"−", "\x81\x7C"},        // minus sign folds to the full-width hyphen-minus
-        {"①", "\x87\x40"},        // NEC row 13
-        {"髙", "\xFB\xFC"},       // IBM extension
-        {"ⅰ", "\xFA\x40"},        // IBM row preferred over the NEC-selected copy
-        {"∵", "\x81\xE6"},        // JIS row preferred over both extension rows
-        {"Ⅰ", "\x87\x54"},
-        {"￢", "\x81\xCA"},
-        {"\\", "\\"},
+        {"A1(", "A1("},     {"あ", "\x82\xA0"}, {"ｱ", "\xB1"},
+        {"～", "\x81\x60"}, // full-width tilde: the wave dash of CP932
+        {"〜", "\x81\x60"}, // the JIS wave dash typed on Linux folds to it
+        {"−", "\x81\x7C"},  // minus sign folds to the full-width hyphen-minus
+        {"①", "\x87\x40"},  // NEC row 13
+        {"髙", "\xFB\xFC"}, // IBM extension
+        {"ⅰ", "\xFA\x40"},  // IBM row preferred over the NEC-selected copy
+        {"∵", "\x81\xE6"},  // JIS row preferred over both extension rows
+        {"Ⅰ", "\x87\x54"},  {"￢", "\x81\xCA"}, {"\\", "\\"},
     };
     for (const auto& c : cases) {
         const AnsiEncoded e = ToAnsi(QString::fromUtf8(c.text));
@@ -32,8 +27,7 @@ TEST(Cp932, EncodesAsWindows31J)
     }
 }
 
-TEST(Cp932, ReportsWhatItCannotHold)
-{
+TEST(Cp932, ReportsWhatItCannotHold) {
     const AnsiEncoded e = ToAnsi(QString::fromUtf8("a😀b€😀c"));
     EXPECT_EQ(e.bytes, QByteArray("a?b??c"));
     EXPECT_EQ(e.unencodable, QString::fromUtf8("😀€"));
@@ -41,17 +35,16 @@ TEST(Cp932, ReportsWhatItCannotHold)
     EXPECT_TRUE(IsAnsiEncodable(QString::fromUtf8("特記事項〜")));
 }
 
-TEST(Cp932, DecodesAndMarksBrokenBytes)
-{
-    EXPECT_EQ(FromAnsi(QByteArray("\x93\xC1\x8B\x4C\x8E\x96\x8D\x80")), QString::fromUtf8("特記事項"));
+TEST(Cp932, DecodesAndMarksBrokenBytes) {
+    EXPECT_EQ(FromAnsi(QByteArray("\x93\xC1\x8B\x4C\x8E\x96\x8D\x80")),
+              QString::fromUtf8("特記事項"));
     EXPECT_EQ(FromAnsi(QByteArray("\xB1\xB2")), QString::fromUtf8("ｱｲ"));
     // A lead byte at the end and a lead byte followed by a byte that cannot trail.
     EXPECT_EQ(FromAnsi(QByteArray("a\x82")), QString::fromUtf8("a\uFFFD"));
     EXPECT_EQ(FromAnsi(QByteArray("\x82\x0A")), QString::fromUtf8("\uFFFD\n"));
 }
 
-TEST(Cp932, RoundTripsEveryAssignedCode)
-{
+TEST(Cp932, RoundTripsEveryAssignedCode) {
     // Every double-byte code that decodes to a character encodes back to a
     // code of the same character (duplicates to the preferred one).
     int checked = 0;

@@ -6,8 +6,7 @@
 
 using namespace tokki;
 
-TEST(ItemCatalogue, SeventyItemsWithTheirButtons)
-{
+TEST(ItemCatalogue, SeventyItemsWithTheirButtons) {
     int items = 0;
     QStringList buttons;
     for (const ItemGroup& g : ItemGroups()) {
@@ -36,26 +35,23 @@ TEST(ItemCatalogue, SeventyItemsWithTheirButtons)
     EXPECT_FALSE(ItemOfButton(QStringLiteral("SpeedButton60")).has_value());
 }
 
-TEST(ValidateLabel, ValidAndInvalidLabels)
-{
+TEST(ValidateLabel, ValidAndInvalidLabels) {
     const struct {
         const char* line;
         bool valid;
     } cases[] = {
-        {"(1-13)", true},  {"(4-15)", true},  {"(7-2)", true},   {"(1-01)text", true},
-        {"(2-5)排尿は自立", true},            {"(1-1)", true},
-        {"(1-14)", false}, {"(3-10)", false}, {"(7-3)", false},  {"(0-1)", false},
-        {"(8-1)", false},  {"(1-0)", false},  {"(1-00)", false}, {"(12-1)", false},
-        {"(1-123)", false}, {"1-1)", false},  {"(1_1)", false},  {"no label", false},
-        {"", false},       {"（１－３）", false}, {"(１-３)", false}, {" (1-1)", false},
-        {"(1-1", false},
+        {"(1-13)", true},          {"(4-15)", true},    {"(7-2)", true},    {"(1-01)text", true},
+        {"(2-5)排尿は自立", true}, {"(1-1)", true},     {"(1-14)", false},  {"(3-10)", false},
+        {"(7-3)", false},          {"(0-1)", false},    {"(8-1)", false},   {"(1-0)", false},
+        {"(1-00)", false},         {"(12-1)", false},   {"(1-123)", false}, {"1-1)", false},
+        {"(1_1)", false},          {"no label", false}, {"", false},        {"（１－３）", false},
+        {"(１-３)", false},        {" (1-1)", false},   {"(1-1", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValidateLabel(QString::fromUtf8(c.line)), c.valid) << c.line;
 }
 
-TEST(NormalizeLabel, RewritesFullWidthAndSpacedLabels)
-{
+TEST(NormalizeLabel, RewritesFullWidthAndSpacedLabels) {
     const struct {
         const char* in;
         bool valid;
@@ -80,8 +76,7 @@ TEST(NormalizeLabel, RewritesFullWidthAndSpacedLabels)
     }
 }
 
-TEST(ScanEditorLines, NormalisesMarksOnceAndDropsBlankLines)
-{
+TEST(ScanEditorLines, NormalisesMarksOnceAndDropsBlankLines) {
     QStringList lines{
         QStringLiteral("（４－１２）物を置いた場所を忘れる。"),
         QString(),
@@ -112,11 +107,10 @@ TEST(ScanEditorLines, NormalisesMarksOnceAndDropsBlankLines)
     EXPECT_TRUE(ScanEditorLines(1, none).isEmpty());
 }
 
-TEST(ScanEditorLines, MessagePrefixOfEveryGroup)
-{
+TEST(ScanEditorLines, MessagePrefixOfEveryGroup) {
     const char* prefixes[] = {
-        "「１ 身体機能・起居動作…」", "「２ 生活機能に…」", "「３ 認知機能に…」",
-        "「４ 精神・行動障害に…」", "「５ 社会生活への適応に…」", "「６ 特別な医療に…」",
+        "「１ 身体機能・起居動作…」", "「２ 生活機能に…」",         "「３ 認知機能に…」",
+        "「４ 精神・行動障害に…」",   "「５ 社会生活への適応に…」", "「６ 特別な医療に…」",
         "「７ 日常生活自立度に…」",
     };
     for (int g = 1; g <= 7; ++g) {
@@ -129,8 +123,7 @@ TEST(ScanEditorLines, MessagePrefixOfEveryGroup)
     }
 }
 
-TEST(SplitCommaFields, QuotesAndBrokenQuotes)
-{
+TEST(SplitCommaFields, QuotesAndBrokenQuotes) {
     const struct {
         const char* line;
         QStringList fields;
@@ -146,8 +139,7 @@ TEST(SplitCommaFields, QuotesAndBrokenQuotes)
         EXPECT_EQ(SplitCommaFields(QString::fromUtf8(c.line)), c.fields) << c.line;
 }
 
-TEST(ItemTable, ListItemChoices)
-{
+TEST(ItemTable, ListItemChoices) {
     const ItemTable table(QStringList{
         QStringLiteral("1,1,1,1-1 麻痺等の有無,ない"),
         QStringLiteral("1,1,2,,左 上肢"),
@@ -165,8 +157,9 @@ TEST(ItemTable, ListItemChoices)
 
     const ItemChoices c71 = table.ListItemChoices(QStringLiteral("(7-1)"));
     EXPECT_EQ(c71.heading, QStringLiteral("7-1見出し２")); // the last non-empty one
-    EXPECT_EQ(c71.choices, (QStringList{QStringLiteral("自立.制限なし"), QStringLiteral("J1.ほぼ自立"),
-                                        QStringLiteral("J2.隣近所")}));
+    EXPECT_EQ(c71.choices,
+              (QStringList{QStringLiteral("自立.制限なし"), QStringLiteral("J1.ほぼ自立"),
+                           QStringLiteral("J2.隣近所")}));
 
     const ItemChoices none = table.ListItemChoices(QStringLiteral("(3-3)"));
     EXPECT_EQ(none.heading, QStringLiteral("？"));

@@ -9,8 +9,7 @@ using namespace tokki;
 
 namespace {
 
-QStringList WorkedExampleLines()
-{
+QStringList WorkedExampleLines() {
     return {
         QStringLiteral("999995_0000000123-0000  0020240401<@_*>000000"),
         QStringLiteral("999995_0000000123-0101  00右上肢に麻痺がある。"),
@@ -19,8 +18,7 @@ QStringList WorkedExampleLines()
     };
 }
 
-SurveyRecord WorkedExampleRecord()
-{
+SurveyRecord WorkedExampleRecord() {
     SurveyRecord r;
     r.insurerNumber = QStringLiteral("999995");
     r.insuredNumber = QStringLiteral("0000000123");
@@ -33,8 +31,7 @@ SurveyRecord WorkedExampleRecord()
 
 } // namespace
 
-TEST(ToStoredLine, Cases)
-{
+TEST(ToStoredLine, Cases) {
     const struct {
         const char* in;
         bool stored;
@@ -58,8 +55,7 @@ TEST(ToStoredLine, Cases)
     }
 }
 
-TEST(SurveyData, WorkedExampleComposes)
-{
+TEST(SurveyData, WorkedExampleComposes) {
     const ComposedSurveyFile f = ComposeSurveyData(WorkedExampleRecord(), MemoKey());
     EXPECT_TRUE(f.error.isEmpty());
     EXPECT_FALSE(f.saveHadErrors);
@@ -67,8 +63,7 @@ TEST(SurveyData, WorkedExampleComposes)
     EXPECT_EQ(f.lines, WorkedExampleLines());
 }
 
-TEST(SurveyData, WorkedExampleLoads)
-{
+TEST(SurveyData, WorkedExampleLoads) {
     const LoadedSurveyData d = LoadSurveyData(WorkedExampleLines(), MemoKey());
     EXPECT_TRUE(d.ok()) << d.error.toStdString();
     EXPECT_EQ(d.surveyDate, QDate(2024, 4, 1));
@@ -76,26 +71,27 @@ TEST(SurveyData, WorkedExampleLoads)
     EXPECT_EQ(d.groups, WorkedExampleRecord().groups);
 }
 
-TEST(SurveyData, LeftOutLinesAreReportedAndTheRestIsKept)
-{
+TEST(SurveyData, LeftOutLinesAreReportedAndTheRestIsKept) {
     SurveyRecord r = WorkedExampleRecord();
-    r.groups[0] = QStringList{QStringLiteral("(1-1)"), QString(), QStringLiteral("(2-1)群1の欄の群2"),
-                              QStringLiteral("ERROR(1-?)ラベルなし")};
+    r.groups[0] =
+        QStringList{QStringLiteral("(1-1)"), QString(), QStringLiteral("(2-1)群1の欄の群2"),
+                    QStringLiteral("ERROR(1-?)ラベルなし")};
     r.groups[6] = QStringList{QStringLiteral("（７－２）全角ラベル")};
     const ComposedSurveyFile f = ComposeSurveyData(r, MemoKey());
     EXPECT_TRUE(f.saveHadErrors);
-    EXPECT_EQ(f.leftOutMessages,
-              (QStringList{QStringLiteral("エラーがあるので「(1-1)」は保存されません。\r\n"
-                                          "修正後、保存し直してください。"),
-                           QStringLiteral("エラーがあるので「ERROR(1-?)ラベルなし」は保存されません。\r\n"
-                                          "修正後、保存し直してください。")}));
-    EXPECT_EQ(f.lines.mid(1), (QStringList{QStringLiteral("999995_0000000123-0201  00群1の欄の群2"),
-                                           QStringLiteral("999995_0000000123-0412  00物を置いた場所を忘れる。"),
-                                           QStringLiteral("999995_0000000123-0702  00全角ラベル")}));
+    EXPECT_EQ(
+        f.leftOutMessages,
+        (QStringList{QStringLiteral("エラーがあるので「(1-1)」は保存されません。\r\n"
+                                    "修正後、保存し直してください。"),
+                     QStringLiteral("エラーがあるので「ERROR(1-?)ラベルなし」は保存されません。\r\n"
+                                    "修正後、保存し直してください。")}));
+    EXPECT_EQ(f.lines.mid(1),
+              (QStringList{QStringLiteral("999995_0000000123-0201  00群1の欄の群2"),
+                           QStringLiteral("999995_0000000123-0412  00物を置いた場所を忘れる。"),
+                           QStringLiteral("999995_0000000123-0702  00全角ラベル")}));
 }
 
-TEST(SurveyData, EmptyEditorsGiveTheHeaderOnly)
-{
+TEST(SurveyData, EmptyEditorsGiveTheHeaderOnly) {
     SurveyRecord r = WorkedExampleRecord();
     r.groups = {};
     const ComposedSurveyFile f = ComposeSurveyData(r, MemoKey());
@@ -106,8 +102,7 @@ TEST(SurveyData, EmptyEditorsGiveTheHeaderOnly)
         EXPECT_TRUE(g.isEmpty());
 }
 
-TEST(SurveyData, ReadingStopsAtTheFirstUnreadableLine)
-{
+TEST(SurveyData, ReadingStopsAtTheFirstUnreadableLine) {
     const struct {
         const char* name;
         QStringList lines;
@@ -115,27 +110,37 @@ TEST(SurveyData, ReadingStopsAtTheFirstUnreadableLine)
         const char* errorPart;
     } cases[] = {
         {"group 08",
-         {WorkedExampleLines()[0], WorkedExampleLines()[1], QStringLiteral("999995_0000000123-0801  00x"),
-          WorkedExampleLines()[2]},
-         1, "グループ番号「08」"},
+         {WorkedExampleLines()[0], WorkedExampleLines()[1],
+          QStringLiteral("999995_0000000123-0801  00x"), WorkedExampleLines()[2]},
+         1,
+         "グループ番号「08」"},
         {"group 00",
-         {WorkedExampleLines()[0], QStringLiteral("999995_0000000123-0001  00x")}, 0, "グループ番号「00」"},
+         {WorkedExampleLines()[0], QStringLiteral("999995_0000000123-0001  00x")},
+         0,
+         "グループ番号「00」"},
         {"item not a number",
          {WorkedExampleLines()[0], WorkedExampleLines()[1], WorkedExampleLines()[2],
           QStringLiteral("999995_0000000123-01x1  00x")},
-         2, "項目番号「01x1」"},
+         2,
+         "項目番号「01x1」"},
         {"short line", {WorkedExampleLines()[0], QStringLiteral("999995_00")}, 0, "項目番号"},
-        {"bad date", {QStringLiteral("999995_0000000123-0000  0020241340<@_*>000000")}, 0, "調査日「20241340」"},
+        {"bad date",
+         {QStringLiteral("999995_0000000123-0000  0020241340<@_*>000000")},
+         0,
+         "調査日「20241340」"},
         {"short header", {QStringLiteral("999995_0000000123")}, 0, "調査日"},
         {"empty file", {}, 0, "見出し行がありません"},
         {"checksum not a number",
-         {QStringLiteral("999995_0000000123-0000  0020240401<@_*>0x0000DADA"), WorkedExampleLines()[1]},
-         0, "メモ欄"},
+         {QStringLiteral("999995_0000000123-0000  0020240401<@_*>0x0000DADA"),
+          WorkedExampleLines()[1]},
+         0,
+         "メモ欄"},
     };
     for (const auto& c : cases) {
         const LoadedSurveyData d = LoadSurveyData(c.lines, MemoKey());
         EXPECT_FALSE(d.ok()) << c.name;
-        EXPECT_TRUE(d.error.contains(QString::fromUtf8(c.errorPart))) << c.name << ": " << d.error.toStdString();
+        EXPECT_TRUE(d.error.contains(QString::fromUtf8(c.errorPart)))
+            << c.name << ": " << d.error.toStdString();
         int kept = 0;
         for (const QStringList& g : d.groups)
             kept += static_cast<int>(g.size());
@@ -143,20 +148,22 @@ TEST(SurveyData, ReadingStopsAtTheFirstUnreadableLine)
     }
 }
 
-TEST(SurveyData, BlankLinesAndFileOrder)
-{
-    QStringList lines{QString(), WorkedExampleLines()[0], QString(),
+TEST(SurveyData, BlankLinesAndFileOrder) {
+    QStringList lines{QString(),
+                      WorkedExampleLines()[0],
+                      QString(),
                       QStringLiteral("999995_0000000123-0412  00四の一"),
-                      QStringLiteral("999995_0000000123-0101  00一の一"), QString(),
+                      QStringLiteral("999995_0000000123-0101  00一の一"),
+                      QString(),
                       QStringLiteral("999995_0000000123-0401  00四の二")};
     const LoadedSurveyData d = LoadSurveyData(lines, MemoKey());
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.groups[0], QStringList{QStringLiteral("(1-1)一の一")});
-    EXPECT_EQ(d.groups[3], (QStringList{QStringLiteral("(4-12)四の一"), QStringLiteral("(4-1)四の二")}));
+    EXPECT_EQ(d.groups[3],
+              (QStringList{QStringLiteral("(4-12)四の一"), QStringLiteral("(4-1)四の二")}));
 }
 
-TEST(SurveyData, LongestNoteComesBackWholeALongerOneStopsTheReading)
-{
+TEST(SurveyData, LongestNoteComesBackWholeALongerOneStopsTheReading) {
     const QString longest(kMaxNoteChars, QChar(0x3042));
     const QString header = WorkedExampleLines()[0];
     const QString prefix = QStringLiteral("999995_0000000123-0101  00");
@@ -165,15 +172,15 @@ TEST(SurveyData, LongestNoteComesBackWholeALongerOneStopsTheReading)
     EXPECT_EQ(d.groups[0][0], QStringLiteral("(1-1)") + longest);
 
     const LoadedSurveyData tooLong =
-        LoadSurveyData({header, prefix + QStringLiteral("前"), prefix + longest + QStringLiteral("あ"),
-                        prefix + QStringLiteral("後")},
+        LoadSurveyData({header, prefix + QStringLiteral("前"),
+                        prefix + longest + QStringLiteral("あ"), prefix + QStringLiteral("後")},
                        MemoKey());
-    EXPECT_EQ(tooLong.error, QStringLiteral("データファイル3行目の文章が長すぎます（9999文字まで）。"));
+    EXPECT_EQ(tooLong.error,
+              QStringLiteral("データファイル3行目の文章が長すぎます（9999文字まで）。"));
     EXPECT_EQ(tooLong.groups[0], QStringList{QStringLiteral("(1-1)前")});
 }
 
-TEST(MemoField, WrittenEncipheredAndReadBack)
-{
+TEST(MemoField, WrittenEncipheredAndReadBack) {
     SurveyRecord r = WorkedExampleRecord();
     r.memo = QStringLiteral("家族の連絡先は長女 090-0000-0000");
     const ComposedSurveyFile f = ComposeSurveyData(r, MemoKey());
@@ -198,8 +205,7 @@ TEST(MemoField, WrittenEncipheredAndReadBack)
     EXPECT_TRUE(noMemo.memo.isEmpty());
 }
 
-TEST(MemoField, LongestMemoThatComesBackAndTheOneTooLong)
-{
+TEST(MemoField, LongestMemoThatComesBackAndTheOneTooLong) {
     SurveyRecord r = WorkedExampleRecord();
     r.memo = QString(247, QChar(0x3042)); // 494 bytes in CP932
     const ComposedSurveyFile f = ComposeSurveyData(r, MemoKey());
@@ -212,26 +218,32 @@ TEST(MemoField, LongestMemoThatComesBackAndTheOneTooLong)
     EXPECT_TRUE(tooLong.lines.isEmpty());
 }
 
-TEST(SurveyFilePath, RefusesNumbersUnsafeInAFileName)
-{
+TEST(SurveyFilePath, RefusesNumbersUnsafeInAFileName) {
     const QString folder = QStringLiteral("/opt/tokki/");
-    const PathResult ok = SurveyFilePath(folder, QStringLiteral("999995"), QStringLiteral("0000000123"));
+    const PathResult ok =
+        SurveyFilePath(folder, QStringLiteral("999995"), QStringLiteral("0000000123"));
     ASSERT_TRUE(ok.ok());
     EXPECT_EQ(ok.path, QStringLiteral("/opt/tokki/NinteiData/999995_0000000123.txt"));
-    EXPECT_EQ(GeneralSituationFilePath(folder, QStringLiteral("999995"), QStringLiteral("0000000123")).path,
-              QStringLiteral("/opt/tokki/NinteiData/Gaikyo/999995_0000000123.txt"));
-    EXPECT_TRUE(SurveyFilePath(folder, QStringLiteral("999995"), QStringLiteral("ABC-12345Ｘ")).ok());
+    EXPECT_EQ(
+        GeneralSituationFilePath(folder, QStringLiteral("999995"), QStringLiteral("0000000123"))
+            .path,
+        QStringLiteral("/opt/tokki/NinteiData/Gaikyo/999995_0000000123.txt"));
+    EXPECT_TRUE(
+        SurveyFilePath(folder, QStringLiteral("999995"), QStringLiteral("ABC-12345Ｘ")).ok());
 
-    const char* bad[] = {"../../x", "12/34", "12\\34", "a..b", "..", "12:34", "a*b", "a?b",
-                         "a\"b", "a<b", "a>b", "a|b", "a\tb", "a\nb", ""};
+    const char* bad[] = {"../../x", "12/34", "12\\34", "a..b", "..",   "12:34", "a*b", "a?b",
+                         "a\"b",    "a<b",   "a>b",    "a|b",  "a\tb", "a\nb",  ""};
     for (const char* number : bad) {
-        const PathResult insured = SurveyFilePath(folder, QStringLiteral("999995"), QString::fromUtf8(number));
+        const PathResult insured =
+            SurveyFilePath(folder, QStringLiteral("999995"), QString::fromUtf8(number));
         EXPECT_FALSE(insured.ok()) << number;
         EXPECT_TRUE(insured.path.isEmpty());
         EXPECT_TRUE(insured.error.startsWith(QStringLiteral("被保険者番号"))) << number;
-        const PathResult insurer = SurveyFilePath(folder, QString::fromUtf8(number), QStringLiteral("0000000123"));
+        const PathResult insurer =
+            SurveyFilePath(folder, QString::fromUtf8(number), QStringLiteral("0000000123"));
         EXPECT_FALSE(insurer.ok()) << number;
         EXPECT_TRUE(insurer.error.startsWith(QStringLiteral("保険者番号"))) << number;
-        EXPECT_FALSE(GeneralSituationFilePath(folder, QString::fromUtf8(number), QStringLiteral("1")).ok());
+        EXPECT_FALSE(
+            GeneralSituationFilePath(folder, QString::fromUtf8(number), QStringLiteral("1")).ok());
     }
 }

@@ -9,8 +9,7 @@
 
 using namespace tokki;
 
-TEST(Mt19937, UnseededGivesTheReferenceOutputOfSeed4357)
-{
+TEST(Mt19937, UnseededGivesTheReferenceOutputOfSeed4357) {
     // The first words of the 1998 reference program, seeded with 4357.
     Mt19937 g;
     const std::uint32_t reference[] = {3510405877u, 4290933890u, 2191955339u, 564929546u,
@@ -19,8 +18,7 @@ TEST(Mt19937, UnseededGivesTheReferenceOutputOfSeed4357)
         EXPECT_EQ(g.NextWord(), expected);
 }
 
-TEST(Mt19937, MatchesTheStandardLibraryGeneratorFromTheSameState)
-{
+TEST(Mt19937, MatchesTheStandardLibraryGeneratorFromTheSameState) {
     // The standard library's MT19937 is an independent implementation of the
     // generation; it is handed the state that the 69069 seeding produces.
     for (std::uint32_t seed : {0u, 1u, 11u, 4357u, 1025u, 0x80000005u}) {
@@ -42,8 +40,7 @@ TEST(Mt19937, MatchesTheStandardLibraryGeneratorFromTheSameState)
     }
 }
 
-TEST(Mt19937, KeystreamBytesStayBelow255)
-{
+TEST(Mt19937, KeystreamBytesStayBelow255) {
     Mt19937 g;
     g.SeedRandom(7);
     for (int i = 0; i < 5000; ++i) {
@@ -55,8 +52,7 @@ TEST(Mt19937, KeystreamBytesStayBelow255)
     }
 }
 
-TEST(TextCipher, LettersOfBytes)
-{
+TEST(TextCipher, LettersOfBytes) {
     EXPECT_EQ(ByteToLetters(0x00), QByteArray("@@"));
     EXPECT_EQ(ByteToLetters(0x41), QByteArray("DA"));
     EXPECT_EQ(ByteToLetters(0xFF), QByteArray("OO"));
@@ -64,8 +60,7 @@ TEST(TextCipher, LettersOfBytes)
     EXPECT_EQ(LettersToByte('t', 'q'), 0x41); // only the low four bits count
 }
 
-TEST(TextCipher, EdgeCases)
-{
+TEST(TextCipher, EdgeCases) {
     const QByteArray key("key");
     // The empty text, whatever the key.
     EXPECT_EQ(EncodeBytes({}, key).bytes, QByteArray("<@_*>000000"));
@@ -109,8 +104,7 @@ TEST(TextCipher, EdgeCases)
     EXPECT_EQ(DecodeBytes(EncodeBytes(withZero, key).bytes, key).bytes, QByteArray("ab"));
 }
 
-TEST(TextCipher, DamagedFieldsGiveErrorValues)
-{
+TEST(TextCipher, DamagedFieldsGiveErrorValues) {
     const struct {
         QByteArray cipher;
         QByteArray key;
@@ -135,8 +129,7 @@ TEST(TextCipher, DamagedFieldsGiveErrorValues)
     EXPECT_EQ(DecodeBytes(EncodeBytes(longest, "k").bytes, "k").bytes, longest);
 }
 
-TEST(TextCipher, RandomRoundTrips)
-{
+TEST(TextCipher, RandomRoundTrips) {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> byte(1, 255);
     for (int length = 0; length <= 1025; length += (length < 40 ? 1 : 37)) {
@@ -154,8 +147,7 @@ TEST(TextCipher, RandomRoundTrips)
     }
 }
 
-TEST(TextCipher, TextsAndPasswords)
-{
+TEST(TextCipher, TextsAndPasswords) {
     const QString key = Deployment().cipherKeyText;
     const TextCipherResult stored = EncodeText(QStringLiteral("パスワード1"), key);
     ASSERT_TRUE(stored.ok());

@@ -17,8 +17,7 @@ using namespace tokki::platform;
 
 namespace {
 
-QStringList DataLines(const char* name)
-{
+QStringList DataLines(const char* name) {
     const QString path = QStringLiteral(TOKKI_APP_DIR "/Data/") + QString::fromLatin1(name);
     const TextReadResult r = ReadTextFile(path);
     EXPECT_TRUE(r.ok()) << path.toStdString();
@@ -31,8 +30,7 @@ QStringList DataLines(const char* name)
 
 } // namespace
 
-TEST(DataFiles, ItemTableCoversEveryItemInOrder)
-{
+TEST(DataFiles, ItemTableCoversEveryItemInOrder) {
     const ItemTable table(DataLines("GunKoumoku.txt"));
     int previous = 0;
     for (const QString& line : table.lines()) {
@@ -53,8 +51,7 @@ TEST(DataFiles, ItemTableCoversEveryItemInOrder)
               QStringLiteral("自立.障害等による日常生活上の制限はない"));
 }
 
-TEST(DataFiles, ExamplesAndCriteriaForEveryChoice)
-{
+TEST(DataFiles, ExamplesAndCriteriaForEveryChoice) {
     const ItemTable table(DataLines("GunKoumoku.txt"));
     const QStringList examples = DataLines("TextReibun.txt");
     QHash<QString, int> exampleCount;
@@ -90,14 +87,15 @@ TEST(DataFiles, ExamplesAndCriteriaForEveryChoice)
     EXPECT_GT(choices, 200);
 }
 
-TEST(DataFiles, UserTemplateAndPrintForms)
-{
+TEST(DataFiles, UserTemplateAndPrintForms) {
     for (const QString& line : DataLines("HPReibun.txt"))
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^●例\\d+-\\d+-\\d+◆.+")).match(line).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^●例\\d+-\\d+-\\d+◆.+")).match(line).hasMatch())
             << line.toStdString();
-    EXPECT_EQ(DataLines("PrintForm.txt"),
-              (QStringList{QStringLiteral("標準様式,stdprint"), QStringLiteral("0404様式,formprint-0404"),
-                           QStringLiteral("0408様式,formprint-0408"),
-                           QStringLiteral("星見市様式,formprint-hoshimi概況"),
-                           QStringLiteral("月影市様式,formprint-tsukikage概況")}));
+    EXPECT_EQ(
+        DataLines("PrintForm.txt"),
+        (QStringList{QStringLiteral("標準様式,stdprint"), QStringLiteral("0404様式,formprint-0404"),
+                     QStringLiteral("0408様式,formprint-0408"),
+                     QStringLiteral("星見市様式,formprint-hoshimi概況"),
+                     QStringLiteral("月影市様式,formprint-tsukikage概況")}));
 }

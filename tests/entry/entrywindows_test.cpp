@@ -26,8 +26,7 @@ using tokki::test::TempFolder;
 namespace {
 
 // Types the password into the login window once it is shown.
-void LogInWith(const QString& password)
-{
+void LogInWith(const QString& password) {
     QTimer::singleShot(0, [password] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
@@ -40,8 +39,7 @@ const QRect kWorkArea(0, 0, 1280, 1000);
 
 } // namespace
 
-TEST(EntryWindows, FirstStartThenTheChoicesComeBackAtTheNextStart)
-{
+TEST(EntryWindows, FirstStartThenTheChoicesComeBackAtTheNextStart) {
     TempFolder folder;
     test::InstallDataFiles(folder.path());
     {
@@ -50,8 +48,10 @@ TEST(EntryWindows, FirstStartThenTheChoicesComeBackAtTheNextStart)
         EntryWindows windows(program);
         LogInWith(QStringLiteral("tokki")); // the initial password of a new data folder
         ASSERT_TRUE(windows.Start(folder.path(), kWorkArea));
-        EXPECT_EQ(sink.texts, (QStringList{QStringLiteral("データ保存用フォルダを作成します。"),
-                                           QStringLiteral("ユーザーの例文を登録する「Reibun.txt」を作成します。")}));
+        EXPECT_EQ(
+            sink.texts,
+            (QStringList{QStringLiteral("データ保存用フォルダを作成します。"),
+                         QStringLiteral("ユーザーの例文を登録する「Reibun.txt」を作成します。")}));
         TForm1* form = windows.mainWindow();
         ASSERT_TRUE(form->isVisible());
         // No [MainForm]: a 900 x 668 window centred in the work area.
@@ -80,8 +80,7 @@ TEST(EntryWindows, FirstStartThenTheChoicesComeBackAtTheNextStart)
     EXPECT_TRUE(windows.mainWindow()->close());
 }
 
-TEST(EntryWindows, WrongPasswordEndsAndWritesNothing)
-{
+TEST(EntryWindows, WrongPasswordEndsAndWritesNothing) {
     TempFolder folder;
     test::InstallDataFiles(folder.path());
     {
@@ -99,13 +98,12 @@ TEST(EntryWindows, WrongPasswordEndsAndWritesNothing)
     LogInWith(QStringLiteral("wrong"));
     EXPECT_FALSE(windows.Start(folder.path(), kWorkArea));
     EXPECT_EQ(sink.texts.value(0), QStringLiteral("ログインパスワードがちがっています。\r\n"
-                                                   "変更したパスワードをご使用ください。\r\n"
-                                                   "プログラムを終了します。"));
+                                                  "変更したパスワードをご使用ください。\r\n"
+                                                  "プログラムを終了します。"));
     EXPECT_EQ(test::Snapshot(folder.path()), before);
 }
 
-TEST(EntryWindows, MissingDataFileEndsBeforeAnyWindow)
-{
+TEST(EntryWindows, MissingDataFileEndsBeforeAnyWindow) {
     TempFolder folder;
     test::InstallDataFiles(folder.path());
     QFile::remove(folder.file("Data/PrintForm.txt"));
@@ -114,12 +112,12 @@ TEST(EntryWindows, MissingDataFileEndsBeforeAnyWindow)
     EntryWindows windows(program);
     EXPECT_FALSE(windows.Start(folder.path(), kWorkArea));
     EXPECT_EQ(windows.mainWindow(), nullptr);
-    EXPECT_EQ(sink.texts.last(), QStringLiteral("必要なデータファイルが見つかりません。\r\nプログラムを終了します。"));
+    EXPECT_EQ(sink.texts.last(),
+              QStringLiteral("必要なデータファイルが見つかりません。\r\nプログラムを終了します。"));
     EXPECT_FALSE(QFile::exists(folder.file("control.ini")));
 }
 
-TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst)
-{
+TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst) {
     TempFolder folder;
     test::InstallDataFiles(folder.path());
     RecordingMessageSink sink;
@@ -137,7 +135,8 @@ TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst)
     const struct {
         const char* form;
         bool enabled;
-    } forms[] = {{"標準様式", false}, {"星見市様式", true}, {"0404様式", false}, {"月影市様式", true}};
+    } forms[] = {
+        {"標準様式", false}, {"星見市様式", true}, {"0404様式", false}, {"月影市様式", true}};
     for (const auto& f : forms) {
         form->SetPrintForm(QString::fromUtf8(f.form));
         EXPECT_EQ(button6->isEnabled(), f.enabled) << f.form;

@@ -216,8 +216,7 @@ TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte) {
     EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
 }
 
-TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup)
-{
+TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup) {
     const QByteArray original = ReadBytes(DataPath("worked-example.cp932.txt"));
     WriteBytes(DataFile(), original);
     SetNumbers(kInsurer, kInsured);

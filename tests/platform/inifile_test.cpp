@@ -8,8 +8,7 @@ using tokki::test::ReadBytes;
 using tokki::test::TempFolder;
 using tokki::test::WriteBytes;
 
-TEST(IniFile, MissingFileAndValuesGiveDefaults)
-{
+TEST(IniFile, MissingFileAndValuesGiveDefaults) {
     TempFolder dir;
     const IniFile ini(dir.file("control.ini"));
     EXPECT_EQ(ini.ReadString("Data", "City", "000000"), QStringLiteral("000000"));
@@ -18,8 +17,7 @@ TEST(IniFile, MissingFileAndValuesGiveDefaults)
     EXPECT_FALSE(ini.ValueExists("Data", "City"));
 }
 
-TEST(IniFile, ReadsValuesAsTheInitialisationFileClassDoes)
-{
+TEST(IniFile, ReadsValuesAsTheInitialisationFileClassDoes) {
     TempFolder dir;
     const QString path = dir.file("control.ini");
     WriteBytes(path, QByteArray("; comment\r\n"
@@ -41,9 +39,9 @@ TEST(IniFile, ReadsValuesAsTheInitialisationFileClassDoes)
         int defaultValue;
         int value;
     } ints[] = {
-        {"MainForm", "Top", 0, 120},  {"MainForm", "Left", 0, -5},    {"mainform", "WIDTH", 0, 31},
+        {"MainForm", "Top", 0, 120},      {"MainForm", "Left", 0, -5}, {"mainform", "WIDTH", 0, 31},
         {"MainForm", "Height", 668, 668}, // unreadable, and only the first section counts
-        {"OSCheck", "off", 0, 2},     {"Nothing", "here", 7, 7},
+        {"OSCheck", "off", 0, 2},         {"Nothing", "here", 7, 7},
     };
     for (const auto& c : ints)
         EXPECT_EQ(ini.ReadInteger(c.section, c.key, c.defaultValue), c.value) << c.key;
@@ -52,8 +50,7 @@ TEST(IniFile, ReadsValuesAsTheInitialisationFileClassDoes)
     EXPECT_EQ(ini.ReadString("Print", "Form", ""), QStringLiteral("標準様式"));
 }
 
-TEST(IniFile, WritingOneKeyKeepsEveryOtherLine)
-{
+TEST(IniFile, WritingOneKeyKeepsEveryOtherLine) {
     TempFolder dir;
     const QString path = dir.file("control.ini");
     WriteBytes(path, QByteArray("[ReibunForm]\r\nTop=1\r\nLeft=2\r\n\r\n[Login]\r\nPass=x\r\n"));
@@ -69,8 +66,7 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherLine)
     EXPECT_EQ(ini.ReadInteger("ReibunForm", "Left", 0), 30);
 }
 
-TEST(IniFile, GarbageFileGivesDefaultsAndStaysWritable)
-{
+TEST(IniFile, GarbageFileGivesDefaultsAndStaysWritable) {
     TempFolder dir;
     const QString path = dir.file("control.ini");
     QByteArray garbage;
@@ -84,29 +80,28 @@ TEST(IniFile, GarbageFileGivesDefaultsAndStaysWritable)
     EXPECT_EQ(ini.ReadString("Data", "City", "000000"), QStringLiteral("123456"));
 }
 
-TEST(IniFile, KeepsTheEncodingOfTheFile)
-{
+TEST(IniFile, KeepsTheEncodingOfTheFile) {
     TempFolder dir;
     const QString path = dir.file("control.ini");
-    WriteBytes(path, QByteArray("\xEF\xBB\xBF[Print]\r\nForm=") + QStringLiteral("月影市様式").toUtf8() +
-                         QByteArray("\r\n"));
+    WriteBytes(path, QByteArray("\xEF\xBB\xBF[Print]\r\nForm=") +
+                         QStringLiteral("月影市様式").toUtf8() + QByteArray("\r\n"));
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("Print", "Form", ""), QStringLiteral("月影市様式"));
     ASSERT_TRUE(ini.WriteString("Print", "Form", QStringLiteral("星見市様式")).isEmpty());
-    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF[Print]\r\nForm=") + QStringLiteral("星見市様式").toUtf8() +
-                                   QByteArray("\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF[Print]\r\nForm=") +
+                                   QStringLiteral("星見市様式").toUtf8() + QByteArray("\r\n"));
 }
 
-TEST(IniFile, IntegerForms)
-{
+TEST(IniFile, IntegerForms) {
     const struct {
         const char* text;
         bool ok;
         int value;
     } cases[] = {
-        {"12", true, 12},     {"-12", true, -12},   {"+3", true, 3},        {"0x10", true, 16},
-        {"$ff", true, 255},   {"", false, 0},       {"1.5", false, 0},      {"12a", false, 0},
-        {"0x", false, 0},     {"99999999999", false, 0}, {"0xFFFFFFFF", true, -1},
+        {"12", true, 12},          {"-12", true, -12},       {"+3", true, 3},
+        {"0x10", true, 16},        {"$ff", true, 255},       {"", false, 0},
+        {"1.5", false, 0},         {"12a", false, 0},        {"0x", false, 0},
+        {"99999999999", false, 0}, {"0xFFFFFFFF", true, -1},
     };
     for (const auto& c : cases) {
         int v = 0;

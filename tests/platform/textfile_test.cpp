@@ -17,8 +17,7 @@ using tokki::test::WriteBytes;
 
 namespace {
 
-QByteArray Utf16(const QString& text, bool little)
-{
+QByteArray Utf16(const QString& text, bool little) {
     QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                            QStringConverter::Flag::WriteBom);
     return encoder(text);
@@ -26,8 +25,7 @@ QByteArray Utf16(const QString& text, bool little)
 
 } // namespace
 
-TEST(TextFile, ReadsEveryEncodingByItsMark)
-{
+TEST(TextFile, ReadsEveryEncodingByItsMark) {
     TempFolder dir;
     const QString expected = QStringLiteral("特記事項");
     const struct {
@@ -36,7 +34,8 @@ TEST(TextFile, ReadsEveryEncodingByItsMark)
         TextEncoding encoding;
     } cases[] = {
         {"cp932", QByteArray("\x93\xC1\x8B\x4C\x8E\x96\x8D\x80\r\nB\r\n"), TextEncoding::Ansi},
-        {"utf8 bom", QByteArray("\xEF\xBB\xBF") + QStringLiteral("特記事項\r\nB").toUtf8(), TextEncoding::Utf8},
+        {"utf8 bom", QByteArray("\xEF\xBB\xBF") + QStringLiteral("特記事項\r\nB").toUtf8(),
+         TextEncoding::Utf8},
         {"utf16le bom", Utf16(QStringLiteral("特記事項\r\nB"), true), TextEncoding::Utf16LE},
         {"utf16be bom", Utf16(QStringLiteral("特記事項\r\nB"), false), TextEncoding::Utf16BE},
     };
@@ -52,36 +51,36 @@ TEST(TextFile, ReadsEveryEncodingByItsMark)
     }
 }
 
-TEST(TextFile, SplitsAtEveryKindOfLineBreak)
-{
+TEST(TextFile, SplitsAtEveryKindOfLineBreak) {
     EXPECT_EQ(SplitLines(QStringLiteral("a\r\nb\nc\rd")), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines(QStringLiteral("a\r\n\r\nb\r\n")), (QStringList{"a", "", "b"}));
     EXPECT_EQ(SplitLines(QString()), QStringList{});
     EXPECT_EQ(SplitLines(QStringLiteral("\r\n")), QStringList{QString()});
 }
 
-TEST(TextFile, OddUtf16FileDropsItsLastByte)
-{
+TEST(TextFile, OddUtf16FileDropsItsLastByte) {
     TempFolder dir;
-    WriteBytes(dir.file("odd"), QByteArray("\xFF\xFE" "A\0B\0C", 7));
+    WriteBytes(dir.file("odd"), QByteArray("\xFF\xFE"
+                                           "A\0B\0C",
+                                           7));
     const TextReadResult r = ReadTextFile(dir.file("odd"));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.lines, QStringList{QStringLiteral("AB")});
 }
 
-TEST(TextFile, WritesCp932WithCrLfAndFoldsJisForms)
-{
+TEST(TextFile, WritesCp932WithCrLfAndFoldsJisForms) {
     TempFolder dir;
     const QString path = dir.file("out.txt");
-    const TextWriteResult w = WriteTextFile(path, {QStringLiteral("9時〜12時"), QStringLiteral("A")});
+    const TextWriteResult w =
+        WriteTextFile(path, {QStringLiteral("9時〜12時"), QStringLiteral("A")});
     ASSERT_TRUE(w.ok());
     EXPECT_TRUE(w.unencodable.isEmpty());
-    EXPECT_EQ(ReadBytes(path), QByteArray("9\x8E\x9E\x81\x60" "12\x8E\x9E\r\nA\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("9\x8E\x9E\x81\x60"
+                                          "12\x8E\x9E\r\nA\r\n"));
     EXPECT_EQ(ReadTextFile(path).lines[0], QStringLiteral("9時～12時"));
 }
 
-TEST(TextFile, ReportsCharactersItCannotStore)
-{
+TEST(TextFile, ReportsCharactersItCannotStore) {
     TempFolder dir;
     const QString path = dir.file("out.txt");
     const TextWriteResult w = WriteTextFile(path, {QStringLiteral("a€b")});
@@ -90,10 +89,10 @@ TEST(TextFile, ReportsCharactersItCannotStore)
     EXPECT_EQ(ReadBytes(path), QByteArray("a?b\r\n"));
 }
 
-TEST(TextFile, WritesBackInTheEncodingRead)
-{
+TEST(TextFile, WritesBackInTheEncodingRead) {
     TempFolder dir;
-    for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
+    for (TextEncoding e :
+         {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Ansi}) {
         const QString path = dir.file(QStringLiteral("f%1").arg(static_cast<int>(e)));
         ASSERT_TRUE(WriteTextFile(path, {QStringLiteral("€ではない特記"), QString()}, e).ok());
         const TextReadResult r = ReadTextFile(path);
@@ -103,8 +102,7 @@ TEST(TextFile, WritesBackInTheEncodingRead)
     }
 }
 
-TEST(TextFile, FailedWriteLeavesTheOldFileAndNoLeftovers)
-{
+TEST(TextFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
     TempFolder dir;
     const QString path = dir.file("data.txt");
     ASSERT_TRUE(WriteTextFile(path, {QStringLiteral("old")}).ok());
@@ -124,12 +122,12 @@ TEST(TextFile, FailedWriteLeavesTheOldFileAndNoLeftovers)
     EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.txt"});
 
-    const TextWriteResult missing = WriteTextFile(dir.file("no/such/folder.txt"), {QStringLiteral("x")});
+    const TextWriteResult missing =
+        WriteTextFile(dir.file("no/such/folder.txt"), {QStringLiteral("x")});
     EXPECT_FALSE(missing.ok());
 }
 
-TEST(TextFile, MissingFileIsAnError)
-{
+TEST(TextFile, MissingFileIsAnError) {
     TempFolder dir;
     const TextReadResult r = ReadTextFile(dir.file("none.txt"));
     EXPECT_FALSE(r.ok());

@@ -6,15 +6,13 @@
 
 namespace tokki::test {
 
-inline const QByteArray& HostileHeader()
-{
+inline const QByteArray& HostileHeader() {
     static const QByteArray header = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
     return header;
 }
 
 // Header and plain ASCII notes up to 50 MB.
-inline QByteArray FiftyMegabyteFile()
-{
+inline QByteArray FiftyMegabyteFile() {
     const QByteArray line = "999995_0000000123-0101  00" + QByteArray(200, 'a') + "\r\n";
     QByteArray out = HostileHeader();
     out.reserve(50 * 1024 * 1024 + line.size());
@@ -23,14 +21,12 @@ inline QByteArray FiftyMegabyteFile()
     return out;
 }
 
-inline QByteArray MillionCharacterLineFile()
-{
+inline QByteArray MillionCharacterLineFile() {
     return HostileHeader() + "999995_0000000123-0101  00" + QByteArray(1000000, 'x') + "\r\n";
 }
 
 // Reproducible random bytes.
-inline QByteArray GarbageFile(int size, unsigned seed)
-{
+inline QByteArray GarbageFile(int size, unsigned seed) {
     QByteArray out(size, '\0');
     unsigned x = seed;
     for (char& c : out) {
@@ -40,14 +36,12 @@ inline QByteArray GarbageFile(int size, unsigned seed)
     return out;
 }
 
-inline QByteArray TenCharacterHeaderFile()
-{
+inline QByteArray TenCharacterHeaderFile() {
     return "999995_000\r\n";
 }
 
 // A UTF-16 file with one note and a last byte that belongs to no character.
-inline QByteArray OddUtf16File()
-{
+inline QByteArray OddUtf16File() {
     QByteArray b("\xFF\xFE", 2);
     for (char c : HostileHeader() + "999995_0000000123-0101  00ab\r\n") {
         b += c;

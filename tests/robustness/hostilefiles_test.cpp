@@ -4,9 +4,9 @@
 #include "base/deployment.h"
 #include "base/itemlabels.h"
 #include "entry/surveystore.h"
+#include "hostiledata.h"
 #include "platform/inifile.h"
 #include "platform/textfile.h"
-#include "hostiledata.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -27,8 +27,7 @@ const QByteArray& kHeader = test::HostileHeader();
 
 } // namespace
 
-TEST(HostileFiles, SurveyDataFiles)
-{
+TEST(HostileFiles, SurveyDataFiles) {
     struct Case {
         const char* name;
         std::function<QByteArray()> bytes;
@@ -40,10 +39,11 @@ TEST(HostileFiles, SurveyDataFiles)
         {"50 MB data file", test::FiftyMegabyteFile, "大きすぎるため読み込めません（4MBまで）", 0},
         {"line of 1,000,000 characters", test::MillionCharacterLineFile,
          "2行目の文章が長すぎます（9999文字まで）", 0},
-        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません", 0},
-        {"header of 10 characters", test::TenCharacterHeaderFile, "調査日「」は正しい日付ではありません", 0},
-        {"UTF-16 with an odd byte count", test::OddUtf16File,
-         "", 1},
+        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません",
+         0},
+        {"header of 10 characters", test::TenCharacterHeaderFile,
+         "調査日「」は正しい日付ではありません", 0},
+        {"UTF-16 with an odd byte count", test::OddUtf16File, "", 1},
         {"empty file", [] { return QByteArray(); }, "見出し行がありません", 0},
     };
     for (const Case& c : cases) {
@@ -57,7 +57,8 @@ TEST(HostileFiles, SurveyDataFiles)
         EXPECT_LT(timer.elapsed(), 20000) << c.name;
         if (!r.ok()) {
             // Refused before reading.
-            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << c.name << ": " << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message)))
+                << c.name << ": " << r.error.toStdString();
         } else if (*c.message) {
             EXPECT_TRUE(r.data.error.contains(QString::fromUtf8(c.message)))
                 << c.name << ": " << r.data.error.toStdString();
@@ -72,8 +73,7 @@ TEST(HostileFiles, SurveyDataFiles)
     }
 }
 
-TEST(HostileFiles, DataFileThatVanishesBeforeTheReading)
-{
+TEST(HostileFiles, DataFileThatVanishesBeforeTheReading) {
     TempFolder dir;
     const QString path = dir.file("data.txt");
     WriteBytes(path, kHeader);
@@ -84,12 +84,12 @@ TEST(HostileFiles, DataFileThatVanishesBeforeTheReading)
     EXPECT_TRUE(r.error.contains(QStringLiteral("開けません"))) << r.error.toStdString();
 }
 
-TEST(HostileFiles, ControlIniWithEveryValueUnreadable)
-{
+TEST(HostileFiles, ControlIniWithEveryValueUnreadable) {
     TempFolder dir;
     const QString path = dir.file("control.ini");
-    const QByteArray bytes = "[MainForm]\r\nTop=abc\r\nLeft=\r\nWidth=9999999999999\r\nHeight=1.5\r\n"
-                             "[OSCheck]\r\noff=yes\r\n[Login]\r\n[Data]\r\nCity\r\n[Print\r\nForm=\xFF\xFE\r\n";
+    const QByteArray bytes =
+        "[MainForm]\r\nTop=abc\r\nLeft=\r\nWidth=9999999999999\r\nHeight=1.5\r\n"
+        "[OSCheck]\r\noff=yes\r\n[Login]\r\n[Data]\r\nCity\r\n[Print\r\nForm=\xFF\xFE\r\n";
     WriteBytes(path, bytes);
     platform::IniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("MainForm", "Top", 13), 13);
@@ -102,9 +102,9 @@ TEST(HostileFiles, ControlIniWithEveryValueUnreadable)
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST(HostileFiles, ItemTableWithUnbalancedQuotes)
-{
-    const ItemTable table(QStringList{QStringLiteral("1,1,1,\"見出し,ない"), QStringLiteral("1,1,2,,\"左上肢"),
+TEST(HostileFiles, ItemTableWithUnbalancedQuotes) {
+    const ItemTable table(QStringList{QStringLiteral("1,1,1,\"見出し,ない"),
+                                      QStringLiteral("1,1,2,,\"左上肢"),
                                       QStringLiteral("\"\"\"\"\","), QStringLiteral("\"")});
     const ItemChoices c = table.ListItemChoices(QStringLiteral("(1-1)"));
     EXPECT_EQ(c.heading, QStringLiteral("見出し,ない"));

@@ -20,8 +20,7 @@ using tokki::test::ReadBytes;
 using tokki::test::TempFolder;
 using tokki::test::WriteBytes;
 
-TEST(HostileFilesInStdprint, PdfOfEachFile)
-{
+TEST(HostileFilesInStdprint, PdfOfEachFile) {
     struct Case {
         const char* name;
         std::function<QByteArray()> bytes; // nothing: no file at all
@@ -29,14 +28,12 @@ TEST(HostileFilesInStdprint, PdfOfEachFile)
         const char* message; // on standard error; empty: none
     };
     const Case cases[] = {
-        {"50 MB data file", test::FiftyMegabyteFile,
-         0, "印刷用データの読み込みに失敗しました。"},
-        {"line of 1,000,000 characters",
-         test::MillionCharacterLineFile, 0, ""},
-        {"binary garbage", [] { return test::GarbageFile(100000, 11); }, 0, "印刷用データの読み込みに失敗しました。"},
+        {"50 MB data file", test::FiftyMegabyteFile, 0, "印刷用データの読み込みに失敗しました。"},
+        {"line of 1,000,000 characters", test::MillionCharacterLineFile, 0, ""},
+        {"binary garbage", [] { return test::GarbageFile(100000, 11); }, 0,
+         "印刷用データの読み込みに失敗しました。"},
         {"header of 10 characters", test::TenCharacterHeaderFile, 0, ""},
-        {"UTF-16 with an odd byte count", test::OddUtf16File,
-         0, ""},
+        {"UTF-16 with an odd byte count", test::OddUtf16File, 0, ""},
         {"file that is not there", nullptr, 2, "読み込む対象のデータが見つかりません。"},
     };
     for (const Case& c : cases) {
@@ -62,7 +59,8 @@ TEST(HostileFilesInStdprint, PdfOfEachFile)
         EXPECT_EQ(print.exitCode(), c.exitCode) << c.name;
         const QString err = QString::fromLocal8Bit(print.readAllStandardError());
         if (*c.message)
-            EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << c.name << ": " << err.toStdString();
+            EXPECT_TRUE(err.contains(QString::fromUtf8(c.message)))
+                << c.name << ": " << err.toStdString();
         if (c.exitCode == 0)
             EXPECT_TRUE(ReadBytes(folder.file("out.pdf")).startsWith("%PDF")) << c.name;
         if (c.bytes)

@@ -4,8 +4,8 @@
 
 #include "entry/entryprogram.h"
 #include "entry/ui/mainwindow.h"
-#include "platform/messages.h"
 #include "hostiledata.h"
+#include "platform/messages.h"
 #include "testsupport.h"
 
 #include <QComboBox>
@@ -24,8 +24,7 @@ using tokki::test::ReadBytes;
 using tokki::test::TempFolder;
 using tokki::test::WriteBytes;
 
-TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving)
-{
+TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving) {
     struct Case {
         const char* name;
         std::function<QByteArray()> bytes;
@@ -33,15 +32,14 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving)
         bool editing;        // the window went on to the editing state
     };
     const Case cases[] = {
-        {"50 MB data file", test::FiftyMegabyteFile,
-         "大きすぎるため読み込めません（4MBまで）", false},
-        {"line of 1,000,000 characters",
-         test::MillionCharacterLineFile,
+        {"50 MB data file", test::FiftyMegabyteFile, "大きすぎるため読み込めません（4MBまで）",
+         false},
+        {"line of 1,000,000 characters", test::MillionCharacterLineFile,
          "文章が長すぎます（9999文字まで）", true},
-        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません", true},
+        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません",
+         true},
         {"header of 10 characters", test::TenCharacterHeaderFile, "正しい日付ではありません", true},
-        {"UTF-16 with an odd byte count", test::OddUtf16File,
-         "", true},
+        {"UTF-16 with an odd byte count", test::OddUtf16File, "", true},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -69,7 +67,8 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving)
             EXPECT_TRUE(sink.texts[0].contains(QString::fromUtf8(c.message)))
                 << c.name << ": " << sink.texts[0].toStdString();
         } else {
-            EXPECT_TRUE(sink.texts.isEmpty()) << c.name << ": " << sink.texts.join("|").toStdString();
+            EXPECT_TRUE(sink.texts.isEmpty())
+                << c.name << ": " << sink.texts.join("|").toStdString();
         }
         EXPECT_EQ(form.editing(), c.editing) << c.name;
         if (form.editing())

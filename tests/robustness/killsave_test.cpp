@@ -31,12 +31,12 @@ struct Target {
     std::function<void(const QString& folder, bool second)> write;
 };
 
-std::vector<Target> Targets()
-{
+std::vector<Target> Targets() {
     return {
         {"data", QStringLiteral("NinteiData/999995_0000000123.txt"),
          [](const QString& folder, bool second) {
-             ASSERT_TRUE(entry::SaveSurveyData(folder, test::SaveRecord(second), MemoKey()).written());
+             ASSERT_TRUE(
+                 entry::SaveSurveyData(folder, test::SaveRecord(second), MemoKey()).written());
          }},
         {"ini", QStringLiteral("control.ini"),
          [](const QString& folder, bool second) {
@@ -44,28 +44,31 @@ std::vector<Target> Targets()
              ASSERT_TRUE(platform::WriteTextFile(path, test::IniLines()).ok());
              if (second) {
                  ASSERT_TRUE(platform::IniFile(path)
-                                 .WriteString(QStringLiteral("Data"), QStringLiteral("City"), test::IniCity(true))
+                                 .WriteString(QStringLiteral("Data"), QStringLiteral("City"),
+                                              test::IniCity(true))
                                  .isEmpty());
              }
          }},
         {"reibun", QStringLiteral("Data/Reibun.txt"),
          [](const QString& folder, bool second) {
-             ASSERT_TRUE(platform::WriteTextFile(folder + QStringLiteral("Data/Reibun.txt"), test::ReibunLines(second)).ok());
+             ASSERT_TRUE(platform::WriteTextFile(folder + QStringLiteral("Data/Reibun.txt"),
+                                                 test::ReibunLines(second))
+                             .ok());
          }},
     };
 }
 
-void MakeFolders(const QString& folder)
-{
+void MakeFolders(const QString& folder) {
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("NinteiData")));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("Data")));
 }
 
 } // namespace
 
-TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent)
-{
-    const int kills = qEnvironmentVariableIntValue("TOKKI_KILLS") > 0 ? qEnvironmentVariableIntValue("TOKKI_KILLS") : 200;
+TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
+    const int kills = qEnvironmentVariableIntValue("TOKKI_KILLS") > 0
+                          ? qEnvironmentVariableIntValue("TOKKI_KILLS")
+                          : 200;
     std::mt19937 random(12345);
     for (const Target& target : Targets()) {
         // The two possible contents, made by the same code in a folder of their own.
@@ -90,7 +93,8 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent)
         int sawSecond = 0;
         for (int k = 0; k < kills; ++k) {
             QProcess child;
-            child.start(QStringLiteral(TOKKI_SAVECHILD), {QString::fromLatin1(target.mode), work.path().chopped(1)});
+            child.start(QStringLiteral(TOKKI_SAVECHILD),
+                        {QString::fromLatin1(target.mode), work.path().chopped(1)});
             ASSERT_TRUE(child.waitForStarted(5000));
             ASSERT_TRUE(child.waitForReadyRead(10000)) << target.mode;
             QThread::usleep(std::uniform_int_distribution<int>(0, spreadUs)(random));

@@ -13,8 +13,7 @@
 #include <cstring>
 #include <unistd.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     const QString mode = QString::fromLatin1(argv[1]);
@@ -26,7 +25,8 @@ int main(int argc, char** argv)
             tokki::entry::SaveSurveyData(folder, tokki::test::SaveRecord(second), tokki::MemoKey());
         } else if (mode == QLatin1String("ini")) {
             tokki::platform::IniFile(folder + QStringLiteral("control.ini"))
-                .WriteString(QStringLiteral("Data"), QStringLiteral("City"), tokki::test::IniCity(second));
+                .WriteString(QStringLiteral("Data"), QStringLiteral("City"),
+                             tokki::test::IniCity(second));
         } else if (mode == QLatin1String("reibun")) {
             tokki::platform::WriteTextFile(folder + QStringLiteral("Data/Reibun.txt"),
                                            tokki::test::ReibunLines(second));

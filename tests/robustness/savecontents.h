@@ -7,8 +7,7 @@
 
 namespace tokki::test {
 
-inline SurveyRecord SaveRecord(bool second)
-{
+inline SurveyRecord SaveRecord(bool second) {
     SurveyRecord r;
     r.insurerNumber = QStringLiteral("999995");
     r.insuredNumber = QStringLiteral("0000000123");
@@ -16,20 +15,21 @@ inline SurveyRecord SaveRecord(bool second)
     r.memo = second ? QStringLiteral("二番目") : QStringLiteral("一番目");
     for (int g = 0; g < 7; ++g) {
         for (int i = 0; i < 60; ++i)
-            r.groups[g] << QStringLiteral("(%1-1)%2の特記事項、%3行目。").arg(g + 1).arg(second ? "後" : "前").arg(i) +
+            r.groups[g] << QStringLiteral("(%1-1)%2の特記事項、%3行目。")
+                                   .arg(g + 1)
+                                   .arg(second ? "後" : "前")
+                                   .arg(i) +
                                QString(80, second ? QChar(0x3044) : QChar(0x3042));
     }
     return r;
 }
 
-inline QString IniCity(bool second)
-{
+inline QString IniCity(bool second) {
     return second ? QStringLiteral("222222") : QStringLiteral("111111");
 }
 
 // control.ini of a long-used installation: many sections around the key.
-inline QStringList IniLines()
-{
+inline QStringList IniLines() {
     QStringList lines;
     for (int s = 0; s < 40; ++s) {
         lines << QStringLiteral("[Section%1]").arg(s);
@@ -40,11 +40,13 @@ inline QStringList IniLines()
     return lines;
 }
 
-inline QStringList ReibunLines(bool second)
-{
+inline QStringList ReibunLines(bool second) {
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
-        lines << QStringLiteral("●例%1-1-%2◆%3の例文です。").arg(1 + i % 7).arg(1 + i % 3).arg(second ? "後" : "前");
+        lines << QStringLiteral("●例%1-1-%2◆%3の例文です。")
+                     .arg(1 + i % 7)
+                     .arg(1 + i % 3)
+                     .arg(second ? "後" : "前");
     return lines;
 }
 
