@@ -1,8 +1,10 @@
 // noteentry: the entry program of the special notes.
 
 #include "base/basehelpers.h"
+#include "base/cp932.h"
 #include "entry/entryprogram.h"
 #include "entry/ui/entrywindows.h"
+#include "platform/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -20,6 +22,13 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+
+    // Every file of the system is CP932: without the C library's converter
+    // nothing would be read or written right.
+    if (const QString missing = tokki::MissingCp932Converter(); !missing.isEmpty()) {
+        tokki::platform::ShowMessage(missing, tokki::platform::MessageKind::Error);
+        return 1;
+    }
 
     tokki::entry::EntryProgram program;
     tokki::entry::EntryWindows windows(program);
