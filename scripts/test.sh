@@ -3,6 +3,9 @@
 # every test, then a short run of every fuzz target. Whatever happens, it ends
 # with the line "tests: N passed, N failed", and it exits non-zero when
 # anything failed.
+#   test.sh                  everything
+#   test.sh CTEST-ARGS...    only the tests ctest picks with them (-R, -L, ...),
+#                            without the fuzz run
 #
 # In CI (.ci/run sets TOKKI_CI=1) a compiler warning is an error and the
 # kill-during-save test kills 200 times instead of 20.
@@ -68,12 +71,12 @@ if ! cmake --build build -j "$jobs"; then
   exit 1
 fi
 
-if ! (cd build && ctest --output-on-failure --no-tests=error -j "$jobs") 2>&1 | tee "$log"; then
+if ! (cd build && ctest --output-on-failure --no-tests=error -j "$jobs" "$@") 2>&1 | tee "$log"; then
   step_failed "ctest"
 fi
 
 # A short run of every fuzz target, so that a regression in a reader shows here.
-if ! bash scripts/fuzz.sh 20; then
+if [ $# -eq 0 ] && ! bash scripts/fuzz.sh 20; then
   step_failed "fuzzing"
 fi
 

@@ -74,6 +74,6 @@ TEST(Cp932, ConverterOfTheCLibraryIsFoundOrNamedMissing) {
     // A C library without it: the programs refuse to start with this message
     // instead of writing every character as "?".
     const QString missing = MissingCp932Converter({"TOKKI-NO-SUCH-CODE"});
-    EXPECT_TRUE(missing.contains(QStringLiteral("CP932"))) << missing;
+    EXPECT_TRUE(missing.contains(QStringLiteral("CP932"))) << missing.toStdString();
     EXPECT_EQ(MissingCp932Converter({"TOKKI-NO-SUCH-CODE", "CP932"}), QString());
 }

@@ -33,7 +33,7 @@ QRect InkBounds(const QImage& image) {
 
 TEST(PainterCanvasTest, DrawingALineAtOnceEqualsOneCallPerCharacter) {
     // The second text has a character the font lacks, drawn from a fallback font.
-    for (const QString text :
+    for (const QString& text :
          {QStringLiteral("右上肢に麻痺、(1-1)Ｂｅｄ。"), QStringLiteral("杖を使用☃する")}) {
         std::vector<int> xs;
         for (qsizetype i = 0; i < text.size(); ++i)

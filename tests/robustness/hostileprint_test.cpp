@@ -64,13 +64,16 @@ TEST(HostileFilesInStdprint, PdfOfEachFile) {
         EXPECT_EQ(print.exitStatus(), QProcess::NormalExit) << c.name;
         EXPECT_EQ(print.exitCode(), c.exitCode) << c.name;
         const QString err = QString::fromLocal8Bit(print.readAllStandardError());
-        if (c.message == kNoMessage)
+        if (c.message == kNoMessage) {
             EXPECT_EQ(err, QString()) << c.name;
-        else
+        } else {
             EXPECT_EQ(err.trimmed(), QString::fromUtf8(c.message)) << c.name;
-        if (c.exitCode == 0)
+        }
+        if (c.exitCode == 0) {
             EXPECT_TRUE(ReadBytes(folder.file("out.pdf")).startsWith("%PDF")) << c.name;
-        if (c.bytes)
+        }
+        if (c.bytes) {
             EXPECT_EQ(ReadBytes(data), bytes) << c.name << ": the file changed";
+        }
     }
 }
