@@ -86,6 +86,13 @@ class PrintForm {
         (void)pageCount;
     }
 
+    // The preview has been prepared and its first page drawn (the form may
+    // enable or disable buttons, place its own controls over the page).
+    virtual void WindowPrepared(TForm1& window) { (void)window; }
+    // The preview window is closing, before the settings are written (a
+    // form that edits a file in its window writes it here).
+    virtual void WindowClosing(TForm1& window) { (void)window; }
+
     // Draws page `page` (from 1) on the canvas of the target. A page the
     // layout does not have is drawn as an empty sheet of the form.
     virtual void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) = 0;
