@@ -17,7 +17,11 @@ std::optional<QFont> RunFontDialog(QWidget* parent, const QFont& initial) {
 FontChoice TakeChosenFont(const QString& currentName, int currentSize, const QFont& chosen) {
     FontChoice choice;
     const QString family = chosen.family();
-    if (platform::SubstituteFontFamily(currentName).compare(family, Qt::CaseInsensitive) == 0)
+    // A name that is itself a substitute (stored by an earlier version) is
+    // not kept but mapped back like any chosen face.
+    const bool systemName = platform::SystemFontName(currentName) == currentName;
+    if (systemName &&
+        platform::SubstituteFontFamily(currentName).compare(family, Qt::CaseInsensitive) == 0)
         choice.name = CutFontName(currentName);
     else
         choice.name = CutFontName(platform::SystemFontName(family));

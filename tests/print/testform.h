@@ -32,6 +32,7 @@ class TestForm : public print::PrintForm {
     QStringList hooks;
     // An own setting beside the shell's window position.
     int ownSetting = 0;
+    std::function<void()> onClosing;
 
     void SetupBoxes() override { print::InitBoxes(boxes, 1); }
     void LoadSettings(const platform::IniFile& ini) override {
@@ -56,7 +57,11 @@ class TestForm : public print::PrintForm {
         hooks << QStringLiteral("count %1").arg(pageCount);
     }
     void WindowPrepared(print::TForm1&) override { hooks << QStringLiteral("prepared"); }
-    void WindowClosing(print::TForm1&) override { hooks << QStringLiteral("closing"); }
+    void WindowClosing(print::TForm1&) override {
+        hooks << QStringLiteral("closing");
+        if (onClosing)
+            onClosing();
+    }
     void DrawPage(int page, platform::Canvas& canvas, const print::DrawTarget& target) override {
         const double pxPerMmX = target.pxPerMmX;
         const double pxPerMmY = target.pxPerMmY;
