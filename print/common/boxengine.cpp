@@ -7,15 +7,15 @@
 
 namespace tokki::print {
 
-const EngineVariant kEngine0404{
-    "0404", true, AfterBreakMark::Nothing, false, false, true, false, true,
-};
-const EngineVariant kEngine0408{
-    "0408", false, AfterBreakMark::LabelMark, true, true, true, true, false,
-};
-const EngineVariant kEngineHoshimi{
-    "hoshimi", false, AfterBreakMark::LabelMarkWhenLabelColumn, true, true, false, false, false,
-};
+// The three forms side by side. Columns: the item mark takes no room; what a
+// break mark leaves; a label mark after a width break; strip the ends and
+// turn "[改行]" into a break mark; keep empty lines; an empty text gives one
+// line; beep on an empty line.
+// clang-format off
+const EngineVariant kEngine0404   {"0404",    true,  AfterBreakMark::Nothing,                  false, false, true,  false, true };
+const EngineVariant kEngine0408   {"0408",    false, AfterBreakMark::LabelMark,                true,  true,  true,  true,  false};
+const EngineVariant kEngineHoshimi{"hoshimi", false, AfterBreakMark::LabelMarkWhenLabelColumn, true,  true,  false, false, false};
+// clang-format on
 
 namespace {
 

@@ -57,17 +57,10 @@ struct EngineVariant {
     bool beepOnEmptyLine;
 };
 
-// The three forms side by side.
-//
-//                        item mark  after a break mark       label mark after  strip,    keep empty
-//                        empty text  beep on no room                             a width break
-//                        [改行]→κ  lines       one line    empty line
-extern const EngineVariant
-    kEngine0404; // yes   nothing                       no     no        yes         -           yes
-extern const EngineVariant
-    kEngine0408; // no    the mark becomes τ            yes    yes       yes         yes         no
-extern const EngineVariant
-    kEngineHoshimi; // no    τ in front when TabLength>0   yes    yes       no          no no
+// The three forms' variants; their table is in boxengine.cpp, one row each.
+extern const EngineVariant kEngine0404;
+extern const EngineVariant kEngine0408;
+extern const EngineVariant kEngineHoshimi;
 
 // A laid-out line is cut after this many characters at the latest, even
 // when more would fit (only tiny fonts with half-width text come near).
