@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -139,19 +140,24 @@ template <typename Measurer> void EngineLayOutAndDraw(benchmark::State& state) {
             tokki::print::RBoxAry box = source.box;
             for (const QString& text : source.texts)
                 engine.AddBoxText(box, text);
-            RecordingCanvas canvas(600);
             engine.UseFont(box);
-            for (QString line : box.LineData) {
+            // A sheet of about 30 lines at a time, as the pages are drawn.
+            auto canvas = std::make_unique<RecordingCanvas>(600);
+            for (qsizetype i = 0; i < box.LineData.size(); ++i) {
+                if (i % 30 == 29) {
+                    benchmark::DoNotOptimize(canvas->calls.size());
+                    canvas = std::make_unique<RecordingCanvas>(600);
+                }
+                QString line = box.LineData[i];
                 if (line.startsWith(tokki::print::kItemMark))
                     line.remove(0, 3);
                 const tokki::print::MeasuredLine m =
                     engine.MeasureLine(line, box.TabLength, box.AvailableWidth(), box.Kintou);
                 tokki::print::DrawMeasuredLine(
-                    canvas, m, box.Left + box.LeftMargin,
+                    *canvas, m, box.Left + box.LeftMargin,
                     [](double mm) { return static_cast<int>(mm * kPrinterPxPerMm + 0.5); }, 0);
             }
             lines += box.LineData.size();
-            benchmark::DoNotOptimize(canvas.calls.size());
         }
     }
     state.counters["lines"] = static_cast<double>(lines);
