@@ -4,11 +4,11 @@
 // the sheet's physical corner and drawn wider on paper only, and an image
 // from the form's own resources. The shell needs no change for it.
 
+#include "print/common/devicecoords.h"
 #include "print/common/printform.h"
 
 #include <QImage>
 
-#include <cmath>
 #include <vector>
 
 namespace tokki::test {
@@ -27,16 +27,11 @@ class StubForm : public print::PrintForm {
     int PrepareContents(print::PrintShell&) override { return 2; }
     void DrawPage(int, platform::Canvas& canvas, const print::DrawTarget& t) override {
         targets.push_back(t);
-        const auto x = [&](double mm) {
-            return int(std::lround((mm - t.physicalOffsetMm.x()) * t.pxPerMmX));
-        };
-        const auto y = [&](double mm) {
-            return int(std::lround((mm - t.physicalOffsetMm.y()) * t.pxPerMmY));
-        };
+        const print::DeviceCoords mm = print::MakeDeviceCoords(t);
         canvas.SetPen(Qt::black, t.onPrinter() ? 5 : 1, platform::PenStyle::Solid);
         canvas.SetBrush(Qt::white, true);
-        canvas.Rectangle(QRect(QPoint(x(10), y(20)), QPoint(x(60), y(40))));
-        canvas.StretchDraw(QRect(QPoint(x(70), y(20)), QPoint(x(80), y(30))),
+        canvas.Rectangle(mm.ToDeviceRect(10, 20, 60, 40));
+        canvas.StretchDraw(mm.ToDeviceRect(70, 20, 80, 30),
                            QImage(QStringLiteral(":/stubform/mark.pbm")));
     }
     print::AfterSettings ShowSettings(print::TForm1&, print::PrintShell&) override {
