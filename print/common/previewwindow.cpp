@@ -146,12 +146,17 @@ void TForm1::FormShow() {
 }
 
 void TForm1::CentrePage() {
-    if (Image1->width() <= 0)
+    if (!shell_.prepared())
         return;
     const int clientWidth = width();
     const int left = Image1->width() < clientWidth ? (clientWidth - Image1->width()) / 2 : 0;
     const int dx = left - Image1->x();
-    if (dx != 0) {
+    if (!pagePlaced_) {
+        // The first placement moves the page alone; the form places its own
+        // controls over the page from there.
+        Image1->move(left, Image1->y());
+        pagePlaced_ = true;
+    } else if (dx != 0) {
         for (QWidget* child : ScrollContents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child != Label2)
                 child->move(child->x() + dx, child->y());

@@ -59,7 +59,8 @@ class TForm1 : public QWidget {
     // would run under the next button; the whole name is its tool tip).
     void UpdatePrinterLabel();
     // The page in the middle of the window when it is narrower, at the left
-    // edge otherwise; controls a form placed in the scroll box move with it.
+    // edge otherwise. Once placed, the page takes the controls a form placed
+    // in the scroll box with it when the window's width changes.
     void CentrePage();
     // The smallest window that shows every control of the tool bar.
     void UpdateMinimumSize();
@@ -92,6 +93,7 @@ class TForm1 : public QWidget {
     QImage image_;
     bool shown_ = false;
     bool closed_ = false;
+    bool pagePlaced_ = false;
     int wheelRest_ = 0;
 };
 

@@ -217,7 +217,12 @@ TEST(ShellFitTest, ThePreviewFollowsTheWindowsSizeAndNeverCutsOffTheToolBar) {
     HookFixture f;
     ASSERT_TRUE(f.shell.Create(f.dataPath, LaunchToken(), QSize(1280, 1024)));
     print::TForm1 window(f.shell);
+    // A control a form puts over the page.
+    auto* overPage = new QLabel(QStringLiteral("概況入力"), window.ScrollContents);
+    overPage->move(96, 152);
     window.show();
+    EXPECT_EQ(overPage->pos(), QPoint(96, 152));
+    const int firstLeft = window.Image1->x();
     const auto fitsTheWindow = [&](const QSize& asked) {
         window.resize(asked);
         QApplication::processEvents();
@@ -236,6 +241,8 @@ TEST(ShellFitTest, ThePreviewFollowsTheWindowsSizeAndNeverCutsOffTheToolBar) {
             EXPECT_EQ(left, (size.width() - window.Image1->width()) / 2);
         else
             EXPECT_EQ(left, 0);
+        // It takes the form's control with it.
+        EXPECT_EQ(overPage->pos(), QPoint(96 + left - firstLeft, 152));
     };
     fitsTheWindow({1400, 1000});
     fitsTheWindow({400, 200});
