@@ -3,6 +3,7 @@
 #include "base/basehelpers.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
 
@@ -96,6 +97,7 @@ int PrintProgramMain(int argc, char** argv,
 
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(PrintApplicationTitle());
+    platform::LoadJapaneseQtTexts();
 
     platform::StderrMessageSink stderrSink;
     if (args.batch())
