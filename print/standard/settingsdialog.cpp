@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/inifile.h"
+#include "platform/printerchoice.h"
 #include "platform/widgetplacement.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
@@ -11,9 +12,6 @@
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace tokki::print {
@@ -54,14 +52,8 @@ TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
 
     choosePrinter = [this]() -> QString {
-        QPrinter printer;
-        if (!shell_.printerName().isEmpty())
-            printer.setPrinterName(shell_.printerName());
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        return printer.printerName();
+        return platform::ChoosePrinter(shell_.printers(), shell_.printerName(), this)
+            .value_or(QString());
     };
     chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
         bool ok = false;
