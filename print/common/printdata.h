@@ -29,7 +29,7 @@ struct PrintData {
 // Joins consecutive item lines of one item code: the later line's text
 // directly follows the earlier one's. Lines are compared by the header's
 // first 18 characters (numbers and "-") at their start and the item code
-// after them.
+// after them. Blank lines after the header are left out first.
 QStringList MergeRepeatedItems(const QStringList& lines);
 
 // The lines of the file as read (header first).
