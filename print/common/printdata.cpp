@@ -41,6 +41,18 @@ QStringList MergeRepeatedItems(const QStringList& lines) {
 
 namespace {
 
+// The note text from character 27 on, at most kMaxNoteChars characters. A
+// surrogate pair is one character and is never cut in half.
+QString NoteText(const QString& line) {
+    qsizetype end = 26;
+    for (int n = 0; n < kMaxNoteChars && end < line.size(); ++n)
+        end +=
+            line[end].isHighSurrogate() && end + 1 < line.size() && line[end + 1].isLowSurrogate()
+                ? 2
+                : 1;
+    return line.mid(26, end - 26);
+}
+
 bool ReadNumber(const QString& text, int* value) {
     if (!IsWholeNumber(text))
         return false;
@@ -84,7 +96,7 @@ PrintData ParsePrintData(const QStringList& fileLines) {
             data.failed = true;
             return data;
         }
-        const QString text = line.mid(26, kMaxNoteChars);
+        const QString text = NoteText(line);
         data.notes << QStringLiteral("(%1-%2)").arg(group).arg(item) + kTau + text;
     }
     return data;

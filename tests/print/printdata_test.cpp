@@ -73,6 +73,14 @@ TEST(PrintDataTest, FailureKeepsTheNotesBeforeIt) {
     EXPECT_EQ(shortLine.notes.size(), 1);
 }
 
+TEST(PrintDataTest, CutCountsASurrogatePairAsOneCharacter) {
+    const QString pair = QString::fromUcs4(U"\U00020BB7"); // 𠮷
+    const QString text = QString(1999, QChar(0x3042)) + pair + "x";
+    const print::PrintData data = print::ParsePrintData({HeaderLine(), ItemLine("0101", text)});
+    ASSERT_EQ(data.notes.size(), 1);
+    EXPECT_EQ(data.notes[0], Note("(1-1)", text.chopped(1)));
+}
+
 TEST(PrintDataTest, CutsLongNotesAndStripsTheTextAsAWhole) {
     const QString longText = QString(2500, QChar(0x3042));
     const print::PrintData data = print::ParsePrintData(
