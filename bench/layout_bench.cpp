@@ -12,6 +12,7 @@
 #include "print/common/printdata.h"
 #include "print/standard/standardpage.h"
 #include "records.h"
+#include "testing/recordingcanvas.h"
 
 #include <QApplication>
 

@@ -4,6 +4,7 @@
 #include "print/common/printdata.h"
 #include "print/standard/notesengine.h"
 #include "print/standard/standardpage.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

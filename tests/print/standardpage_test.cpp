@@ -5,6 +5,7 @@
 #include "print/common/printdata.h"
 #include "print/standard/standardpage.h"
 #include "printfixtures.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
