@@ -14,8 +14,10 @@
 namespace tokki::entry {
 
 TLogin::TLogin(EntryProgram& program, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    // A small fixed dialog with a title and a close box only: the window
+    // manager is told not to offer minimising or maximising.
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       program_(program) {
     setObjectName(QStringLiteral("Login"));
     setWindowTitle(QStringLiteral("Login"));

@@ -95,7 +95,9 @@ int PrintProgramMain(int argc, char** argv,
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(PrintApplicationTitle());
+    // The title goes to the message boxes only: Qt would add an application
+    // display name to every window title ("印刷設定" must stay as it is).
+    platform::SetMessageCaption(PrintApplicationTitle());
 
     platform::StderrMessageSink stderrSink;
     if (args.batch())
