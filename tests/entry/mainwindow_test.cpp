@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
-#include <QInputMethodEvent>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
