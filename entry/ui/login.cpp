@@ -14,9 +14,9 @@
 namespace tokki::entry {
 
 TLogin::TLogin(EntryProgram& program, QWidget* parent)
-    // A small fixed dialog with a title and a close box only: the window
-    // manager is told not to offer minimising or maximising.
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+    // A small fixed tool window with a title and a close box only: window
+    // managers offer no minimising or maximising for it.
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       program_(program) {
     setObjectName(QStringLiteral("Login"));
