@@ -33,6 +33,13 @@ PrintProgramArgs ParsePrintArguments(const QStringList& arguments) {
     return args;
 }
 
+void SetUpPrintApplication() {
+    // The application's name, not its display name: Qt appends a display
+    // name to every window title, and the captions must read exactly as the
+    // forms give them. Message boxes take the name as their title.
+    QCoreApplication::setApplicationName(PrintApplicationTitle());
+}
+
 namespace {
 
 QSize ScreenSize() {
@@ -77,7 +84,7 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
         return kExitRefused;
     }
     PrintShell shell(form, printers, programFolder);
-    if (!shell.Create(args.dataPath, args.token, QSize(874, 630), ScreenSize()))
+    if (!shell.Create(args.dataPath, args.token, form.ClientSize(), ScreenSize()))
         return kExitRefused;
     if (args.batch())
         return RunBatch(args, shell);
@@ -95,9 +102,7 @@ int PrintProgramMain(int argc, char** argv,
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    // The title goes to the message boxes only: Qt would add an application
-    // display name to every window title ("印刷設定" must stay as it is).
-    platform::SetMessageCaption(PrintApplicationTitle());
+    SetUpPrintApplication();
 
     platform::StderrMessageSink stderrSink;
     if (args.batch())
