@@ -3,6 +3,7 @@
 #include "base/basehelpers.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
 
@@ -103,6 +104,7 @@ int PrintProgramMain(int argc, char** argv,
 
     QApplication app(argc, argv);
     SetUpPrintApplication();
+    platform::LoadJapaneseQtTexts();
 
     platform::StderrMessageSink stderrSink;
     if (args.batch())

@@ -1,12 +1,11 @@
 #include "print/common/settingsdialogbase.h"
 
 #include "platform/fonts.h"
+#include "platform/printerchoice.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
 
 #include <QCheckBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace tokki::print {
@@ -17,14 +16,8 @@ SettingsDialogBase::SettingsDialogBase(PrintShell& shell, QWidget* window, Qt::W
     setFont(platform::MakeFont(QStringLiteral("Tahoma"), 8));
 
     choosePrinter = [this]() -> QString {
-        QPrinter printer;
-        if (!shell_.printerName().isEmpty())
-            printer.setPrinterName(shell_.printerName());
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        return printer.printerName();
+        return platform::ChoosePrinter(shell_.printers(), shell_.printerName(), this)
+            .value_or(QString());
     };
     chooseFont = [this](const QFont& initial) { return RunFontDialog(this, initial); };
 }

@@ -1,6 +1,7 @@
 // stdprint's form in the shell: its settings in control.ini and its dialog.
 #include "base/deployment.h"
 #include "platform/messages.h"
+#include "platform/printerchoice.h"
 #include "print/common/previewwindow.h"
 #include "print/standard/settingsdialog.h"
 #include "print/standard/standardform.h"
@@ -133,8 +134,12 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
         EXPECT_TRUE(f.form.layout().EraDate);
         // The header date of the preview changed before the dialog closed.
         EXPECT_NE(window.pageImage(), plain);
-        dialog.choosePrinter = [] { return QStringLiteral("Other"); };
+        platform::RecordingPrinterChoice choice;
+        choice.answers = {QStringLiteral("Other")};
         dialog.Button4->click();
+        ASSERT_EQ(choice.offers.size(), 1u); // the one printer choice dialog
+        EXPECT_EQ(choice.offers[0].current, "Office");
+        EXPECT_EQ(choice.offers[0].names, f.printers.names);
         EXPECT_EQ(dialog.Label1->text(), "Other");
         // The preview's printer label follows at once.
         EXPECT_EQ(window.Label5->text(), "Other");
