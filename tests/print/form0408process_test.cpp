@@ -6,6 +6,7 @@
 #include "printfixtures.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -23,18 +24,23 @@ const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-0408");
 
 // A record in a folder of its own, written as PDF with the control.ini
 // lines given.
-struct Run {
-    Run(const QStringList& record, const QStringList& iniLines = {}) {
+struct PdfRun {
+    PdfRun(const QStringList& record, const QStringList& iniLines = {}) {
         const QString data = WriteSurveyFile(folder.file("r.txt"), record);
         if (!iniLines.isEmpty())
             WriteSurveyFile(folder.file("control.ini"), iniLines);
         pdf = folder.file("out.pdf");
-        result = RunProgram(kProgram, {data, LaunchToken(), "--pdf", pdf},
+        // The program reads control.ini beside itself: a copy of it runs
+        // in the folder.
+        const QString program = folder.file("formprint-0408");
+        QFile::copy(kProgram, program);
+        result = RunProgram(program, {data, LaunchToken(), "--pdf", pdf},
                             {"XDG_RUNTIME_DIR=" + PrivateRuntimeFolder(folder.path())});
     }
-    std::optional<PdfWord> Word(const QString& text, int page = 1) const {
+    // The first word of the text on the page below `top` mm.
+    std::optional<PdfWord> Word(const QString& text, double top = 0, int page = 1) const {
         for (const PdfWord& w : ReadPdfWords(pdf, page))
-            if (w.text == text)
+            if (w.text == text && w.yMm >= top)
                 return w;
         return std::nullopt;
     }
@@ -50,7 +56,7 @@ QStringList Record() {
 }
 
 TEST(Form0408ProcessTest, FixedTextsAndNotesStandWhereTheSheetHasThem) {
-    const Run run(Record());
+    const PdfRun run(Record());
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(run.pdf);
     EXPECT_EQ(info.pages, 1);
@@ -74,11 +80,14 @@ TEST(Form0408ProcessTest, FixedTextsAndNotesStandWhereTheSheetHasThem) {
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.word.toStdString());
-        const std::optional<PdfWord> w = run.Word(e.word);
+        // Labels such as 4-12 stand in the item lists too: notes are
+        // looked for in the notes box.
+        const std::optional<PdfWord> w = run.Word(e.word, std::isnan(e.y) ? 88.3 : 0);
         ASSERT_TRUE(w.has_value());
         EXPECT_NEAR(w->xMm, e.x, std::isnan(e.y) ? 0.3 : 1.0);
-        if (!std::isnan(e.y))
+        if (!std::isnan(e.y)) {
             EXPECT_NEAR(w->yMm, e.y, 1.0);
+        }
     }
     // The groups are one line apart: the second note two line pitches
     // below the first.
@@ -87,7 +96,7 @@ TEST(Form0408ProcessTest, FixedTextsAndNotesStandWhereTheSheetHasThem) {
 }
 
 TEST(Form0408ProcessTest, CalibrationOfControlIniReachesThePdf) {
-    const Run plain(Record());
+    const PdfRun plain(Record());
     ASSERT_EQ(plain.result.exitCode, 0) << plain.result.standardError.toStdString();
     const struct {
         const char* name;
@@ -102,7 +111,7 @@ TEST(Form0408ProcessTest, CalibrationOfControlIniReachesThePdf) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Run run(Record(), c.ini);
+        const PdfRun run(Record(), c.ini);
         ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
         // The point of each word that the calibration moves: a fixed text's
         // top-left corner, a note's left edge and base (its top is the base
@@ -126,7 +135,7 @@ TEST(Form0408ProcessTest, CalibrationOfControlIniReachesThePdf) {
 }
 
 TEST(Form0408ProcessTest, WithoutTheSheetOnlyNotesAndNumbersArePrinted) {
-    const Run run(Record(), {"[Print]", "sw4=0"});
+    const PdfRun run(Record(), {"[Print]", "sw4=0"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     QStringList words;
     for (const PdfWord& w : ReadPdfWords(run.pdf, 1))
@@ -139,12 +148,12 @@ TEST(Form0408ProcessTest, ThirtyLinesGiveTwoPagesTheSecondWithOneLine) {
     for (int i = 1; i <= 30; ++i)
         record << ItemLine(QStringLiteral("01%1").arg(1 + i % 2, 2, 10, QLatin1Char('0')),
                            QStringLiteral("記述%1").arg(i));
-    const Run run(record, {"[Print]", "sw4=0", "sw1=0", "sw2=0", "sw3=0"});
+    const PdfRun run(record, {"[Print]", "sw4=0", "sw1=0", "sw2=0", "sw3=0"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     EXPECT_EQ(ReadPdfInfo(run.pdf).pages, 2);
     const QList<PdfWord> page2 = ReadPdfWords(run.pdf, 2);
     ASSERT_EQ(page2.size(), 2);
-    EXPECT_EQ(page2[0].text, "1-2");
+    EXPECT_EQ(page2[0].text, "1-1");
     EXPECT_EQ(page2[1].text, "記述30");
     EXPECT_NEAR(page2[1].xMm, 31.1, 0.3);
 }
@@ -179,7 +188,7 @@ QString ReadDigits(const QImage& image, const QString& path) {
 TEST(Form0408ProcessTest, HeaderDigitsReadBackFromThePdf) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty());
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty());
-    const Run run({QStringLiteral("131016_0001234567-0000  0020240315<@_*>000000")});
+    const PdfRun run({QStringLiteral("131016_0001234567-0000  0020240315<@_*>000000")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     constexpr double kDpi = 300;
     QProcess render;
