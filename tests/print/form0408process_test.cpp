@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -158,6 +160,59 @@ TEST(Form0408ProcessTest, ThirtyLinesGiveTwoPagesTheSecondWithOneLine) {
     EXPECT_NEAR(page2[1].xMm, 31.1, 0.3);
 }
 
+// Page 1 of the PDF as an image at the resolution given.
+QImage RenderPage(const PdfRun& run, double dpi) {
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-png", "-singlefile",
+                                              run.pdf, run.folder.file("page")});
+    render.waitForFinished(60000);
+    return QImage(run.folder.file("page.png"));
+}
+
+// The box of the dark pixels within `around` (mm), in mm.
+QRectF InkBox(const QImage& page, double dpi, const QRectF& around) {
+    const double px = dpi / 25.4;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = static_cast<int>(around.top() * px); y < around.bottom() * px; ++y)
+        for (int x = static_cast<int>(around.left() * px); x < around.right() * px; ++x)
+            if (page.valid(x, y) && qGray(page.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return QRectF(QPointF(left / px, top / px), QPointF((right + 1) / px, (bottom + 1) / px));
+}
+
+TEST(Form0408ProcessTest, RegistrationMarksOnThePdfPageFollowTheMagnification) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty());
+    constexpr double kDpi = 300;
+    const QRectF marks[] = {QRectF(QPointF(10.7, 12.0), QPointF(19.0, 15.8)),
+                            QRectF(QPointF(10.7, 282.5), QPointF(19.0, 286.3)),
+                            QRectF(QPointF(189.0, 12.0), QPointF(197.3, 15.8))};
+    for (const double bai : {1.0, 1.030}) {
+        SCOPED_TRACE(bai);
+        // Only the sheet, so that no note or number stands near a mark.
+        const PdfRun run({HeaderLine()}, {"[Print]", "x_Bai=" + QString::number(bai),
+                                          "y_Bai=" + QString::number(std::min(bai, 1.02))});
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+        const double yBai = std::min(bai, 1.02);
+        const QImage page = RenderPage(run, kDpi);
+        ASSERT_FALSE(page.isNull());
+        for (const QRectF& m : marks) {
+            const QRectF expected(QPointF(m.left() * bai, m.top() * yBai),
+                                  QPointF(m.right() * bai, m.bottom() * yBai));
+            const QRectF ink = InkBox(page, kDpi, expected.adjusted(-1.5, -1.5, 1.5, 1.5));
+            EXPECT_NEAR(ink.left(), expected.left(), 0.3) << m.top();
+            EXPECT_NEAR(ink.top(), expected.top(), 0.3) << m.top();
+            EXPECT_NEAR(ink.right(), expected.right(), 0.3) << m.top();
+            EXPECT_NEAR(ink.bottom(), expected.bottom(), 0.3) << m.top();
+        }
+    }
+}
+
 // The inside of a row of cells of the rendered page, each cell's square cut
 // out and set side by side, as the municipality's reader sees them.
 QImage CutRow(const QImage& page, double dpi, double x, double y, int cells) {
@@ -191,11 +246,7 @@ TEST(Form0408ProcessTest, HeaderDigitsReadBackFromThePdf) {
     const PdfRun run({QStringLiteral("131016_0001234567-0000  0020240315<@_*>000000")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     constexpr double kDpi = 300;
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {"-r", QString::number(kDpi), "-png", "-singlefile",
-                                              run.pdf, run.folder.file("page")});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    const QImage page(run.folder.file("page.png"));
+    const QImage page = RenderPage(run, kDpi);
     ASSERT_FALSE(page.isNull());
     const struct {
         double x, y;
