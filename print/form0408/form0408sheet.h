@@ -43,7 +43,8 @@ void MarkGroupBorders(QStringList& dataLines);
 void UnmarkGroupBorders(QStringList& dataLines);
 
 // The note of an item line: group + "-" + item, the label mark, and the
-// text from character 27 on, at most 2000 characters of it (a blank-line
+// text from character 27 on, at most 2000 characters of it (a surrogate
+// pair counts as one and is never cut in half; a blank-line
 // marker at its end is kept whatever the length). False when the group or
 // the item is not a number.
 bool NoteOfLine(const QString& line, QString* note);

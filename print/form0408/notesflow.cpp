@@ -86,7 +86,14 @@ bool NoteOfLine(const QString& line, QString* note) {
     const bool marked = text.endsWith(marker);
     if (marked)
         text.chop(marker.size());
-    text.truncate(print::kMaxNoteChars);
+    // At most so many characters; a surrogate pair is one and stays whole.
+    qsizetype end = 0;
+    for (int n = 0; n < print::kMaxNoteChars && end < text.size(); ++n)
+        end +=
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
+                ? 2
+                : 1;
+    text.truncate(end);
     if (marked)
         text += marker;
     *note = QString::number(group) + u'-' + QString::number(item) + kLabelMark + text;

@@ -209,6 +209,14 @@ TEST(Form0408FlowTest, NoteTextIsCutAt2000CharactersKeepingTheGroupBorder) {
     ASSERT_GE(s.Notes().size(), 3);
     EXPECT_EQ(s.Notes()[s.Notes().size() - 2], kTau);
     EXPECT_EQ(s.Notes().last(), "2-1" + kTau + "次");
+
+    // A character outside the basic plane counts as one and stays whole.
+    const QString pair = QStringLiteral("\U00020BB7"); // 𠮷
+    Sheet p;
+    p.Prepare(RecordOf({"0101", Repeat("あ", 1999) + pair + "い"}));
+    const QString cut = p.Notes().join(QString());
+    EXPECT_TRUE(cut.endsWith(pair));
+    EXPECT_FALSE(cut.contains(u'い'));
 }
 
 TEST(Form0408FlowTest, LayingOutAgainKeepsOneEmptyLineAtEachBorder) {
