@@ -1,11 +1,17 @@
 // Draws the pages of a survey data file on form 0408 as the preview shows
 // them and saves each as a PNG, to look at the sheet:
 //   tokki_form0408gallery DATAFILE OUTPREFIX [DPI [x_Bai y_Bai x_offset y_offset [sw1..sw5]]]
-// OUTPREFIX-1.png, OUTPREFIX-2.png, ... are written.
+// OUTPREFIX-1.png, OUTPREFIX-2.png, ... are written. With --windows instead
+// of DPI, the preview window and the settings dialog, enlarged to show the
+// calibration, are saved as OUTPREFIX-window.png and OUTPREFIX-dialog.png.
+#include "base/deployment.h"
 #include "platform/canvas.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
+#include "print/common/previewwindow.h"
+#include "print/form0408/form0408form.h"
 #include "print/form0408/form0408sheet.h"
+#include "print/form0408/settingsdialog.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,6 +28,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace tokki;
+    if (QString::fromLatin1(argv[3 < argc ? 3 : 0]) == QStringLiteral("--windows")) {
+        const QString prefix = QString::fromLocal8Bit(argv[2]);
+        platform::RecordingPrinters printers;
+        printers.names = {QStringLiteral("PDF")};
+        printers.defaultName = QStringLiteral("PDF");
+        print::form0408::Form0408 form;
+        print::PrintShell shell(form, printers, prefix + QStringLiteral("-folder/"));
+        if (!shell.Create(QString::fromLocal8Bit(argv[1]), LaunchToken(), QSize(1280, 1024)))
+            return 2;
+        print::TForm1 window(shell);
+        window.show();
+        QApplication::processEvents();
+        window.grab().save(prefix + QStringLiteral("-window.png"));
+        print::form0408::TForm2& dialog = form.Dialog(&window, shell);
+        dialog.FormShow();
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(prefix + QStringLiteral("-dialog.png"));
+        dialog.resize(392, 480);
+        QApplication::processEvents();
+        dialog.grab().save(prefix + QStringLiteral("-dialog-enlarged.png"));
+        return 0;
+    }
     const double dpi = argc > 3 ? std::atof(argv[3]) : 96;
     platform::TextMeasurer measurer(96);
     print::form0408::Form0408Sheet sheet(measurer, 96 / 25.4);
