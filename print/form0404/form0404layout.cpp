@@ -56,7 +56,7 @@ QString ReadFailedMessage0404() {
 }
 
 Form0404Layout::Form0404Layout(platform::TextMeasurer& measurer, double screenPxPerMmX)
-    : measurer_(measurer), screenPxPerMmX_(screenPxPerMmX) {
+    : measurer_(&measurer), screenPxPerMmX_(screenPxPerMmX) {
     SetupBoxes();
 }
 
@@ -157,7 +157,7 @@ void Form0404Layout::JoinRepeatedItems() {
 }
 
 int Form0404Layout::LayOutBoxes() {
-    BoxEngine engine(kEngine0404, measurer_, screenPxPerMmX_);
+    BoxEngine engine(kEngine0404, *measurer_, screenPxPerMmX_);
     qsizetype longest = 0;
     for (int b = 1; b <= kGroupBoxes; ++b) {
         RBoxAry& box = BoxAry_[b];

@@ -74,14 +74,19 @@ class Form0404Layout {
     // empty form with the header values.
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target);
 
-    void SetScreenPxPerMm(double screenPxPerMmX) { screenPxPerMmX_ = screenPxPerMmX; }
-    platform::TextMeasurer& measurer() { return measurer_; }
+    // The measurer of the layout and of the drawing: the preview's, at the
+    // screen's resolution.
+    void UseMeasurer(platform::TextMeasurer& measurer, double screenPxPerMmX) {
+        measurer_ = &measurer;
+        screenPxPerMmX_ = screenPxPerMmX;
+    }
+    platform::TextMeasurer& measurer() { return *measurer_; }
 
   private:
     void DrawBoxLines(int page, int box, platform::Canvas& canvas, const DeviceCoords& coords,
                       double screenPxPerMmX);
 
-    platform::TextMeasurer& measurer_;
+    platform::TextMeasurer* measurer_;
     double screenPxPerMmX_;
 };
 

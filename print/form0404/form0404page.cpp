@@ -112,7 +112,7 @@ void DrawNotesBox(platform::Canvas& canvas, const DeviceCoords& coords, double x
 void Form0404Layout::DrawBoxLines(int page, int b, platform::Canvas& canvas,
                                   const DeviceCoords& coords, double screenPxPerMmX) {
     RBoxAry& box = BoxAry_[b];
-    BoxEngine engine(kEngine0404, measurer_, screenPxPerMmX);
+    BoxEngine engine(kEngine0404, *measurer_, screenPxPerMmX);
     canvas.SetFont(box.FontName, box.FontSize, box.FontStyles);
     engine.UseFont(box);
     const int lines = std::max(1, box.Lines);
