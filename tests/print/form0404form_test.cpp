@@ -1,6 +1,7 @@
 // Form 0404 in the print shell: its preview window, the settings read at
 // the start, its settings dialog and the layout after it, printing.
 #include "base/deployment.h"
+#include "form0404_fixture.h"
 #include "platform/messages.h"
 #include "print/common/previewwindow.h"
 #include "print/form0404/form0404form.h"
@@ -116,8 +117,9 @@ TEST(Form0404Window, PreviewWindowAndPrinting) {
             EXPECT_EQ(c.penWidth, 5);
             ++frames;
         }
-        if (c.kind == platform::RecordingCanvas::Kind::Line)
+        if (c.kind == platform::RecordingCanvas::Kind::Line) {
             EXPECT_EQ(c.penWidth, 1);
+        }
     }
     EXPECT_EQ(frames, 74);
     EXPECT_TRUE(sink.texts.contains("認定調査票（特記事項）が印刷されました。"));
@@ -191,11 +193,15 @@ TEST(Form0404Dialog, LineWidthTakenOnlyByTheCloseButton) {
 }
 
 TEST(Form0404Dialog, FontPrinterAndSwitchesActAtOnceAndTheTextsAreLaidOutAgain) {
-    // A note of 158 wide characters in every group: five lines at 11
-    // points, four at 9.
+    // A note in every group one character longer than four lines at 11
+    // points: five lines, four at 9.
+    Sheet0404 probe;
+    probe.Load({Header0404(), Item0404("0101", QString(300, QChar(u'あ')))});
+    const qsizetype perLine = probe.Lines(1)[1].size();
     QStringList lines{Header()};
     for (int g = 1; g <= 7; ++g)
-        lines << Item(QStringLiteral("0%101").arg(g), QString(158, QChar(u'あ')));
+        lines << Item(QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0')) + "01",
+                      QString(4 * perLine + 1, QChar(u'あ')));
     Fixture f(lines);
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());

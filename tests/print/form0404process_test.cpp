@@ -25,9 +25,9 @@ QString Item(const QString& code, const QString& text) {
     return QStringLiteral("999995_0000123456-") + code + QStringLiteral("  00") + text;
 }
 
-struct Run {
-    explicit Run(const QStringList& lines, const QStringList& ini = {},
-                 const QString& token = LaunchToken()) {
+struct PdfRun {
+    explicit PdfRun(const QStringList& lines, const QStringList& ini = {},
+                    const QString& token = LaunchToken()) {
         data = WriteSurveyFile(folder.file("r.txt"), lines);
         if (!ini.isEmpty())
             WriteSurveyFile(folder.file("control.ini"), ini);
@@ -42,9 +42,9 @@ struct Run {
     // Page `page` at 300 dpi.
     QImage Page(int page) {
         const QString prefix = folder.file(QStringLiteral("page%1").arg(page));
-        QProcess::execute("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-f",
-                                       QString::number(page), "-l", QString::number(page), pdf,
-                                       prefix});
+        QProcess::execute("pdftoppm",
+                          {"-r", "300", "-gray", "-png", "-singlefile", "-f", QString::number(page),
+                           "-l", QString::number(page), pdf, prefix});
         return QImage(prefix + ".png").convertToFormat(QImage::Format_Grayscale8);
     }
 
@@ -61,7 +61,7 @@ TEST(Form0404Process, PdfPagesAndTextsWhereTheSheetHasThem) {
     for (int i = 1; i <= 6; ++i)
         lines << Item(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')),
                       QStringLiteral("記述%1").arg(i));
-    Run run(lines);
+    PdfRun run(lines);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(run.pdf);
     EXPECT_EQ(info.pages, 2);
@@ -80,7 +80,7 @@ TEST(Form0404Process, PdfPagesAndTextsWhereTheSheetHasThem) {
         {"１．身体機能・起居動作に関連する項目についての特記事項", 16.5, 35.0},
         {"７．日常生活自立度に関連する項目についての特記事項", 16.5, 247.0},
         {"※", 100.0, 282.0},
-        {"2", 175.0, 13.0},    // the page label "- 2"
+        {"2", 175.0, 13.0}, // the page label "- 2"
         // Lines 5 and 6 in the first rows of box 1: 11 points standing 0.5 mm
         // above the bottom of their line.
         {"記述5", 42.0, 44.0 + 6.375 - 0.5 - 11 / 72.0 * 25.4},
@@ -123,11 +123,12 @@ QRectF DarkBox(const QImage& page, QRectF windowMm) {
 }
 
 TEST(Form0404Process, RegistrationMarksWithinAThirdOfAMillimetre) {
-    Run run({Header(), Item("0101", "記述")});
+    PdfRun run({Header(), Item("0101", "記述")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const QImage page = run.Page(1);
     ASSERT_FALSE(page.isNull());
-    const QRectF marks[] = {{11.5, 11.6, 8.4, 3.8}, {11.5, 281.9, 8.4, 3.8}, {189.0, 11.6, 8.4, 3.8}};
+    const QRectF marks[] = {
+        {11.5, 11.6, 8.4, 3.8}, {11.5, 281.9, 8.4, 3.8}, {189.0, 11.6, 8.4, 3.8}};
     for (const QRectF& mark : marks) {
         const QRectF found = DarkBox(page, mark.adjusted(-2.5, -2.5, 2.5, 2.5));
         EXPECT_NEAR(found.left(), mark.left(), 0.3);
@@ -137,26 +138,63 @@ TEST(Form0404Process, RegistrationMarksWithinAThirdOfAMillimetre) {
     }
 }
 
-// The insides of a row of digit cells set side by side, read by tesseract
-// with only digits allowed; empty cells leave white.
-QString ReadRow(const QImage& page, double x, double y, int cells, const QString& folder) {
+// Whether the square has no dark pixel.
+bool IsBlank(const QImage& square) {
+    for (int y = 0; y < square.height(); ++y) {
+        const uchar* row = square.constScanLine(y);
+        for (int x = 0; x < square.width(); ++x)
+            if (row[x] < 128)
+                return false;
+    }
+    return true;
+}
+
+// Rows of digit cells as the reader sees them, given by their x, y (mm)
+// and number of cells: a blank for an empty cell; the insides of the others
+// set side by side and read by tesseract as one word of digits (short rows
+// read together, which tesseract reads more surely).
+struct CellRow {
+    double x;
+    double y;
+    int cells;
+};
+QString ReadRows(const QImage& page, const std::vector<CellRow>& rows, const QString& folder) {
     const int side = qRound(4.3 * kPxPerMm300);
     const int gap = side / 2;
-    QImage row(cells * (side + gap) + gap, side + 2 * gap, QImage::Format_Grayscale8);
+    std::vector<QImage> drawn;
+    QString pattern;
+    for (const CellRow& r : rows)
+        for (int k = 0; k < r.cells; ++k) {
+            const QImage inside = page.copy(qRound((r.x + 0.5 + k * 6.65) * kPxPerMm300),
+                                            qRound((r.y + 1.0) * kPxPerMm300), side, side);
+            const bool blank = IsBlank(inside);
+            pattern += blank ? QLatin1Char(' ') : QLatin1Char('#');
+            if (!blank)
+                drawn.push_back(inside);
+        }
+    if (drawn.empty())
+        return pattern;
+    QImage row(static_cast<int>(drawn.size()) * (side + gap) + gap, side + 2 * gap,
+               QImage::Format_Grayscale8);
     row.fill(Qt::white);
     QPainter painter(&row);
-    for (int k = 0; k < cells; ++k) {
-        const QRect inside(qRound((x + 0.5 + k * 6.65) * kPxPerMm300),
-                           qRound((y + 1.0) * kPxPerMm300), side, side);
-        painter.drawImage(QPoint(gap + k * (side + gap), gap), page.copy(inside));
-    }
+    for (size_t k = 0; k < drawn.size(); ++k)
+        painter.drawImage(QPoint(gap + static_cast<int>(k) * (side + gap), gap), drawn[k]);
     painter.end();
     const QString path = folder + QStringLiteral("/row.png");
     row.save(path);
     QProcess ocr;
-    ocr.start("tesseract", {path, "-", "--psm", "7", "-c", "tessedit_char_whitelist=0123456789"});
+    ocr.start("tesseract", {path, "-", "--psm", "8", "-c", "tessedit_char_whitelist=0123456789"});
     ocr.waitForFinished(60000);
-    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified().remove(u' ');
+    const QString digits = QString::fromUtf8(ocr.readAllStandardOutput()).simplified().remove(u' ');
+    if (digits.size() != static_cast<qsizetype>(drawn.size()))
+        return pattern + QStringLiteral(" read as ") + digits;
+    QString read = pattern;
+    qsizetype next = 0;
+    for (qsizetype k = 0; k < read.size(); ++k)
+        if (read[k] == u'#')
+            read[k] = digits[next++];
+    return read;
 }
 
 TEST(Form0404Process, HeaderDigitsReadBackFromTheCells) {
@@ -166,24 +204,26 @@ TEST(Form0404Process, HeaderDigitsReadBackFromTheCells) {
         QStringList ini;
         QString insured;
     } cases[] = {{"leading zeros printed", {}, "0000123456"},
-                 {"leading zeros blank", {"[UserNumber]", "NonZero=1"}, "123456"}};
+                 {"leading zeros blank", {"[UserNumber]", "NonZero=1"}, "    123456"}};
     for (const auto& c : cases) {
-        Run run({Header()}, c.ini);
+        PdfRun run({Header()}, c.ini);
         ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
         const QImage page = run.Page(1);
         const QString folder = run.folder.path();
-        EXPECT_EQ(ReadRow(page, 41.2, 19.7, 5, folder), "99999") << c.name;
-        EXPECT_EQ(ReadRow(page, 111.7, 19.7, 10, folder), c.insured) << c.name;
-        EXPECT_EQ(ReadRow(page, 111.7, 27.9, 4, folder), "2024") << c.name;
-        EXPECT_EQ(ReadRow(page, 145.03, 27.9, 2, folder), "04") << c.name;
-        EXPECT_EQ(ReadRow(page, 165.028, 27.9, 2, folder), "01") << c.name;
+        EXPECT_EQ(ReadRows(page, {{41.2, 19.7, 5}}, folder), "99999") << c.name;
+        EXPECT_EQ(ReadRows(page, {{111.7, 19.7, 10}}, folder), c.insured) << c.name;
+        // Year, month and day.
+        EXPECT_EQ(ReadRows(page, {{111.7, 27.9, 4}, {145.03, 27.9, 2}, {165.028, 27.9, 2}}, folder),
+                  "20240401")
+            << c.name;
     }
 }
 
 TEST(Form0404Process, ReadingFailureLargerFontAndRefusedToken) {
     // Letters in the group columns of line 2: the message, and the empty
     // form with the header values.
-    Run failed({Header(), QStringLiteral("999995_0000123456-ab01  00文"), Item("0101", "後の記述")});
+    PdfRun failed(
+        {Header(), QStringLiteral("999995_0000123456-ab01  00文"), Item("0101", "後の記述")});
     EXPECT_EQ(failed.result.exitCode, 0);
     EXPECT_TRUE(failed.result.standardError.contains("印刷用データの読み込みに失敗しました。"))
         << failed.result.standardError.toStdString();
@@ -193,13 +233,13 @@ TEST(Form0404Process, ReadingFailureLargerFontAndRefusedToken) {
 
     // A larger notes font in control.ini: more pages.
     const QStringList record{Header(), Item("0412", QString(400, QChar(u'忘')))};
-    Run at11(record);
-    Run at16(record, {"[Tokki]", "Size=16"});
+    PdfRun at11(record);
+    PdfRun at16(record, {"[Tokki]", "Size=16"});
     ASSERT_EQ(at11.result.exitCode, 0);
     ASSERT_EQ(at16.result.exitCode, 0);
     EXPECT_GT(ReadPdfInfo(at16.pdf).pages, ReadPdfInfo(at11.pdf).pages);
 
-    Run refused({Header()}, {}, "000000000000");
+    PdfRun refused({Header()}, {}, "000000000000");
     EXPECT_EQ(refused.result.exitCode, 2);
     EXPECT_TRUE(refused.result.standardError.contains(
         "不正なプログラムからコールされました。\r\n終了します。"))
