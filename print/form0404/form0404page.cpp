@@ -120,10 +120,10 @@ void Form0404Layout::DrawBoxLines(int page, int b, platform::Canvas& canvas,
     const double innerWidth = box.AvailableWidth();
     const double originX = box.Left + box.LeftMargin;
     const int fontHeight = RoundHalfEven(box.FontSize * canvas.PixelsPerInchY() / 72.0);
+    if (page < 1)
+        return;
     const qsizetype first = static_cast<qsizetype>(page - 1) * lines;
     for (qsizetype q = first; q < first + lines && q < box.LineData.size(); ++q) {
-        if (q < 0)
-            break;
         const double y = box.Top + box.TopMargin + (q - first) * pitch;
         QStringView line = box.LineData[q];
         QString itemNumber;
