@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
 namespace tokki::test {
@@ -27,6 +29,7 @@ QString Note(const QString& item, const QString& text) {
 
 struct ReadCase {
     const char* name;
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
     QStringList lines;
     bool ok;
     QString municipal;
@@ -148,6 +151,7 @@ TEST(Form0404Reading, FileInCp932IsReadWhole) {
 
 struct JoinCase {
     const char* name;
+    friend void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
     QStringList items; // code and text, alternating
     int group;
     QString joined;
@@ -209,6 +213,7 @@ QStringList ShortNotes(int group, int n) {
 
 struct PageCase {
     const char* name;
+    friend void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
     QStringList notes;
     int pages;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace tokki::test {
@@ -99,6 +101,7 @@ struct Drawing {
 
 struct HeaderCase {
     const char* name;
+    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
     QString insured;
     bool noLeadingZeros;
     QString drawn;
@@ -153,6 +156,7 @@ TEST(Form0404Page, ItemNumbersInTheTensAndUnitsCells) {
 // last line shorter by some characters.
 struct SpreadCase {
     const char* name;
+    friend void PrintTo(const SpreadCase& c, std::ostream* os) { *os << c.name; }
     int shortBy; // characters the last line lacks to a full line; 0: one line only
 };
 
@@ -355,6 +359,7 @@ TEST(Form0404Page, PageLabelFollowsItsSwitch) {
 
 struct PenCase {
     const char* name;
+    friend void PrintTo(const PenCase& c, std::ostream* os) { *os << c.name; }
     DrawTarget target;
     int frameWidth;
 };
