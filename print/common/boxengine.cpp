@@ -92,6 +92,8 @@ QString BoxEngine::TakeLine(RemainingText& rest, double w, double t) {
         const char32_t c = CodePointAt(rest.text, pos, &units);
         ++count;
         width += AdvanceMm(c);
+        if (measurePrefixes_)
+            width = WidthMm(lineUpTo(pos + units));
         if (c == kLabelMark.unicode())
             shift = t - width;
         if (c == kBreakMark.unicode()) {
@@ -190,6 +192,8 @@ MeasuredLine BoxEngine::MeasureLine(QStringView line, double tabLength, double i
         const char32_t c = CodePointAt(line, i, &units);
         m.characters.append(line.mid(i, units).toString());
         width += AdvanceMm(c);
+        if (measurePrefixes_)
+            width = WidthMm(line.left(i + units));
         m.natural.push_back(width);
         if (c == kLabelMark.unicode())
             lastLabel = static_cast<int>(m.characters.size());

@@ -103,6 +103,11 @@ class BoxEngine {
 
     const EngineVariant& variant() const { return variant_; }
 
+    // Measures the width of every prefix anew as a string instead of adding
+    // the widths of characters: the slow reference that the sums are
+    // checked and benchmarked against.
+    void MeasureEveryPrefix(bool on) { measurePrefixes_ = on; }
+
     // Sets the box's font on the measurer.
     void UseFont(const RBoxAry& box);
 
@@ -131,6 +136,7 @@ class BoxEngine {
     const EngineVariant& variant_;
     platform::TextMeasurer& measurer_;
     double pxPerMm_;
+    bool measurePrefixes_ = false;
 };
 
 // Draws a measured line's characters, each by itself with its left edge at
