@@ -201,7 +201,12 @@ QImage EntryExampleFor(QSize size) {
 } // namespace
 
 HoshimiLayout::HoshimiLayout(platform::TextMeasurer& measurer, double screenPxPerMmX)
-    : measurer_(measurer), screenPxPerMmX_(screenPxPerMmX) {}
+    : measurer_(&measurer), screenPxPerMmX_(screenPxPerMmX) {}
+
+void HoshimiLayout::ClearLines() {
+    for (int k = 1; k <= Boxes.Count(); ++k)
+        Boxes[k].LineData.clear();
+}
 
 void HoshimiLayout::SetupBoxes() {
     InitBoxes(Boxes, kHoshimiBoxCount);
@@ -224,7 +229,7 @@ void HoshimiLayout::SetupBoxes() {
 }
 
 void HoshimiLayout::AddBoxText(int box, const QString& text) {
-    BoxEngine engine(kEngineHoshimi, measurer_, screenPxPerMmX_);
+    BoxEngine engine(kEngineHoshimi, *measurer_, screenPxPerMmX_);
     engine.AddBoxText(Boxes[box], text);
 }
 
@@ -324,7 +329,7 @@ void HoshimiLayout::DrawBox(int box, int page, platform::Canvas& canvas, const D
     if (first < 0 || first > last)
         return;
     canvas.SetFont(b.FontName, b.FontSize);
-    BoxEngine engine(kEngineHoshimi, measurer_, screenPxPerMmX_);
+    BoxEngine engine(kEngineHoshimi, *measurer_, screenPxPerMmX_);
     engine.UseFont(b);
     const int heightPx = RoundHalfAway(b.FontSize * canvas.PixelsPerInchY() / 72.0);
     const double raise = BaselineRaise(b.FontSize, heightPx) / target.pxPerMmY;

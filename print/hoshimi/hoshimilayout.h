@@ -75,7 +75,13 @@ class HoshimiLayout {
     // InitBoxes and the form's boxes; the settings then replace the fonts
     // of boxes 2 and 3, box 2's lines and box 3's label column.
     void SetupBoxes();
-    void SetScreenPxPerMm(double screenPxPerMmX) { screenPxPerMmX_ = screenPxPerMmX; }
+    // Every width is measured with this measurer, in the screen's pixels.
+    void UseMeasurer(platform::TextMeasurer& measurer, double screenPxPerMmX) {
+        measurer_ = &measurer;
+        screenPxPerMmX_ = screenPxPerMmX;
+    }
+    // Empties every box's lines (the boxes' places and fonts stay).
+    void ClearLines();
 
     // The first preparation: the fixed texts, the header (insured number,
     // survey date into box 10) and the notes into box 3. The reading stops
@@ -105,7 +111,7 @@ class HoshimiLayout {
                  const DeviceCoords& coords);
     void DrawFixed(platform::Canvas& canvas, const DrawTarget& target, const DeviceCoords& coords);
 
-    platform::TextMeasurer& measurer_;
+    platform::TextMeasurer* measurer_;
     double screenPxPerMmX_;
 };
 
