@@ -44,6 +44,11 @@ QString GeneralSituationWriteFailedMessage(const QString& reason) {
     return QStringLiteral("概況のファイルを保存できませんでした。\r\n") + reason;
 }
 
+QString GeneralSituationNotSavedMessage() {
+    return QStringLiteral(
+        "概況のファイルを読み込めなかったため、入力した概況は保存しませんでした。");
+}
+
 QString GeneralSituationUnencodableMessage(const QString& characters) {
     return QStringLiteral("次の文字はファイルに保存できないため「?」に置き換えました。\r\n") +
            characters + QStringLiteral("\r\n別の文字に書き換えてから保存し直してください。");

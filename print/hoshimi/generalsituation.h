@@ -30,6 +30,9 @@ QString GeneralSituationFolderMessage();
 // The report of a file that could not be read or written, with the reason.
 QString GeneralSituationReadFailedMessage(const QString& reason);
 QString GeneralSituationWriteFailedMessage(const QString& reason);
+// The typed general situation is not written over a file that could not be
+// read.
+QString GeneralSituationNotSavedMessage();
 // Characters that the file's encoding lacks and that were written as "?".
 QString GeneralSituationUnencodableMessage(const QString& characters);
 

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace tokki::print::hoshimi {
@@ -207,11 +209,17 @@ void HoshimiForm::WindowClosing(TForm1& window) {
 }
 
 void HoshimiForm::WriteGeneralSituation() {
-    // A file that could not be read is never replaced by what the editor
-    // could not show.
-    if (fileUnreadable_ || dataPath_.isEmpty())
+    if (dataPath_.isEmpty())
         return;
     const QStringList lines = GeneralSituationLines();
+    // A file that could not be read is never replaced by what the editor
+    // could not show; what was typed is not kept, and the user is told.
+    if (fileUnreadable_) {
+        if (!lines.isEmpty())
+            platform::ShowMessage(GeneralSituationNotSavedMessage(),
+                                  platform::MessageKind::Warning);
+        return;
+    }
     // Nothing typed and no file read: there is nothing to keep, and an
     // existing file that was not loaded must not be emptied.
     if (lines.isEmpty() && !fileLoaded_)
@@ -231,6 +239,10 @@ void HoshimiForm::WriteGeneralSituation() {
 
 void HoshimiForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
     layout_.DrawPage(page, canvas, target);
+}
+
+TForm2* HoshimiForm::settingsDialog() const {
+    return dialog_.data();
 }
 
 TForm2& HoshimiForm::Dialog(TForm1& window, PrintShell& shell) {

@@ -31,7 +31,7 @@ class HoshimiForm : public PrintForm {
 
     HoshimiLayout& layout() { return layout_; }
     // The settings dialog, made at its first use; tests reach it here.
-    TForm2* settingsDialog() const { return dialog_; }
+    TForm2* settingsDialog() const;
     TForm2& Dialog(TForm1& window, PrintShell& shell);
 
     // The general situation as the program holds it: the editor's lines

@@ -9,11 +9,6 @@
 #include <cmath>
 #include <map>
 
-// The QR code's image is a resource of this library, made by the build.
-static void InitHoshimiResources() {
-    Q_INIT_RESOURCE(hoshimi);
-}
-
 namespace tokki::print {
 
 namespace {
@@ -167,10 +162,8 @@ int BaselineRaise(int points, int heightPx) {
 
 QImage HoshimiImage(const QString& name) {
     if (name == QLatin1String("imgQRCord")) {
-        static const QImage image = [] {
-            InitHoshimiResources();
-            return QImage(QStringLiteral(":/hoshimi/imgQRCord"));
-        }();
+        // Made by the build from the text in qrcodetext.h.
+        static const QImage image(QStringLiteral(":/hoshimi/imgQRCord"));
         return image;
     }
     if (name == QLatin1String("imgRei")) {

@@ -199,19 +199,43 @@ TEST(HoshimiWindowTest, UntickedTheFileIsNeitherLoadedNorWritten) {
 TEST(HoshimiWindowTest, AFileThatCannotBeWrittenIsReportedAndTheSettingsAreSaved) {
     HoshimiFixture f;
     RecordingMessageSink sink;
-    // A folder where the file should be: the write cannot succeed.
-    QDir().mkpath(f.GaikyoPath());
     f.Start();
     f.form->SpeedButton5->click();
     f.Type(QStringLiteral("書けない概況"));
+    // The folder has become a file: the general situation cannot be written.
+    ASSERT_TRUE(QDir(f.folder.file("NinteiData/Gaikyo")).removeRecursively());
+    WriteBytes(f.folder.file("NinteiData/Gaikyo"), "x");
     sink.texts.clear();
     f.Close();
     ASSERT_EQ(sink.texts.size(), 1);
     EXPECT_TRUE(sink.texts[0].startsWith("概況のファイルを保存できませんでした。"))
-        << sink.texts[0];
+        << sink.texts[0].toStdString();
     const platform::IniFile ini(f.folder.file("control.ini"));
     EXPECT_EQ(ini.ReadString("Print", "sw5", "missing"), "0");
     EXPECT_EQ(ini.ReadString("Gaikyou", "Line", "missing"), "6");
+}
+
+// A general-situation file that cannot be read is reported and never
+// replaced by the empty editor.
+TEST(HoshimiWindowTest, AnUnreadableFileIsReportedAndKept) {
+    HoshimiFixture f;
+    RecordingMessageSink sink;
+    QDir().mkpath(f.folder.file("NinteiData/Gaikyo"));
+    // Beyond the largest file the programs read.
+    WriteBytes(f.GaikyoPath(), QByteArray(5 * 1024 * 1024, 'a'));
+    f.Start();
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(sink.texts[0].startsWith("概況のファイルを読み込めませんでした。"))
+        << sink.texts[0].toStdString();
+    EXPECT_TRUE(f.Box(2).isEmpty());
+    f.form->SpeedButton5->click();
+    f.Type(QStringLiteral("上書きしない"));
+    sink.texts.clear();
+    f.Close();
+    EXPECT_EQ(ReadBytes(f.GaikyoPath()).size(), 5 * 1024 * 1024);
+    EXPECT_EQ(
+        sink.texts,
+        QStringList{"概況のファイルを読み込めなかったため、入力した概況は保存しませんでした。"});
 }
 
 TEST(HoshimiWindowTest, LongGeneralSituationMakesASecondPage) {
@@ -296,8 +320,9 @@ TEST(HoshimiWindowTest, SettingsDialogChangesAtOnceAndRebuildsTheBoxes) {
     for (const auto& k : keys) {
         const QString value = ini.ReadString(k.section, k.key, "missing");
         EXPECT_NE(value, "missing") << k.section << " " << k.key;
-        if (*k.value)
+        if (*k.value) {
             EXPECT_EQ(value, QString::fromUtf8(k.value)) << k.section << " " << k.key;
+        }
     }
 }
 
