@@ -1,0 +1,122 @@
+#include "print/tsukikage/kinsoku.h"
+
+#include "base/basehelpers.h"
+#include "print/common/printdata.h"
+
+#include <cmath>
+
+namespace tokki::print {
+namespace {
+
+double RoundedPx(double mm, double pxPerMm) {
+    // The default rounding mode takes halves to the even neighbour.
+    return std::nearbyint(mm * pxPerMm);
+}
+
+} // namespace
+
+bool IsLineStartForbidden(QChar c) {
+    switch (c.unicode()) {
+    case 0x3001: // 、
+    case 0x3002: // 。
+    case 0xFF09: // ）
+    case 0x300D: // 」
+    case 0x300F: // 』
+    case 0xFF5D: // ｝
+    case 0x30FC: // ー
+    case 0xFF1F: // ？
+    case u',':
+    case u'.':
+    case u')':
+    case u']':
+    case u'}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLineEndForbidden(QChar c) {
+    switch (c.unicode()) {
+    case 0xFF08: // （
+    case 0x300C: // 「
+    case 0x300E: // 『
+    case 0xFF5B: // ｛
+    case u'(':
+    case u'[':
+    case u'{':
+        return true;
+    default:
+        return false;
+    }
+}
+
+double KinsokuLineLimitMm(QStringView text, const QString& fontName, int fontSize, double left,
+                          double right, platform::TextMeasurer& measurer) {
+    measurer.SetFont(fontName, fontSize);
+    const double pxPerMm = measurer.PixelsPerInch() / 25.4;
+    const double roomPx = RoundedPx(right - left, pxPerMm);
+    // i: the count of leading characters that first crosses the room, or
+    // the length + 1 when the whole text fits; width: of those characters.
+    double width = 0;
+    qsizetype i = text.size() + 1;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        width += measurer.CharWidth(text[k]);
+        if (width > roomPx) {
+            i = k + 1;
+            break;
+        }
+    }
+    const double average = i > 3 ? width / pxPerMm / static_cast<double>(i - 1) : 8.0;
+    return right - left - average;
+}
+
+QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize, double left,
+                     double right, platform::TextMeasurer& measurer) {
+    const QString t = TrimBlanks(text);
+    if (t.isEmpty())
+        return t;
+    const double limitMm = KinsokuLineLimitMm(t, fontName, fontSize, left, right, measurer);
+    const double limitPx = RoundedPx(limitMm, measurer.PixelsPerInch() / 25.4);
+    const qsizetype n = t.size();
+
+    QString result;
+    result.reserve(n + n / 16 + 1);
+    qsizetype copied = 0;
+    const qsizetype tau = t.indexOf(kTau);
+    qsizetype s = tau < 0 ? 0 : tau + 1; // the label is not measured
+    while (s < n) {
+        double width = 0;
+        qsizetype crossing = -1;
+        for (qsizetype k = s; k < n; ++k) {
+            width += measurer.CharWidth(t[k]);
+            if (width > limitPx) {
+                crossing = k;
+                break;
+            }
+        }
+        if (crossing < 0)
+            break; // the rest fits
+        // next: the first character of the next line. The crossing character
+        // stays on this line unless it is an opening bracket (never the only
+        // character of a line, so a bracket wider than the room cannot loop).
+        qsizetype next = crossing + 1;
+        if (IsLineEndForbidden(t[crossing]) && crossing > s)
+            next = crossing;
+        if (next < n && IsLineStartForbidden(t[next]))
+            ++next;
+        // A character outside the basic plane is never cut in two.
+        if (next < n && t[next].isLowSurrogate() && t[next - 1].isHighSurrogate())
+            ++next;
+        if (next >= n)
+            break; // nothing left for another line
+        result += QStringView(t).mid(copied, next - copied);
+        result += kKappa;
+        copied = next;
+        s = next;
+    }
+    result += QStringView(t).mid(copied);
+    return result;
+}
+
+} // namespace tokki::print
