@@ -54,10 +54,31 @@ double TextMeasurer::CharWidth(QChar c) {
     return advance;
 }
 
+double TextMeasurer::PairWidth(char32_t codePoint) {
+    if (!current_)
+        return 0;
+    auto found = current_->pairAdvances.find(codePoint);
+    if (found != current_->pairAdvances.end())
+        return found->second;
+    const double advance =
+        QFontMetricsF(current_->font, &device_).horizontalAdvance(QString::fromUcs4(&codePoint, 1));
+    current_->pairAdvances.emplace(codePoint, advance);
+    return advance;
+}
+
+double TextMeasurer::Advance(QStringView text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return 0; // the pair's width lands on its second half
+    if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+        return PairWidth(QChar::surrogateToUcs4(text[i - 1], c));
+    return CharWidth(c);
+}
+
 double TextMeasurer::Width(QStringView text) {
     double width = 0;
-    for (QChar c : text)
-        width += CharWidth(c);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        width += Advance(text, i);
     return width;
 }
 
@@ -66,7 +87,7 @@ void TextMeasurer::PrefixWidths(QStringView text, std::vector<double>& out) {
     out[0] = 0;
     double width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        width += CharWidth(text[i]);
+        width += Advance(text, i);
         out[i + 1] = width;
     }
 }
@@ -74,16 +95,28 @@ void TextMeasurer::PrefixWidths(QStringView text, std::vector<double>& out) {
 qsizetype TextMeasurer::FirstPrefixOver(QStringView text, double limit, double pixelsPerUnit) {
     double width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        width += CharWidth(text[i]);
+        width += Advance(text, i);
         if (width / pixelsPerUnit > limit)
             return i + 1;
     }
     return 0;
 }
 
+namespace {
+
+// A prefix that would end between the two halves of a pair ends before it.
+qsizetype WholeCharacters(QStringView text, qsizetype count) {
+    if (count > 0 && count < text.size() && text[count - 1].isHighSurrogate() &&
+        text[count].isLowSurrogate())
+        return count - 1;
+    return count;
+}
+
+} // namespace
+
 qsizetype PrefixMeasurer::FirstPrefixOver(QStringView text, double limit, double pixelsPerUnit) {
     for (qsizetype i = 1; i <= text.size(); ++i)
-        if (MeasureString(text.left(i)) / pixelsPerUnit > limit)
+        if (MeasureString(text.left(WholeCharacters(text, i))) / pixelsPerUnit > limit)
             return i;
     return 0;
 }
@@ -92,7 +125,7 @@ void PrefixMeasurer::PrefixWidths(QStringView text, std::vector<double>& out) {
     out.resize(text.size() + 1);
     out[0] = 0;
     for (qsizetype i = 1; i <= text.size(); ++i)
-        out[i] = MeasureString(text.left(i));
+        out[i] = MeasureString(text.left(WholeCharacters(text, i)));
 }
 
 } // namespace tokki::platform

@@ -33,6 +33,12 @@ class TextMeasurer {
 
     virtual double Width(QStringView text);
     double CharWidth(QChar c);
+    // The width of a character outside the basic plane, measured whole.
+    double PairWidth(char32_t codePoint);
+    // What code unit i adds to the width of the text: a pair's whole width
+    // on its second half and nothing on its first, so that no prefix ends
+    // inside a pair with half a character's width.
+    double Advance(QStringView text, qsizetype i);
     // out[i] := the width of the first i characters, i from 0 to the length.
     virtual void PrefixWidths(QStringView text, std::vector<double>& out);
     // The smallest count i of leading characters whose width in units
@@ -46,7 +52,8 @@ class TextMeasurer {
   private:
     struct FontCache {
         QFont font;
-        std::vector<double> advances; // per UTF-16 code unit, negative until measured
+        std::vector<double> advances;            // per UTF-16 code unit, negative until measured
+        std::map<char32_t, double> pairAdvances; // characters outside the basic plane
     };
 
     double dpi_;
