@@ -1,6 +1,7 @@
 #include "print/tsukikage/kinsoku.h"
 
 #include "base/basehelpers.h"
+#include "print/common/devicecoords.h"
 #include "print/common/printdata.h"
 
 #include <cmath>
@@ -9,8 +10,7 @@ namespace tokki::print {
 namespace {
 
 double RoundedPx(double mm, double pxPerMm) {
-    // The default rounding mode takes halves to the even neighbour.
-    return std::nearbyint(mm * pxPerMm);
+    return RoundHalfEven(mm * pxPerMm);
 }
 
 } // namespace

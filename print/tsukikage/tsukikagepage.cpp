@@ -2,6 +2,7 @@
 
 #include "base/basehelpers.h"
 #include "base/eradate.h"
+#include "print/common/devicecoords.h"
 #include "print/common/printdata.h"
 #include "print/tsukikage/kinsoku.h"
 #include "print/tsukikage/pagelist.h"
@@ -70,15 +71,6 @@ QString Footer() {
     return QStringLiteral("※ 本用紙に収まらない場合は、適宜用紙を追加して下さい");
 }
 
-double RoundHalfEven(double value) {
-    return std::nearbyint(value);
-}
-
-int ToInt(double px) {
-    constexpr double limit = std::numeric_limits<int>::max() / 2;
-    return static_cast<int>(std::clamp(px, -limit, limit));
-}
-
 } // namespace
 
 QString TsukikageSurveyDate(const TsukikageData& data) {
@@ -91,11 +83,6 @@ QString TsukikageSurveyDate(const TsukikageData& data) {
                data.surveyDay + QStringLiteral("日");
     return era.name + QStringLiteral("%1").arg(era.year, 2, 10, QLatin1Char('0')) +
            QStringLiteral("年%1月%2日").arg(date.month()).arg(date.day());
-}
-
-int DeviceCoordinate(double mm, double offsetMm, double pxPerMm, double physicalOffsetMm) {
-    return ToInt(RoundHalfEven((mm + offsetMm) * pxPerMm) -
-                 RoundHalfEven(physicalOffsetMm * pxPerMm));
 }
 
 QString KomokuTitle(int group) {
@@ -199,14 +186,17 @@ void TsukikageLayout::UseFont(platform::Canvas& canvas, const QString& name, int
     fontSize_ = size;
 }
 
+DeviceCoords TsukikageLayout::Coords(const DrawTarget& target) const {
+    // No magnification on this form; its offsets apply on the preview too.
+    return MakeDeviceCoords(target, 1.0, 1.0, Settings.offsetXMm, Settings.offsetYMm);
+}
+
 int TsukikageLayout::X(double mm, const DrawTarget& target) const {
-    return DeviceCoordinate(mm, Settings.offsetXMm, target.pxPerMmX,
-                            target.onPrinter() ? target.physicalOffsetMm.x() : 0.0);
+    return Coords(target).ToDeviceX(mm);
 }
 
 int TsukikageLayout::Y(double mm, const DrawTarget& target) const {
-    return DeviceCoordinate(mm, Settings.offsetYMm, target.pxPerMmY,
-                            target.onPrinter() ? target.physicalOffsetMm.y() : 0.0);
+    return Coords(target).ToDeviceY(mm);
 }
 
 void TsukikageLayout::HeaderText(platform::Canvas& canvas, const DrawTarget& target,
@@ -313,8 +303,7 @@ void TsukikageLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTar
         canvas.SetPen(Qt::black, target.onPrinter() ? Settings.lineGai : 1,
                       platform::PenStyle::Solid);
         const double height = block->count * GaiPitchMm;
-        canvas.Rectangle(QRect(QPoint(X(15.0, target), Y(y + 0.5, target)),
-                               QPoint(X(196.5, target) - 1, Y(y + 0.8 + height + 1, target) - 1)));
+        canvas.Rectangle(Coords(target).ToDeviceRect(15.0, y + 0.5, 196.5, y + 0.8 + height + 1));
         for (int k = 0; k < block->count; ++k)
             DrawSpreadLine(ListBox1[block->first + k], canvas, target, 10, 179,
                            y + 1.3 + k * GaiPitchMm, 16.5);

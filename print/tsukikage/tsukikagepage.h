@@ -7,7 +7,8 @@
 
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
-#include "print/common/printform.h"
+#include "print/common/devicecoords.h"
+#include "print/common/drawtarget.h"
 #include "print/tsukikage/tsukikagedata.h"
 #include "print/tsukikage/tsukikagesettings.h"
 
@@ -22,10 +23,6 @@ namespace tokki::print {
 // era year, month and day without leading zeros); the date as written when
 // it is no date of an era.
 QString TsukikageSurveyDate(const TsukikageData& data);
-
-// A position in mm to device pixels: the offset added, times the device's
-// pixels per mm, rounded half to even, less the printer's physical offset.
-int DeviceCoordinate(double mm, double offsetMm, double pxPerMm, double physicalOffsetMm);
 
 // The group's title and its item list, one text a line.
 QString KomokuTitle(int group);
@@ -76,6 +73,7 @@ class TsukikageLayout {
 
   private:
     void UseFont(platform::Canvas& canvas, const QString& name, int size, bool bold = false);
+    DeviceCoords Coords(const DrawTarget& target) const;
     int X(double mm, const DrawTarget& target) const;
     int Y(double mm, const DrawTarget& target) const;
     void HeaderText(platform::Canvas& canvas, const DrawTarget& target, const QString& text,

@@ -5,7 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
-#include "print/common/printform.h"
+#include "print/common/drawtarget.h"
 #include "print/tsukikage/tsukikagedata.h"
 #include "print/tsukikage/tsukikagepage.h"
 

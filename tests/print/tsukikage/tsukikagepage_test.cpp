@@ -502,18 +502,5 @@ TEST(TsukikagePageTest, PaperPensAndThePrintersPhysicalOffset) {
         }
 }
 
-TEST(TsukikagePageTest, DeviceCoordinatesRoundHalvesToEven) {
-    const struct {
-        double mm, offset, pxPerMm, physical;
-        int expected;
-    } cases[] = {
-        {10, 0, 1, 0, 10},    {2.5, 0, 1, 0, 2}, {3.5, 0, 1, 0, 4},   {1, 1.5, 1, 0, 2},
-        {10, 0, 2, 1.25, 18}, {10, -3, 1, 0, 7}, {0.25, 0, 10, 0, 2}, {0.35, 0, 10, 0, 4},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(print::DeviceCoordinate(c.mm, c.offset, c.pxPerMm, c.physical), c.expected)
-            << c.mm << " " << c.offset << " " << c.pxPerMm << " " << c.physical;
-}
-
 } // namespace
 } // namespace tokki::test::tsukikage
