@@ -4,7 +4,9 @@
 #include "print/common/devicecoords.h"
 #include "print/common/printdata.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tokki::print {
 namespace {
@@ -51,24 +53,35 @@ bool IsLineEndForbidden(QChar c) {
     }
 }
 
-double KinsokuLineLimitMm(QStringView text, const QString& fontName, int fontSize, double left,
-                          double right, platform::TextMeasurer& measurer) {
-    measurer.SetFont(fontName, fontSize);
-    const double pxPerMm = measurer.PixelsPerInch() / 25.4;
+namespace {
+
+// Limit in mm from the prefix widths (pixels) of the text: the room less the
+// average width of the characters that first cross it.
+double LineLimitMm(const std::vector<double>& widths, double left, double right, double pxPerMm) {
+    const qsizetype n = static_cast<qsizetype>(widths.size()) - 1;
     const double roomPx = RoundedPx(right - left, pxPerMm);
     // i: the count of leading characters that first crosses the room, or
-    // the length + 1 when the whole text fits; width: of those characters.
-    double width = 0;
-    qsizetype i = text.size() + 1;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        width += measurer.CharWidth(text[k]);
-        if (width > roomPx) {
-            i = k + 1;
+    // the length + 1 when the whole text fits.
+    qsizetype i = n + 1;
+    for (qsizetype k = 1; k <= n; ++k) {
+        if (widths[k] > roomPx) {
+            i = k;
             break;
         }
     }
+    const double width = widths[std::min(i, n)];
     const double average = i > 3 ? width / pxPerMm / static_cast<double>(i - 1) : 8.0;
     return right - left - average;
+}
+
+} // namespace
+
+double KinsokuLineLimitMm(QStringView text, const QString& fontName, int fontSize, double left,
+                          double right, platform::TextMeasurer& measurer) {
+    measurer.SetFont(fontName, fontSize);
+    std::vector<double> widths;
+    measurer.PrefixWidths(text, widths);
+    return LineLimitMm(widths, left, right, measurer.PixelsPerInch() / 25.4);
 }
 
 QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize, double left,
@@ -76,8 +89,12 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
     const QString t = TrimBlanks(text);
     if (t.isEmpty())
         return t;
-    const double limitMm = KinsokuLineLimitMm(t, fontName, fontSize, left, right, measurer);
-    const double limitPx = RoundedPx(limitMm, measurer.PixelsPerInch() / 25.4);
+    // Every width below is a difference of these: the text is measured once.
+    measurer.SetFont(fontName, fontSize);
+    std::vector<double> widths;
+    measurer.PrefixWidths(t, widths);
+    const double pxPerMm = measurer.PixelsPerInch() / 25.4;
+    const double limitPx = RoundedPx(LineLimitMm(widths, left, right, pxPerMm), pxPerMm);
     const qsizetype n = t.size();
 
     QString result;
@@ -85,18 +102,14 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
     qsizetype copied = 0;
     const qsizetype tau = t.indexOf(kTau);
     qsizetype s = tau < 0 ? 0 : tau + 1; // the label is not measured
+    qsizetype k = s;
     while (s < n) {
-        double width = 0;
-        qsizetype crossing = -1;
-        for (qsizetype k = s; k < n; ++k) {
-            width += measurer.CharWidth(t[k]);
-            if (width > limitPx) {
-                crossing = k;
-                break;
-            }
-        }
-        if (crossing < 0)
+        // The first character whose line from s is wider than the limit.
+        while (k < n && widths[k + 1] - widths[s] <= limitPx)
+            ++k;
+        if (k >= n)
             break; // the rest fits
+        const qsizetype crossing = k;
         // next: the first character of the next line. The crossing character
         // stays on this line unless it is an opening bracket (never the only
         // character of a line, so a bracket wider than the room cannot loop).
@@ -114,6 +127,7 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
         result += kKappa;
         copied = next;
         s = next;
+        k = std::max(k, s);
     }
     result += QStringView(t).mid(copied);
     return result;
