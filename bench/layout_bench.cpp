@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
+#include "print/common/boxengine.h"
 #include "print/common/printdata.h"
 #include "print/standard/standardpage.h"
 #include "records.h"
@@ -18,7 +19,10 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -69,6 +73,113 @@ void BM_PrefixMeasuring(benchmark::State& state) {
 BENCHMARK(BM_CharacterMeasuring)->ArgName("huge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefixMeasuring)->ArgName("huge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The box text engine of forms 0404, 0408 and 星見市 on the same record: the
+// notes made into each form's box texts, laid out, and every line measured
+// and drawn, as printing every page does.
+struct EngineBox {
+    tokki::print::RBoxAry box;
+    QStringList texts; // the texts given to AddBoxText, in order
+};
+
+std::vector<EngineBox> EngineBoxes(int variant, bool huge) {
+    using tokki::print::kBreakMark;
+    using tokki::print::kLabelMark;
+    const QStringList lines = huge ? tokki::bench::HugeRecord() : tokki::bench::TypicalRecord();
+    std::vector<EngineBox> boxes;
+    const auto makeBox = [](double left, double right, double tab, int size) {
+        tokki::print::RBoxAry box;
+        box.Left = left;
+        box.Right = right;
+        box.LeftMargin = 1;
+        box.RightMargin = 1;
+        box.TabLength = tab;
+        box.FontName = QStringLiteral("ＭＳ Ｐゴシック");
+        box.FontSize = size;
+        return box;
+    };
+    if (variant == 0) {
+        // Seven group boxes, each with one running text of its notes.
+        for (int g = 1; g <= 7; ++g)
+            boxes.push_back({makeBox(41.0, 190.0, 0, 11), {QString()}});
+        for (const QString& line : lines.mid(1)) {
+            const int group = line.mid(18, 2).toInt();
+            if (group >= 1 && group <= 7)
+                boxes[static_cast<size_t>(group - 1)].texts[0] +=
+                    QStringLiteral("`") + line.mid(20, 2) + line.mid(26) + kBreakMark;
+        }
+        return boxes;
+    }
+    // One notes box, one text per note with its label.
+    EngineBox notes{variant == 1 ? makeBox(15.6, 194.0, 12.0, 11) : makeBox(14.0, 198.5, 14.0, 9),
+                    {}};
+    for (const QString& line : lines.mid(1)) {
+        const QString group = QString::number(line.mid(18, 2).toInt());
+        const QString item = QString::number(line.mid(20, 2).toInt());
+        const QString label = variant == 1 ? group + QStringLiteral("-") + item
+                                           : QStringLiteral("( ") + group + QStringLiteral(" - ") +
+                                                 item + QStringLiteral(" )　");
+        notes.texts.append(label + kLabelMark + line.mid(26, variant == 1 ? 2000 : -1));
+    }
+    boxes.push_back(notes);
+    return boxes;
+}
+
+template <typename Measurer> void EngineLayOutAndDraw(benchmark::State& state) {
+    const tokki::print::EngineVariant* variants[] = {
+        &tokki::print::kEngine0404, &tokki::print::kEngine0408, &tokki::print::kEngineHoshimi};
+    const int variant = static_cast<int>(state.range(0));
+    const std::vector<EngineBox> prepared = EngineBoxes(variant, state.range(1) != 0);
+    constexpr bool prefix = std::is_same_v<Measurer, PrefixMeasurer>;
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        Measurer measurer(kScreenDpi);
+        tokki::print::BoxEngine engine(*variants[variant], measurer, kScreenPxPerMm);
+        engine.MeasureEveryPrefix(prefix);
+        lines = 0;
+        for (const EngineBox& source : prepared) {
+            tokki::print::RBoxAry box = source.box;
+            for (const QString& text : source.texts)
+                engine.AddBoxText(box, text);
+            engine.UseFont(box);
+            // A sheet of about 30 lines at a time, as the pages are drawn.
+            auto canvas = std::make_unique<RecordingCanvas>(600);
+            for (qsizetype i = 0; i < box.LineData.size(); ++i) {
+                if (i % 30 == 29) {
+                    benchmark::DoNotOptimize(canvas->calls.size());
+                    canvas = std::make_unique<RecordingCanvas>(600);
+                }
+                QString line = box.LineData[i];
+                if (line.startsWith(tokki::print::kItemMark))
+                    line.remove(0, 3);
+                const tokki::print::MeasuredLine m =
+                    engine.MeasureLine(line, box.TabLength, box.AvailableWidth(), box.Kintou);
+                tokki::print::DrawMeasuredLine(
+                    *canvas, m, box.Left + box.LeftMargin,
+                    [](double mm) { return static_cast<int>(mm * kPrinterPxPerMm + 0.5); }, 0);
+            }
+            lines += box.LineData.size();
+        }
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_EngineCharacterMeasuring(benchmark::State& state) {
+    EngineLayOutAndDraw<TextMeasurer>(state);
+}
+void BM_EnginePrefixMeasuring(benchmark::State& state) {
+    EngineLayOutAndDraw<PrefixMeasurer>(state);
+}
+
+// Variant 0 is form 0404, 1 form 0408, 2 the form of 星見市.
+BENCHMARK(BM_EngineCharacterMeasuring)
+    ->ArgNames({"variant", "huge"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnginePrefixMeasuring)
+    ->ArgNames({"variant", "huge"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // Keeps the times so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -113,6 +224,17 @@ int main(int argc, char** argv) {
                         std::string(size) == "huge:1" ? "huge" : "typical",
                         slow->second / fast->second);
     }
+    const char* forms[] = {"0404", "0408", "hoshimi"};
+    for (int variant = 0; variant < 3; ++variant)
+        for (int huge = 0; huge < 2; ++huge) {
+            const std::string suffix =
+                "/variant:" + std::to_string(variant) + "/huge:" + std::to_string(huge);
+            const auto fast = reporter.times.find("BM_EngineCharacterMeasuring" + suffix);
+            const auto slow = reporter.times.find("BM_EnginePrefixMeasuring" + suffix);
+            if (fast != reporter.times.end() && slow != reporter.times.end() && fast->second > 0)
+                std::printf("engine %s, %s record: prefix measuring / character measuring = %.1f\n",
+                            forms[variant], huge ? "huge" : "typical", slow->second / fast->second);
+        }
     benchmark::Shutdown();
     return 0;
 }
