@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace tokki::print {
 namespace {
@@ -55,21 +54,15 @@ bool IsLineEndForbidden(QChar c) {
 
 namespace {
 
-// Limit in mm from the prefix widths (pixels) of the text: the room less the
-// average width of the characters that first cross it.
-double LineLimitMm(const std::vector<double>& widths, double left, double right, double pxPerMm) {
-    const qsizetype n = static_cast<qsizetype>(widths.size()) - 1;
-    const double roomPx = RoundedPx(right - left, pxPerMm);
+// The room less the average width of the characters that first cross it.
+double LineLimitMm(QStringView text, double left, double right, platform::TextMeasurer& measurer) {
+    const double pxPerMm = measurer.PixelsPerInch() / 25.4;
     // i: the count of leading characters that first crosses the room, or
     // the length + 1 when the whole text fits.
-    qsizetype i = n + 1;
-    for (qsizetype k = 1; k <= n; ++k) {
-        if (widths[k] > roomPx) {
-            i = k;
-            break;
-        }
-    }
-    const double width = widths[std::min(i, n)];
+    qsizetype i = measurer.FirstPrefixOver(text, RoundedPx(right - left, pxPerMm), 1.0);
+    if (i == 0)
+        i = text.size() + 1;
+    const double width = measurer.Width(text.left(std::min(i, text.size())));
     const double average = i > 3 ? width / pxPerMm / static_cast<double>(i - 1) : 8.0;
     return right - left - average;
 }
@@ -79,9 +72,7 @@ double LineLimitMm(const std::vector<double>& widths, double left, double right,
 double KinsokuLineLimitMm(QStringView text, const QString& fontName, int fontSize, double left,
                           double right, platform::TextMeasurer& measurer) {
     measurer.SetFont(fontName, fontSize);
-    std::vector<double> widths;
-    measurer.PrefixWidths(text, widths);
-    return LineLimitMm(widths, left, right, measurer.PixelsPerInch() / 25.4);
+    return LineLimitMm(text, left, right, measurer);
 }
 
 QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize, double left,
@@ -89,12 +80,9 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
     const QString t = TrimBlanks(text);
     if (t.isEmpty())
         return t;
-    // Every width below is a difference of these: the text is measured once.
     measurer.SetFont(fontName, fontSize);
-    std::vector<double> widths;
-    measurer.PrefixWidths(t, widths);
     const double pxPerMm = measurer.PixelsPerInch() / 25.4;
-    const double limitPx = RoundedPx(LineLimitMm(widths, left, right, pxPerMm), pxPerMm);
+    const double limitPx = RoundedPx(LineLimitMm(t, left, right, measurer), pxPerMm);
     const qsizetype n = t.size();
 
     QString result;
@@ -102,14 +90,13 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
     qsizetype copied = 0;
     const qsizetype tau = t.indexOf(kTau);
     qsizetype s = tau < 0 ? 0 : tau + 1; // the label is not measured
-    qsizetype k = s;
     while (s < n) {
-        // The first character whose line from s is wider than the limit.
-        while (k < n && widths[k + 1] - widths[s] <= limitPx)
-            ++k;
-        if (k >= n)
+        // The measurer sums the advances of the characters from s on until
+        // the line is wider than the limit: a line costs its length.
+        const qsizetype j = measurer.FirstPrefixOver(QStringView(t).mid(s), limitPx, 1.0);
+        if (j == 0)
             break; // the rest fits
-        const qsizetype crossing = k;
+        const qsizetype crossing = s + j - 1;
         // next: the first character of the next line. The crossing character
         // stays on this line unless it is an opening bracket (never the only
         // character of a line, so a bracket wider than the room cannot loop).
@@ -127,7 +114,6 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
         result += kKappa;
         copied = next;
         s = next;
-        k = std::max(k, s);
     }
     result += QStringView(t).mid(copied);
     return result;
