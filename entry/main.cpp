@@ -3,23 +3,17 @@
 #include "base/basehelpers.h"
 #include "entry/entryprogram.h"
 #include "entry/ui/entrywindows.h"
+#include "platform/translations.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("noteentry"));
     QApplication::setApplicationDisplayName(QStringLiteral("認定調査票（特記事項入力）"));
 
-    // Qt's own dialogs (the print dialog, the message box buttons) in Japanese.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    tokki::platform::LoadJapaneseQtTexts();
 
     tokki::entry::EntryProgram program;
     tokki::entry::EntryWindows windows(program);

@@ -7,11 +7,33 @@
 #include <QGlyphRun>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tokki::platform {
+namespace {
+
+// UTF-16 units of the character at i: 2 for a surrogate pair.
+qsizetype CharacterLength(const QString& text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// Calls f(first unit, length) for every character of the text that has a
+// place in xs.
+template <typename F> void ForEachCharacter(const QString& text, const std::vector<int>& xs, F f) {
+    const qsizetype units = std::min(text.size(), static_cast<qsizetype>(xs.size()));
+    for (qsizetype i = 0; i < units;) {
+        const qsizetype length = CharacterLength(text, i);
+        f(i, length);
+        i += length;
+    }
+}
+
+} // namespace
 
 void Canvas::TextOutEach(const QString& characters, const std::vector<int>& xs, int y) {
-    for (qsizetype i = 0; i < characters.size() && i < static_cast<qsizetype>(xs.size()); ++i)
-        TextOut(xs[static_cast<size_t>(i)], y, QString(characters[i]));
+    ForEachCharacter(characters, xs, [&](qsizetype i, qsizetype length) {
+        TextOut(xs[static_cast<size_t>(i)], y, characters.mid(i, length));
+    });
 }
 
 PainterCanvas::PainterCanvas(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY)
@@ -26,15 +48,27 @@ void PainterCanvas::SetFont(const QString& name, int pointSize, FontStyles style
     if (deviceDpi > 0 && deviceDpi != qRound(dpiY_))
         font.setPointSizeF(pointSize * dpiY_ / deviceDpi);
     painter_.setFont(font);
-    ascent_ = QFontMetricsF(font, painter_.device()).ascent();
+    const QFontMetricsF metrics(font, painter_.device());
+    ascent_ = metrics.ascent();
+    cellHeight_ = metrics.height(); // ascent and descent
     rawFont_ = QRawFont::fromFont(font);
     if (rawFont_.isValid())
         rawFont_.setPixelSize(pointSize * dpiY_ / 72.0);
 }
 
 void PainterCanvas::SetPen(const QColor& color, int width, PenStyle style) {
-    QPen pen(color, width, style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    QPen pen(color, width, Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
+    if (style == PenStyle::Dot) {
+        // Dots and gaps as long as the preview draws them, one preview pixel
+        // each, and never thinner than a preview pixel: one device pixel of
+        // a 600 dpi printer would be a faint hairline of dots.
+        const double previewPixel = dpiX_ / kPreviewPixelsPerInch;
+        const double penWidth = std::max(static_cast<double>(width), previewPixel);
+        pen.setWidthF(penWidth);
+        // The pattern counts in pen widths.
+        pen.setDashPattern({previewPixel / penWidth, previewPixel / penWidth});
+    }
     painter_.setPen(pen);
 }
 
@@ -42,30 +76,50 @@ void PainterCanvas::SetBrush(const QColor& color, bool clear) {
     painter_.setBrush(clear ? QBrush(Qt::NoBrush) : QBrush(color));
 }
 
+bool PainterCanvas::BrushIsSolid() const {
+    return painter_.brush().style() != Qt::NoBrush;
+}
+
+void PainterCanvas::FillCell(double x, double y, const QString& text) {
+    const double width = QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
+    painter_.fillRect(QRectF(x, y, width, cellHeight_), painter_.brush());
+}
+
 void PainterCanvas::TextOut(int x, int y, const QString& text) {
+    if (BrushIsSolid())
+        FillCell(x, y, text);
     painter_.drawText(QPointF(x, y + ascent_), text);
 }
 
 void PainterCanvas::TextOutEach(const QString& characters, const std::vector<int>& xs, int y) {
+    if (BrushIsSolid()) {
+        ForEachCharacter(characters, xs, [&](qsizetype i, qsizetype length) {
+            FillCell(xs[static_cast<size_t>(i)], y, characters.mid(i, length));
+        });
+    }
     // One glyph run a line instead of a text call a character: the same
-    // places, far less work for the PDF and printer engines. A character
-    // the font lacks needs the fallback fonts of TextOut.
-    QVector<quint32> glyphs =
-        rawFont_.isValid() ? rawFont_.glyphIndexesForString(characters) : QVector<quint32>();
-    const bool complete = glyphs.size() == characters.size() &&
-                          static_cast<size_t>(glyphs.size()) <= xs.size() && !glyphs.contains(0u);
-    if (!complete) {
-        Canvas::TextOutEach(characters, xs, y);
+    // places, far less work for the PDF and printer engines. The font gives
+    // one glyph for each character, a surrogate pair included.
+    positions_.clear();
+    ForEachCharacter(characters, xs, [&](qsizetype i, qsizetype) {
+        positions_.append(QPointF(xs[static_cast<size_t>(i)], y + ascent_));
+    });
+    const qsizetype units = std::min(characters.size(), static_cast<qsizetype>(xs.size()));
+    glyphs_ = rawFont_.isValid() ? rawFont_.glyphIndexesForString(characters.left(units))
+                                 : QVector<quint32>();
+    if (glyphs_.size() == positions_.size() && !glyphs_.contains(0u)) {
+        QGlyphRun run;
+        run.setRawFont(rawFont_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter_.drawGlyphRun(QPointF(0, 0), run);
         return;
     }
-    positions_.resize(glyphs.size());
-    for (qsizetype i = 0; i < glyphs.size(); ++i)
-        positions_[i] = QPointF(xs[static_cast<size_t>(i)], y + ascent_);
-    QGlyphRun run;
-    run.setRawFont(rawFont_);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions_);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
+    // A character the font lacks needs the fallback fonts of drawText.
+    ForEachCharacter(characters, xs, [&](qsizetype i, qsizetype length) {
+        painter_.drawText(QPointF(xs[static_cast<size_t>(i)], y + ascent_),
+                          characters.mid(i, length));
+    });
 }
 
 double PainterCanvas::TextWidth(const QString& text) {

@@ -19,6 +19,10 @@ namespace tokki::platform {
 
 enum class PenStyle { Solid, Dot };
 
+// The resolution of the preview: a dotted pen draws dots and gaps of one
+// preview pixel each, and at least that thick, on every device.
+constexpr double kPreviewPixelsPerInch = 96.0;
+
 struct FontStyles {
     bool bold = false;
     bool italic = false;
@@ -35,15 +39,23 @@ class Canvas {
     virtual double PixelsPerInchY() const = 0;
 
     virtual void SetFont(const QString& name, int pointSize, FontStyles styles = {}) = 0;
+    // A dotted pen's dots and gaps are one preview pixel long each, and the
+    // line is at least one preview pixel wide, whatever the device.
     virtual void SetPen(const QColor& color, int width, PenStyle style) = 0;
-    // A clear brush leaves the ground under text and shapes as it is.
+    // A clear brush leaves the ground under text and shapes as it is; a
+    // solid one fills the cell of every text (its advance wide, the font's
+    // height high) before the text is drawn.
     virtual void SetBrush(const QColor& color, bool clear) = 0;
 
     // The top-left corner of the text's cell at (x, y).
     virtual void TextOut(int x, int y, const QString& text) = 0;
     // Each character of the text by itself, character i with its cell's
     // left edge at xs[i]: the same as one TextOut per character, which a
-    // device may do in fewer calls.
+    // device may do in fewer calls. xs has an entry for every UTF-16 unit;
+    // a character outside the basic plane (a surrogate pair) is one
+    // character, drawn whole at the place of its first unit. With a solid
+    // brush every cell is filled before any character is drawn, so that a
+    // cell never covers a neighbour that reaches into it.
     virtual void TextOutEach(const QString& characters, const std::vector<int>& xs, int y);
     // In pixels of this canvas, in its present font.
     virtual double TextWidth(const QString& text) = 0;
@@ -73,12 +85,18 @@ class PainterCanvas : public Canvas {
     void StretchDraw(const QRect& rect, const QImage& image) override;
 
   private:
+    bool BrushIsSolid() const;
+    // The cell of a text whose top-left corner is at (x, y).
+    void FillCell(double x, double y, const QString& text);
+
     QPainter& painter_;
     QRawFont rawFont_;
     QVector<QPointF> positions_;
+    QVector<quint32> glyphs_;
     double dpiX_;
     double dpiY_;
     double ascent_ = 0;
+    double cellHeight_ = 0;
 };
 
 // Keeps every call with the state it was made in.

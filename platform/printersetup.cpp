@@ -1,12 +1,9 @@
 #include "platform/printersetup.h"
 
-#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
 
 #include <cmath>
 
@@ -60,19 +57,18 @@ PrinterDescription PrinterSetup::Describe() const {
     return d;
 }
 
-bool PrinterSetup::RunDialog(QWidget* parent) {
-    QPrintDialog dialog(printer_.get(), parent);
-    dialog.setWindowTitle(QStringLiteral("プリンターの設定"));
-    // Only the printer and its paper are chosen here, nothing is printed.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    // Nothing is printed from here: the confirming button says so.
-    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    return dialog.exec() == QDialog::Accepted;
+QString PrinterSetup::PrinterName() const {
+    return printer_->outputFormat() == QPrinter::PdfFormat ? QString() : printer_->printerName();
+}
+
+bool PrinterSetup::SelectPrinter(const QString& name) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return false;
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    printersInstalled_ = true;
+    return true;
 }
 
 } // namespace tokki::platform

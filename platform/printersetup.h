@@ -1,14 +1,13 @@
 #pragma once
-// The printer a program has chosen and the printer set-up dialog (Qt's print
-// dialog). With no printer installed the choice is a PDF file on A4 paper,
-// and the description says so.
+// The printer a program has chosen (in the printer choice dialog). With no
+// printer installed the choice is a PDF file on A4 paper, and the
+// description says so.
 
 #include <QString>
 
 #include <memory>
 
 class QPrinter;
-class QWidget;
 
 namespace tokki::platform {
 
@@ -33,9 +32,10 @@ class PrinterSetup {
     static bool AnyPrinterInstalled();
 
     PrinterDescription Describe() const;
-    // Qt's print dialog on the chosen printer; true when confirmed, and the
-    // choice is then the printer and paper set there.
-    bool RunDialog(QWidget* parent);
+    // The chosen printer's name; empty while the output is a PDF file.
+    QString PrinterName() const;
+    // Chooses an installed printer; false when there is none of that name.
+    bool SelectPrinter(const QString& name);
     QPrinter& printer() { return *printer_; }
 
   private:

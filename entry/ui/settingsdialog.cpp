@@ -5,6 +5,8 @@
 #include "entry/password.h"
 #include "entry/ui/windowlayout.h"
 #include "platform/messages.h"
+#include "platform/printerchoice.h"
+#include "platform/printers.h"
 #include "platform/printersetup.h"
 
 #include <QLabel>
@@ -40,7 +42,10 @@ TFormSettei::TFormSettei(EntryProgram& program, QWidget* parent)
     setFont(ui::WindowFont());
     setModal(false);
     runPrinterDialog = [](platform::PrinterSetup& printer, QWidget* owner) {
-        return printer.RunDialog(owner);
+        platform::SystemPrinters printers;
+        const std::optional<QString> name =
+            platform::ChoosePrinter(printers, printer.PrinterName(), owner);
+        return name && printer.SelectPrinter(*name);
     };
 
     Label1 = ui::PlaceLabel(this, QStringLiteral("Label1"),

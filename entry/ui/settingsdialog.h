@@ -37,8 +37,8 @@ class TFormSettei : public QDialog {
     void Button4Click(); // decode
     void Button5Click(); // encode
 
-    // The printer set-up dialog; true when confirmed. Qt's print dialog
-    // unless a test puts another in.
+    // The printer choice; true when a printer was chosen. The platform's
+    // printer choice dialog unless a test puts another in.
     std::function<bool(platform::PrinterSetup&, QWidget*)> runPrinterDialog;
 
   protected:

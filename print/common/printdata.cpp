@@ -19,6 +19,11 @@ QStringList MergeRepeatedItems(const QStringList& lines) {
     QStringList merged{header};
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
+        // A blank line carries no note. Kept, it would stand between two
+        // lines of one item, take the later line's text and stop the
+        // reading there, with every note after it lost.
+        if (TrimBlanks(line).isEmpty())
+            continue;
         // Only the prefix at the start of a line counts; the same characters
         // inside a note's text are text.
         if (prefix.size() == 18 && line.startsWith(prefix)) {
@@ -35,6 +40,18 @@ QStringList MergeRepeatedItems(const QStringList& lines) {
 }
 
 namespace {
+
+// The note text from character 27 on, at most kMaxNoteChars characters. A
+// surrogate pair is one character and is never cut in half.
+QString NoteText(const QString& line) {
+    qsizetype end = 26;
+    for (int n = 0; n < kMaxNoteChars && end < line.size(); ++n)
+        end +=
+            line[end].isHighSurrogate() && end + 1 < line.size() && line[end + 1].isLowSurrogate()
+                ? 2
+                : 1;
+    return line.mid(26, end - 26);
+}
 
 bool ReadNumber(const QString& text, int* value) {
     if (!IsWholeNumber(text))
@@ -73,17 +90,13 @@ PrintData ParsePrintData(const QStringList& fileLines) {
     const QStringList merged = MergeRepeatedItems(lines);
     for (qsizetype i = 1; i < merged.size(); ++i) {
         const QString& line = merged[i];
-        // A blank line inside the text carries no note; it is passed over
-        // rather than ending the reading and losing the notes after it.
-        if (TrimBlanks(line).isEmpty())
-            continue;
         int group = 0;
         int item = 0;
         if (!ReadNumber(line.mid(18, 2), &group) || !ReadNumber(line.mid(20, 2), &item)) {
             data.failed = true;
             return data;
         }
-        const QString text = line.mid(26, kMaxNoteChars);
+        const QString text = NoteText(line);
         data.notes << QStringLiteral("(%1-%2)").arg(group).arg(item) + kTau + text;
     }
     return data;

@@ -10,7 +10,7 @@ namespace tokki::print {
 
 // Separates the item label from the note text in laid-out lines.
 inline constexpr QChar kTau = QChar(0x03C4);
-// A note's text is cut to this many characters.
+// A note's text is cut to this many characters (a surrogate pair is one).
 constexpr int kMaxNoteChars = 2000;
 
 QString ReadFailedMessage(); // "印刷用データの読み込みに失敗しました。"
@@ -29,7 +29,7 @@ struct PrintData {
 // Joins consecutive item lines of one item code: the later line's text
 // directly follows the earlier one's. Lines are compared by the header's
 // first 18 characters (numbers and "-") at their start and the item code
-// after them.
+// after them. Blank lines after the header are left out first.
 QStringList MergeRepeatedItems(const QStringList& lines);
 
 // The lines of the file as read (header first).

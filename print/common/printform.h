@@ -7,8 +7,8 @@
 
 #include "platform/canvas.h"
 #include "platform/inifile.h"
+#include "print/common/drawtarget.h"
 
-#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -18,24 +18,6 @@ namespace tokki::print {
 
 class PrintShell;
 class TForm1;
-
-// Where a page is being drawn and with what scale.
-struct DrawTarget {
-    enum class Kind { Preview, Printer };
-    Kind kind = Kind::Preview;
-    // Device pixels per millimetre of the canvas drawn on.
-    double pxPerMmX = 96 / 25.4;
-    double pxPerMmY = 96 / 25.4;
-    // The corner of the printable area on the sheet, in mm: the printer's
-    // physical offset. Zero on the preview and in a PDF file. A form that
-    // places everything from the sheet's physical corner subtracts it.
-    QPointF physicalOffsetMm;
-    // The screen's pixels per mm, in which every width of the layout is
-    // measured, on the preview and on paper alike.
-    double screenPxPerMmX = 96 / 25.4;
-
-    bool onPrinter() const { return kind == Kind::Printer; }
-};
 
 // What the shell does after the settings dialog has closed.
 enum class AfterSettings {

@@ -32,6 +32,20 @@ bool IsLineStartForbidden(QChar c) {
     }
 }
 
+namespace {
+
+// True when unit i (0-based) is the second half of a surrogate pair.
+bool IsSecondHalf(const QString& s, qsizetype i) {
+    return i > 0 && i < s.size() && s[i].isLowSurrogate() && s[i - 1].isHighSurrogate();
+}
+
+// UTF-16 units of the character that starts at unit i.
+qsizetype CharacterLength(const QString& s, qsizetype i) {
+    return i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+} // namespace
+
 QString BreakLine(QString& s, platform::TextMeasurer& measurer, double pxPerMm, double T,
                   double W) {
     if (s.isEmpty())
@@ -44,7 +58,9 @@ QString BreakLine(QString& s, platform::TextMeasurer& measurer, double pxPerMm, 
     const double limit = (W - T) * 0.92;
     const qsizetype length = s.size();
     const qsizetype over = measurer.FirstPrefixOver(QStringView(s).mid(k + 1), limit, pxPerMm);
-    // b: 1-based position of the character that first passes the limit.
+    // b: 1-based position of the unit that first passes the limit. The
+    // measurer gives a surrogate pair its width on its second half, so b is
+    // then the pair's end; the character that passes starts at `first`.
     const qsizetype b = over == 0 ? length : k + 1 + over;
     QString line;
     if (b == length) {
@@ -52,11 +68,13 @@ QString BreakLine(QString& s, platform::TextMeasurer& measurer, double pxPerMm, 
         s.clear();
         return line;
     }
-    qsizetype take = IsLineStartForbidden(s[b - 1]) ? b : b - 1;
-    if (take < k + 2) {
+    const qsizetype first = IsSecondHalf(s, b - 1) ? b - 1 : b;
+    qsizetype take = IsLineStartForbidden(s[b - 1]) ? b : first - 1;
+    if (take < k + 1 + CharacterLength(s, k + 1)) {
         // A character wider than the limit still makes a line of its own,
         // with a closing mark after it rather than in front of the next.
-        take = k + 2;
+        // A surrogate pair is one character: both halves stay together.
+        take = k + 1 + CharacterLength(s, k + 1);
         if (take < length && IsLineStartForbidden(s[take]))
             ++take;
     }

@@ -37,7 +37,9 @@ void AddNote(RBoxAry& box, const QString& note, platform::TextMeasurer& measurer
 
 // The characters of a laid-out line and their positions in mm from the
 // text start: natural[i] is the right edge of the first i characters,
-// placed[i] where character i + 1 is drawn.
+// placed[i] where character i + 1 is drawn. Characters are counted in
+// UTF-16 units: a surrogate pair adds its whole width on its second unit
+// and is drawn whole at the place of its first.
 struct PlacedLine {
     QString LineChars;
     std::vector<double> natural;

@@ -9,6 +9,7 @@
 #include "entry/ui/settingsdialog.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "platform/printerchoice.h"
 #include "platform/printersetup.h"
 #include "startupfixture.h"
 
@@ -143,6 +144,17 @@ TEST(SettingsWindow, PrinterSizeReadsWithXThenWithTheMultiplicationSign) {
     // The tool below the client area stays hidden.
     EXPECT_FALSE(w.Button4->isVisible());
     EXPECT_FALSE(w.Edit5->isVisible());
+}
+
+TEST(SettingsWindow, PrinterButtonOpensThePrinterChoice) {
+    Program p;
+    TFormSettei w(p.program);
+    platform::RecordingPrinterChoice choice; // cancels
+    w.show();
+    const QString before = w.Label5->text();
+    w.Button2->click();
+    ASSERT_EQ(choice.offers.size(), 1u);
+    EXPECT_EQ(w.Label5->text(), before);
 }
 
 TEST(SettingsWindow, NoPrinterInstalledSaysSoAndDescribesThePdfOutput) {

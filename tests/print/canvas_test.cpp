@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <cmath>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tokki::test {
@@ -33,7 +36,7 @@ QRect InkBounds(const QImage& image) {
 
 TEST(PainterCanvasTest, DrawingALineAtOnceEqualsOneCallPerCharacter) {
     // The second text has a character the font lacks, drawn from a fallback font.
-    for (const QString text :
+    for (const QString& text :
          {QStringLiteral("右上肢に麻痺、(1-1)Ｂｅｄ。"), QStringLiteral("杖を使用☃する")}) {
         std::vector<int> xs;
         for (qsizetype i = 0; i < text.size(); ++i)
@@ -61,6 +64,167 @@ TEST(PainterCanvasTest, DrawingALineAtOnceEqualsOneCallPerCharacter) {
             EXPECT_LE(std::abs(a.bottom() - b.bottom()), 2) << text.toStdString() << " " << i;
         }
     }
+}
+
+// A 10-point text cell at (100, 40) on a grey ground of 600 dpi; the
+// character "一" leaves the corners of its cell free.
+QImage DrawOnGrey(const std::function<void(platform::Canvas&)>& paint) {
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.setDotsPerMeterX(23622);
+    image.setDotsPerMeterY(23622);
+    image.fill(QColor(160, 160, 160));
+    {
+        QPainter painter(&image);
+        platform::PainterCanvas canvas(painter, 600, 600);
+        canvas.SetFont(QStringLiteral("ＭＳ 明朝"), 10);
+        paint(canvas);
+    }
+    return image;
+}
+
+TEST(PainterCanvasTest, SolidBrushFillsEachTextCellAndClearBrushLeavesTheGround) {
+    const QColor grey(160, 160, 160);
+    struct Case {
+        const char* name;
+        std::function<void(platform::Canvas&)> text;
+    };
+    const Case cases[] = {
+        {"TextOut", [](platform::Canvas& c) { c.TextOut(100, 40, QStringLiteral("一一")); }},
+        {"TextOutEach",
+         [](platform::Canvas& c) {
+             c.TextOutEach(QStringLiteral("一一"), {100, 183}, 40);
+         }},
+    };
+    for (const Case& k : cases) {
+        const QImage solid = DrawOnGrey([&](platform::Canvas& c) {
+            c.SetBrush(Qt::white, false);
+            k.text(c);
+        });
+        const QImage clear = DrawOnGrey([&](platform::Canvas& c) {
+            c.SetBrush(Qt::white, true);
+            k.text(c);
+        });
+        // 10 points at 600 dpi: cells of about 83 pixels, two side by side.
+        for (const QPoint inside : {QPoint(104, 44), QPoint(250, 44), QPoint(104, 118)}) {
+            EXPECT_EQ(QColor(solid.pixel(inside)), QColor(Qt::white)) << k.name;
+            EXPECT_EQ(QColor(clear.pixel(inside)), grey) << k.name;
+        }
+        for (const QPoint outside : {QPoint(96, 44), QPoint(104, 36), QPoint(275, 44)}) {
+            EXPECT_EQ(QColor(solid.pixel(outside)), grey) << k.name;
+        }
+        // The character itself is drawn on both grounds.
+        EXPECT_FALSE(InkBounds(solid).isEmpty()) << k.name;
+        EXPECT_FALSE(InkBounds(clear).isEmpty()) << k.name;
+    }
+}
+
+// The runs of dark and light pixels along row y from x = from to x = to.
+struct Runs {
+    std::vector<int> dark, light;
+};
+Runs RunsAlong(const QImage& image, int y, int from, int to) {
+    Runs runs;
+    bool dark = qGray(image.pixel(from, y)) < 128;
+    int length = 0;
+    for (int x = from; x < to; ++x) {
+        const bool d = qGray(image.pixel(x, y)) < 128;
+        if (d != dark) {
+            (dark ? runs.dark : runs.light).push_back(length);
+            dark = d;
+            length = 0;
+        }
+        ++length;
+    }
+    return runs;
+}
+
+TEST(PainterCanvasTest, DottedRuleHasThePreviewsDotsInMillimetresOnEveryDevice) {
+    // The preview draws dots and gaps of one pixel at 96 dpi: 0.265 mm.
+    for (const double dpi : {96.0, 300.0, 600.0, 1200.0}) {
+        const double previewPixel = dpi / 96;
+        QImage image(1200, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            platform::PainterCanvas canvas(painter, dpi, dpi);
+            canvas.SetPen(Qt::black, 1, platform::PenStyle::Dot);
+            canvas.Line(0, 60, 1200, 60);
+        }
+        // Thick enough: at least one preview pixel across.
+        int thickness = 0;
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(0, y)) < 128)
+                ++thickness;
+        EXPECT_GE(thickness, std::floor(previewPixel)) << dpi;
+        EXPECT_LE(thickness, std::ceil(previewPixel) + 1) << dpi;
+
+        const Runs runs = RunsAlong(image, 60, 0, 1150);
+        ASSERT_GE(runs.dark.size(), 5u) << dpi;
+        // Dots and gaps of one preview pixel: each within a device pixel,
+        // and a dot with its gap two preview pixels on average.
+        double dots = 0, gaps = 0;
+        for (size_t i = 1; i + 1 < runs.dark.size(); ++i) {
+            EXPECT_NEAR(runs.dark[i], previewPixel, 1.0) << dpi << " dot " << i;
+            dots += runs.dark[i];
+        }
+        for (size_t i = 1; i + 1 < runs.light.size(); ++i) {
+            EXPECT_NEAR(runs.light[i], previewPixel, 1.0) << dpi << " gap " << i;
+            gaps += runs.light[i];
+        }
+        EXPECT_NEAR(dots / (runs.dark.size() - 2) + gaps / (runs.light.size() - 2),
+                    2 * previewPixel, 0.2)
+            << dpi;
+    }
+}
+
+TEST(PainterCanvasTest, WiderDottedPenKeepsItsWidthAndTheDotLength) {
+    QImage image(600, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        platform::PainterCanvas canvas(painter, 600, 600);
+        canvas.SetPen(Qt::black, 12, platform::PenStyle::Dot);
+        canvas.Line(0, 60, 600, 60);
+    }
+    int thickness = 0;
+    for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(0, y)) < 128)
+            ++thickness;
+    EXPECT_NEAR(thickness, 12, 1);
+    const Runs runs = RunsAlong(image, 60, 0, 580);
+    ASSERT_GE(runs.dark.size(), 5u);
+    EXPECT_NEAR(runs.dark[2], 6.25, 1.0);
+    EXPECT_NEAR(runs.light[2], 6.25, 1.0);
+}
+
+TEST(CanvasTest, CharacterOutsideTheBasicPlaneIsDrawnWhole) {
+    // 𠮷 is a surrogate pair: two UTF-16 units, one character.
+    const QString text = QStringLiteral("吉𠮷野");
+    ASSERT_EQ(text.size(), 4);
+    platform::RecordingCanvas canvas(600);
+    canvas.TextOutEach(text, {10, 20, 25, 30}, 5);
+    ASSERT_EQ(canvas.calls.size(), 3u);
+    EXPECT_EQ(canvas.Texts(), (QStringList{"吉", "𠮷", "野"}));
+    EXPECT_EQ(canvas.calls[1].x, 20);
+    EXPECT_EQ(canvas.calls[2].x, 30);
+
+    // On a device the pair makes the same marks as a text call of its own,
+    // not two replacement marks.
+    const QImage each = Draw([&](platform::Canvas& c) {
+        c.TextOutEach(text, {20, 120, 170, 220}, 50);
+    });
+    const QImage whole = Draw([&](platform::Canvas& c) {
+        c.TextOut(20, 50, QStringLiteral("吉"));
+        c.TextOut(120, 50, QStringLiteral("𠮷"));
+        c.TextOut(220, 50, QStringLiteral("野"));
+    });
+    const QRect pairCell(120, 0, 100, each.height());
+    const QRect a = InkBounds(each.copy(pairCell));
+    const QRect b = InkBounds(whole.copy(pairCell));
+    EXPECT_LE(std::abs(a.left() - b.left()), 2);
+    EXPECT_LE(std::abs(a.right() - b.right()), 2);
+    EXPECT_LE(std::abs(a.top() - b.top()), 2);
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), 2);
 }
 
 } // namespace

@@ -151,6 +151,69 @@ TEST(NotesEngineTest, ExtremeFontSizesStillEndAndKeepEveryCharacter) {
     EXPECT_EQ(canvas.Texts().size(), tinyLines[0].size() - 1);
 }
 
+// 𠮷 is outside the basic plane: a surrogate pair of two UTF-16 units that
+// is one character when measured, broken and drawn.
+TEST(NotesEngineTest, SurrogatePairIsOneCharacterAtEveryBreakAndWhenDrawn) {
+    const QString pair = QString::fromUcs4(U"\U00020BB7");
+    ASSERT_EQ(pair.size(), 2);
+    Engine e;
+    ASSERT_GT(e.TextWidthMm(pair), 0);
+    const QChar a(0x3042); // あ
+    const int n = e.Fitting(a);
+    const QString label = QStringLiteral("(1-1)") + kTau;
+    // The pair just before, at and just after the place where the line
+    // breaks, and with a closing mark after it.
+    for (int m = n - 2; m <= n + 1; ++m) {
+        for (const QString& after : {QString(), QStringLiteral("。")}) {
+            const QString text = QString(m, a) + pair + after + QString(30, a);
+            const QStringList lines = e.Lines(label + text);
+            ASSERT_GE(lines.size(), 2) << m;
+            QString joined;
+            for (const QString& line : lines) {
+                const QString t = TextOf(line);
+                ASSERT_FALSE(t.isEmpty()) << m;
+                EXPECT_FALSE(t.back().isHighSurrogate()) << m;
+                EXPECT_FALSE(t.front().isLowSurrogate()) << m;
+                joined += t;
+            }
+            EXPECT_EQ(joined, text) << m;
+            // The first line ends where the next character passes the limit.
+            const QString first = TextOf(lines[0]);
+            EXPECT_LE(e.TextWidthMm(after.isEmpty() ? first : first.chopped(1)), e.Limit()) << m;
+            const QString second = TextOf(lines[1]);
+            const QString next = second.left(second.front().isHighSurrogate() ? 2 : 1);
+            if (!print::IsLineStartForbidden(next[0])) {
+                EXPECT_GT(e.TextWidthMm(first + next), e.Limit()) << m;
+            }
+        }
+    }
+    // Wider than the whole line: the pair still makes a line of its own.
+    Engine huge(500);
+    EXPECT_EQ(huge.Lines(label + pair + "字"),
+              (QStringList{label + pair, kTau + QStringLiteral("字")}));
+
+    // Drawn as one text, at the place of its first half, never as halves.
+    const QString line = e.Lines(label + "吉" + pair + "野")[0];
+    platform::RecordingCanvas canvas(600);
+    print::PlacedLine scratch;
+    print::DrawLaidOutLine(e.box(), line, 40, canvas, 600 / 25.4, 600 / 25.4, e.measurer, kPxPerMm,
+                           scratch);
+    const QStringList texts = canvas.Texts();
+    EXPECT_EQ(texts.join(QString()), QStringLiteral("(1-1)吉") + pair + "野");
+    EXPECT_TRUE(texts.contains(pair));
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.size() == 1 && t[0].isSurrogate()) << t.toStdString();
+    // The pair's place is after 吉's and its width moves 野 along.
+    const auto at = [&](const QString& t) {
+        for (const auto& c : canvas.calls)
+            if (c.text == t)
+                return c.x;
+        return -1;
+    };
+    EXPECT_LT(at("吉"), at(pair));
+    EXPECT_LT(at(pair), at("野"));
+}
+
 TEST(NotesEngineTest, CharacterSumsGiveTheBreaksAndPlacesOfPrefixMeasuring) {
     QString text;
     for (int i = 0; i < 40; ++i)

@@ -46,6 +46,12 @@ TEST(PrintDataTest, JoinsConsecutiveLinesOfOneItemOnly) {
         {"the prefix inside a note's text is text",
          {ItemLine("0101", "a999995_0000000123-0101  00b"), ItemLine("0102", "c")},
          {Note("(1-1)", "a999995_0000000123-0101  00b"), Note("(1-2)", "c")}},
+        {"a blank line between two lines of one item is passed over",
+         {ItemLine("0101", "前半。"), "", ItemLine("0101", "後半。"), ItemLine("0102", "次。")},
+         {Note("(1-1)", "前半。後半。"), Note("(1-2)", "次。")}},
+        {"blank lines of spaces and tabs too, and after the header",
+         {"  ", ItemLine("0203", "a"), " \t", "", ItemLine("0203", "b"), ItemLine("0701", "c")},
+         {Note("(2-3)", "ab"), Note("(7-1)", "c")}},
     };
     for (const Case& c : cases) {
         const print::PrintData data = print::ParsePrintData(QStringList{HeaderLine()} + c.items);
@@ -65,6 +71,14 @@ TEST(PrintDataTest, FailureKeepsTheNotesBeforeIt) {
         print::ParsePrintData({HeaderLine(), ItemLine("0101", "残る。"), "999995_0000"});
     EXPECT_TRUE(shortLine.failed);
     EXPECT_EQ(shortLine.notes.size(), 1);
+}
+
+TEST(PrintDataTest, CutCountsASurrogatePairAsOneCharacter) {
+    const QString pair = QString::fromUcs4(U"\U00020BB7"); // 𠮷
+    const QString text = QString(1999, QChar(0x3042)) + pair + "x";
+    const print::PrintData data = print::ParsePrintData({HeaderLine(), ItemLine("0101", text)});
+    ASSERT_EQ(data.notes.size(), 1);
+    EXPECT_EQ(data.notes[0], Note("(1-1)", text.chopped(1)));
 }
 
 TEST(PrintDataTest, CutsLongNotesAndStripsTheTextAsAWhole) {
