@@ -1,25 +1,16 @@
 #include "print/tsukikage/settingsdialog.h"
 
 #include "base/basehelpers.h"
-#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/widgetplacement.h"
+#include "print/common/printshell.h"
 
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace tokki::print {
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place) {
     auto* edit = new QLineEdit(parent);
@@ -44,26 +35,23 @@ QString PenWidthRefusedMessage() {
     return QStringLiteral("罫線の太さには1から99までの整数を入力してください。");
 }
 
-TForm2::TForm2(TsukikageSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Tool), settings_(settings) {
+TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
+    : SettingsDialogBase(shell, window, Qt::Tool), settings_(settings) {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("印刷設定"));
-    setFont(platform::MakeFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(402, 248);
 
-    Button4 = MakeButton(this, "Button4", QStringLiteral("プリンタの変更"), {16, 8, 145, 33});
-    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる"), {304, 8, 75, 25});
+    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), {16, 8, 145, 33});
+    Button3 = AddButton("Button3", QStringLiteral("閉じる"), {304, 8, 75, 25});
     Label1 = MakeLabel(this, "Label1", QString(), {16, 48});
     Label6 = MakeLabel(this, "Label6", QStringLiteral("印刷位置の調整"), {208, 40});
     Label2 = MakeLabel(this, "Label2", QStringLiteral("上余白（-3で3mm狭くなる）"), {208, 59});
     Edit1 = MakeEdit(this, "Edit1", {232, 78, 41, 21});
     Label4 = MakeLabel(this, "Label4", QStringLiteral("mm"), {279, 80});
-    Button1 = MakeButton(this, "Button1", QStringLiteral("概況欄フォント変更"), {16, 98, 145, 33});
+    Button1 = AddButton("Button1", QStringLiteral("概況欄フォント変更"), {16, 98, 145, 33});
     Label3 = MakeLabel(this, "Label3", QStringLiteral("左余白（3で3mm広くなる）"), {208, 107});
     Edit2 = MakeEdit(this, "Edit2", {232, 126, 41, 21});
     Label5 = MakeLabel(this, "Label5", QStringLiteral("mm"), {279, 126});
-    Button2 =
-        MakeButton(this, "Button2", QStringLiteral("特記事項欄フォント変更"), {16, 159, 145, 33});
+    Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {16, 159, 145, 33});
     Label7 =
         MakeLabel(this, "Label7", QStringLiteral("罫線の太さの調整（印刷時のみ）"), {208, 168});
     Label8 = MakeLabel(this, "Label8", QStringLiteral("概況の枠"), {208, 187});
@@ -82,26 +70,10 @@ TForm2::TForm2(TsukikageSettings& settings, QWidget* parent)
     connect(Edit2, &QLineEdit::editingFinished, this, &TForm2::Edit2Exit);
     connect(Edit3, &QLineEdit::editingFinished, this, &TForm2::Edit3Exit);
     connect(Edit4, &QLineEdit::editingFinished, this, &TForm2::Edit4Exit);
-
-    chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, this);
-        if (!ok)
-            return std::nullopt;
-        return font;
-    };
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (parentWidget()) {
-        const QRect p = parentWidget()->frameGeometry();
-        move(p.center() - rect().center());
-    }
 }
 
 void TForm2::FormShow() {
-    Label1->setText(printerName ? printerName() : QString());
+    Label1->setText(shell().printerName());
     Label1->adjustSize();
     Edit1->setText(FormatMillimetres(settings_.offsetYMm));
     Edit2->setText(FormatMillimetres(settings_.offsetXMm));
@@ -145,14 +117,11 @@ void TForm2::Edit4Exit() {
 }
 
 void TForm2::ChooseFont(QString& name, int& size) {
-    const std::optional<QFont> chosen =
-        chooseFont ? chooseFont(platform::MakeFont(name, size)) : std::nullopt;
-    if (!chosen)
-        return;
-    // Only the face and the size are taken.
-    name = chosen->family();
-    if (chosen->pointSize() > 0)
-        size = chosen->pointSize();
+    // Only the face, under the system's name, and the size are taken.
+    if (const std::optional<FontChoice> chosen = ChangeFont(name, size)) {
+        name = chosen->name;
+        size = chosen->size;
+    }
 }
 
 void TForm2::Button1Click() {
@@ -164,11 +133,10 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button4Click() {
-    const QString name = choosePrinter ? choosePrinter() : QString();
+    // The printer prints from now on, and the preview's label shows it.
+    const QString name = ChangePrinter();
     if (name.isEmpty())
         return;
-    if (selectPrinter)
-        selectPrinter(name);
     Label1->setText(name);
     Label1->adjustSize();
 }

@@ -3,13 +3,8 @@
 // top and left margins and the two pen widths. Changes take effect in the
 // settings at once; the preview shows them after the window has closed.
 
+#include "print/common/settingsdialogbase.h"
 #include "print/tsukikage/tsukikagesettings.h"
-
-#include <QDialog>
-#include <QFont>
-
-#include <functional>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -17,10 +12,11 @@ class QPushButton;
 
 namespace tokki::print {
 
-class TForm2 : public QDialog {
+class TForm2 : public SettingsDialogBase {
     Q_OBJECT
   public:
-    TForm2(TsukikageSettings& settings, QWidget* parent = nullptr);
+    // `window`: the preview window the dialog is centred on.
+    TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window);
 
     QPushButton* Button4; // プリンタの変更
     QPushButton* Button3; // 閉じる
@@ -42,17 +38,6 @@ class TForm2 : public QDialog {
     QLineEdit* Edit4;     // Line Bun
     QLabel* Label11;      // 1が標準
 
-    // The program's side: the selected printer's name, and selecting one
-    // (which also updates the preview window's printer label and its
-    // resolution).
-    std::function<QString()> printerName;
-    std::function<void(const QString&)> selectPrinter;
-    // The printer set-up dialog: the chosen printer's name, or empty when
-    // cancelled. The font dialog: the chosen font, or nothing. Tests
-    // replace both.
-    std::function<QString()> choosePrinter;
-    std::function<std::optional<QFont>(const QFont& initial)> chooseFont;
-
     void FormShow();
 
   public slots:
@@ -66,7 +51,6 @@ class TForm2 : public QDialog {
     void Edit4Exit();
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
   private:

@@ -7,8 +7,6 @@
 #include "print/tsukikage/settingsdialog.h"
 #include "print/tsukikage/tsukikagedata.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -18,6 +16,10 @@ TsukikageForm::TsukikageForm() : layout_(measurer_) {}
 
 TsukikageForm::~TsukikageForm() {
     delete dialog_.data();
+}
+
+TForm2* TsukikageForm::settingsDialog() {
+    return dialog_.data();
 }
 
 void TsukikageForm::LoadSettings(const platform::IniFile& ini) {
@@ -53,25 +55,8 @@ void TsukikageForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarge
 }
 
 TForm2& TsukikageForm::Dialog(TForm1& window, PrintShell& shell) {
-    if (!dialog_) {
-        dialog_ = new TForm2(layout_.Settings, &window);
-        dialog_->printerName = [&shell] { return shell.printerName(); };
-        dialog_->selectPrinter = [&shell, &window](const QString& name) {
-            shell.SelectPrinter(name);
-            window.UpdatePrinterLabel();
-        };
-        TForm2* dialog = dialog_.data();
-        dialog_->choosePrinter = [dialog, &shell]() -> QString {
-            QPrinter printer;
-            if (!shell.printerName().isEmpty())
-                printer.setPrinterName(shell.printerName());
-            QPrintDialog setup(&printer, dialog);
-            setup.setWindowTitle(QStringLiteral("プリンタの設定"));
-            if (setup.exec() != QDialog::Accepted)
-                return {};
-            return printer.printerName();
-        };
-    }
+    if (!dialog_)
+        dialog_ = new TForm2(layout_.Settings, shell, &window);
     return *dialog_;
 }
 

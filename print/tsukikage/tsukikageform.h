@@ -20,7 +20,7 @@ class TsukikageForm : public PrintForm {
 
     TsukikageLayout& layout() { return layout_; }
     // The settings window, made at its first use; tests reach it here.
-    TForm2* settingsDialog() { return dialog_.data(); }
+    TForm2* settingsDialog();
     TForm2& Dialog(TForm1& window, PrintShell& shell);
 
     void SetupBoxes() override {} // this form has no text boxes

@@ -16,8 +16,8 @@ namespace {
 
 const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-tsukikage");
 
-struct Run {
-    explicit Run(const QStringList& record, const QStringList& general = {}) {
+struct PdfRun {
+    explicit PdfRun(const QStringList& record, const QStringList& general = {}) {
         runtime = PrivateRuntimeFolder(folder.path());
         EXPECT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
         data = WriteSurveyFile(folder.file("NinteiData/999995_0000000123.txt"), record);
@@ -51,7 +51,7 @@ TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
     QStringList record{Header("20200401")};
     for (int i = 1; i <= 100; ++i)
         record << Item("0101", QStringLiteral("各ページの記述%1。").arg(i));
-    Run run(record, {"家族と同居。"});
+    PdfRun run(record, {"家族と同居。"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(run.pdf);
     EXPECT_EQ(info.pages, 3);
@@ -89,14 +89,15 @@ TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
     const char* codes[] = {"0101", "0101", "0203", "0412", "0501", "0701"};
     int n = 0;
     for (const char* code : codes) {
-        const QString text = sample.repeated(1 + n % 5) + QString::number(++n);
+        ++n;
+        const QString text = sample.repeated(1 + n % 5) + QString::number(n);
         record << Item(code, text);
         expected += QStringLiteral("(%1-%2)")
                         .arg(QString(code).left(2).toInt())
                         .arg(QString(code).mid(2).toInt()) +
                     text;
     }
-    Run run(record, {"家族と同居。", "", "段差あり。"});
+    PdfRun run(record, {"家族と同居。", "", "段差あり。"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const QString all = run.AllText(ReadPdfInfo(run.pdf).pages);
     // Each note character, in order; nothing but the page's own texts
@@ -107,7 +108,7 @@ TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
         ASSERT_GE(found, 0) << "missing after " << all.mid(at, 20).toStdString();
         at = found + 1;
     }
-    EXPECT_EQ(all.count(QStringLiteral("麻痺")), expected.count(QStringLiteral("麻痺")));
+    EXPECT_EQ(all.count(QChar(u'杖')), expected.count(QChar(u'杖')));
 }
 
 TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
@@ -121,7 +122,7 @@ TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
     QStringList general;
     for (int i = 1; i <= 120; ++i)
         general << QStringLiteral("概況の%1行目。").arg(i);
-    Run run(record, general);
+    PdfRun run(record, general);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const int pages = ReadPdfInfo(run.pdf).pages;
     EXPECT_GT(pages, 60);
@@ -133,8 +134,8 @@ TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
 }
 
 TEST(TsukikageProcessTest, AReadingFailureIsOneMessageAndTheRestIsPrinted) {
-    Run run({Header(), Item("0101", "前の特記事項"), Item("ab01", "x"), Item("cd02", "y"),
-             Item("0202", "後の特記事項")});
+    PdfRun run({Header(), Item("0101", "前の特記事項"), Item("ab01", "x"), Item("cd02", "y"),
+                Item("0202", "後の特記事項")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     EXPECT_EQ(run.result.standardError.count("印刷用データの読み込みに失敗しました。"), 1)
         << run.result.standardError.toStdString();
