@@ -16,7 +16,7 @@ double RoundedPx(double mm, double pxPerMm) {
 
 } // namespace
 
-bool IsLineStartForbidden(QChar c) {
+bool ForbiddenAtLineStart(QChar c) {
     switch (c.unicode()) {
     case 0x3001: // 、
     case 0x3002: // 。
@@ -37,7 +37,7 @@ bool IsLineStartForbidden(QChar c) {
     }
 }
 
-bool IsLineEndForbidden(QChar c) {
+bool ForbiddenAtLineEnd(QChar c) {
     switch (c.unicode()) {
     case 0xFF08: // （
     case 0x300C: // 「
@@ -101,9 +101,9 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
         // stays on this line unless it is an opening bracket (never the only
         // character of a line, so a bracket wider than the room cannot loop).
         qsizetype next = crossing + 1;
-        if (IsLineEndForbidden(t[crossing]) && crossing > s)
+        if (ForbiddenAtLineEnd(t[crossing]) && crossing > s)
             next = crossing;
-        if (next < n && IsLineStartForbidden(t[next]))
+        if (next < n && ForbiddenAtLineStart(t[next]))
             ++next;
         // A character outside the basic plane is never cut in two.
         if (next < n && t[next].isLowSurrogate() && t[next - 1].isHighSurrogate())

@@ -14,8 +14,8 @@ namespace tokki::print {
 // Marks a line break inside a text while it is being broken.
 inline constexpr QChar kKappa = QChar(0x03BA);
 
-bool IsLineStartForbidden(QChar c); // "、" "。" "）" "」" ... may not begin a line
-bool IsLineEndForbidden(QChar c);   // "（" "「" "『" ... may not end a line
+bool ForbiddenAtLineStart(QChar c); // "、" "。" "）" "」" ... may not begin a line
+bool ForbiddenAtLineEnd(QChar c);   // "（" "「" "『" ... may not end a line
 
 // The width a line may have before its last character, in mm: the room from
 // left to right less the text's average character width (8 mm when the text

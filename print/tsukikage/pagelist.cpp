@@ -50,7 +50,7 @@ bool StartsUnit(const QString& entry) {
 
 } // namespace
 
-QString NoNotesText() {
+QString NoSpecialNoteText() {
     return QStringLiteral("特記事項なし");
 }
 QString NewPageText() {
@@ -76,7 +76,7 @@ QStringList BuildGroupList(const QStringList& noteLines) {
     for (int g = 1; g <= 7; ++g) {
         list << KomokuText() + QString::number(g);
         if (lines[static_cast<size_t>(g)].isEmpty() && !(g == 7 && !lines[0].isEmpty()))
-            list << NoNotesText();
+            list << NoSpecialNoteText();
         else
             list << lines[static_cast<size_t>(g)];
     }

@@ -18,9 +18,9 @@
 
 namespace tokki::print {
 
-QString NoNotesText(); // "特記事項なし"
-QString NewPageText(); // "NewPage"
-QString KomokuText();  // "Komoku"
+QString NoSpecialNoteText(); // "特記事項なし"
+QString NewPageText();       // "NewPage"
+QString KomokuText();        // "Komoku"
 
 // The laid-out note lines grouped under the seven headings: "Komoku" + g,
 // then the lines of the notes labelled with group g in file order, or

@@ -155,8 +155,8 @@ TEST(KinsokuBreakTest, ALongNoteBreaksIntoLinesThatKeepEveryCharacter) {
     EXPECT_GT(lines.size(), 30);
     for (const QString& line : lines) {
         ASSERT_FALSE(line.isEmpty());
-        EXPECT_FALSE(print::IsLineStartForbidden(line.front())) << line.toStdString();
-        EXPECT_FALSE(print::IsLineEndForbidden(line.back())) << line.toStdString();
+        EXPECT_FALSE(print::ForbiddenAtLineStart(line.front())) << line.toStdString();
+        EXPECT_FALSE(print::ForbiddenAtLineEnd(line.back())) << line.toStdString();
     }
 }
 

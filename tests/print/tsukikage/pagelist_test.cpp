@@ -49,7 +49,7 @@ QStringList Groups(const std::map<int, QStringList>& lines) {
     for (int g = 1; g <= 7; ++g) {
         list << QStringLiteral("Komoku%1").arg(g);
         const auto it = lines.find(g);
-        list << (it == lines.end() ? QStringList{print::NoNotesText()} : it->second);
+        list << (it == lines.end() ? QStringList{print::NoSpecialNoteText()} : it->second);
     }
     return list;
 }
@@ -90,7 +90,8 @@ TEST(TsukikageGroupListTest, EachNoteUnderItsGroupsHeading) {
 }
 
 TEST(TsukikageGroupListTest, HeightsInFrontOfEveryEntry) {
-    QStringList list{"Komoku1", "Komoku4", "Komoku7", Note(4, 1), T + "abc", print::NoNotesText()};
+    QStringList list{"Komoku1",  "Komoku4", "Komoku7",
+                     Note(4, 1), T + "abc", print::NoSpecialNoteText()};
     print::PutHeights(list);
     EXPECT_EQ(list, (QStringList{"8.0Komoku1", "9.9Komoku4", "8.0Komoku7", "5.3" + Note(4, 1),
                                  "5.3" + T + "abc", "5.3特記事項なし"}));
@@ -122,7 +123,7 @@ TEST(TsukikagePaginateTest, NotesAndHeadingsAreNeverSplitAtAPageEnd) {
     EXPECT_EQ(empty.PageOf(Note(1, 42)), 1);
     EXPECT_EQ(empty.PageOf("Komoku2"), 2);
     EXPECT_EQ(empty.entries[43].content, "Komoku2");
-    EXPECT_EQ(empty.entries[44], (Entry{2, print::NoNotesText()}));
+    EXPECT_EQ(empty.entries[44], (Entry{2, print::NoSpecialNoteText()}));
 }
 
 TEST(TsukikagePaginateTest, PagesAfterTheFirstHold251Millimetres) {
