@@ -14,20 +14,22 @@ QString Key(const QString& name) {
     return k.toCaseFolded();
 }
 
+struct Row {
+    const char* name;
+    const char* family;
+};
+
+// The first name of a family is the one it maps back to.
+constexpr Row kRows[] = {
+    {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"},   {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"MS PGothic", "IPAPGothic"},   {"ＭＳ 明朝", "IPAMincho"},   {"MS Mincho", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},  {"MS PMincho", "IPAPMincho"}, {"Tahoma", "IPAPGothic"},
+};
+
 const QHash<QString, QString>& Table() {
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> t;
-        const struct {
-            const char* name;
-            const char* family;
-        } rows[] = {
-            {"ＭＳ ゴシック", "IPAGothic"},    {"MS Gothic", "IPAGothic"},
-            {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-            {"ＭＳ 明朝", "IPAMincho"},        {"MS Mincho", "IPAMincho"},
-            {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
-            {"Tahoma", "IPAPGothic"},
-        };
-        for (const auto& row : rows)
+        for (const auto& row : kRows)
             t.insert(Key(QString::fromUtf8(row.name)), QString::fromLatin1(row.family));
         return t;
     }();
@@ -46,6 +48,14 @@ QFont Configure(QFont font, bool bold) {
 
 QString SubstituteFontFamily(const QString& name) {
     return Table().value(Key(name), name);
+}
+
+QString SystemFontName(const QString& family) {
+    const QString key = Key(family);
+    for (const auto& row : kRows)
+        if (Key(QString::fromLatin1(row.family)) == key)
+            return QString::fromUtf8(row.name);
+    return family;
 }
 
 QFont MakeFont(const QString& name, qreal pointSize, bool bold, bool italic, bool underline,

@@ -10,6 +10,11 @@ namespace tokki::platform {
 // The family that stands in for a font name of the system ("ＭＳ Ｐゴシック",
 // "Tahoma", ...); a name that the table does not know is kept.
 QString SubstituteFontFamily(const QString& name);
+// The reverse: the system's name for which `family` stands in ("IPAPMincho"
+// gives "ＭＳ Ｐ明朝"), so that a font chosen among the installed families is
+// stored under the name the other programs read. A family that stands in
+// for no name is its own name.
+QString SystemFontName(const QString& family);
 
 // A font by the system's name, with the substitute family, the size in
 // points and kerning switched off, so that the width of a text is the sum of

@@ -40,6 +40,10 @@ class PrinterJob : public PrintJob {
     Canvas& canvas() override { return *canvas_; }
     double DpiX() const override { return printer_.logicalDpiX(); }
     double DpiY() const override { return printer_.logicalDpiY(); }
+    // The painter's origin is the corner of the printable area.
+    QPointF PhysicalOffsetMm() const override {
+        return printer_.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+    }
     void NewPage() override { printer_.newPage(); }
     QString End() override {
         const bool ended = painter_.end();
@@ -91,13 +95,14 @@ class PdfJob : public PrintJob {
 
 class RecordingJob : public PrintJob {
   public:
-    RecordingJob(RecordingPrinters::Job& job, double dpi, QString refuseWith)
-        : job_(job), dpi_(dpi), refuseWith_(std::move(refuseWith)) {
+    RecordingJob(RecordingPrinters::Job& job, double dpi, QPointF offsetMm, QString refuseWith)
+        : job_(job), dpi_(dpi), offsetMm_(offsetMm), refuseWith_(std::move(refuseWith)) {
         NewPage();
     }
     Canvas& canvas() override { return *job_.sheets.back(); }
     double DpiX() const override { return dpi_; }
     double DpiY() const override { return dpi_; }
+    QPointF PhysicalOffsetMm() const override { return offsetMm_; }
     void NewPage() override { job_.sheets.push_back(std::make_unique<RecordingCanvas>(dpi_)); }
     QString End() override {
         job_.ended = true;
@@ -107,6 +112,7 @@ class RecordingJob : public PrintJob {
   private:
     RecordingPrinters::Job& job_;
     double dpi_;
+    QPointF offsetMm_;
     QString refuseWith_;
 };
 
@@ -181,7 +187,8 @@ PrinterInfo RecordingPrinters::Info(const QString& name) {
     PrinterInfo info;
     info.name = name;
     info.dpiX = info.dpiY = dpi;
-    info.printableAreaMm = QSizeF(210, 297);
+    info.physicalOffsetMm = physicalOffsetMm;
+    info.printableAreaMm = QSizeF(210 - 2 * physicalOffsetMm.x(), 297 - 2 * physicalOffsetMm.y());
     return info;
 }
 
@@ -196,7 +203,7 @@ std::unique_ptr<PrintJob> RecordingPrinters::BeginJob(const QString& printerName
     job->printerName = printerName;
     job->title = title;
     jobs.push_back(std::move(job));
-    return std::make_unique<RecordingJob>(*jobs.back(), dpi, refuseWith);
+    return std::make_unique<RecordingJob>(*jobs.back(), dpi, physicalOffsetMm, refuseWith);
 }
 
 std::unique_ptr<PrintJob> RecordingPrinters::BeginPdfJob(const QString& path, const QString& title,
@@ -205,7 +212,7 @@ std::unique_ptr<PrintJob> RecordingPrinters::BeginPdfJob(const QString& path, co
     job->pdfPath = path;
     job->title = title;
     jobs.push_back(std::move(job));
-    return std::make_unique<RecordingJob>(*jobs.back(), dpi, refuseWith);
+    return std::make_unique<RecordingJob>(*jobs.back(), dpi, QPointF(), refuseWith);
 }
 
 } // namespace tokki::platform

@@ -29,6 +29,9 @@ class PrintJob {
     virtual Canvas& canvas() = 0;
     virtual double DpiX() const = 0;
     virtual double DpiY() const = 0;
+    // The corner of the printable area on the sheet, in mm, where the
+    // canvas's origin lies: the printer's physical offset. None in a PDF file.
+    virtual QPointF PhysicalOffsetMm() const { return {}; }
     // Starts the next sheet.
     virtual void NewPage() = 0;
     // Sends the job; an error text when the system refused it or it failed.
@@ -83,6 +86,9 @@ class RecordingPrinters : public Printers {
     QStringList names;
     QString defaultName;
     double dpi = 600;
+    // The unprintable margin at the top left of every printer, in mm (a PDF
+    // file has none).
+    QPointF physicalOffsetMm;
     QString refuseWith; // when set, every job ends with this error
     std::vector<std::unique_ptr<Job>> jobs;
 

@@ -5,13 +5,17 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace tokki::print {
 namespace {
@@ -24,18 +28,26 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
+// Room kept right of the last control of the tool bar.
+constexpr int kToolBarEndMargin = 8;
+// The least height of the scroll box under the tool bar.
+constexpr int kLeastScrollHeight = 120;
+constexpr int kPanelHeight = 49;
+
 } // namespace
 
 TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
     setObjectName(QStringLiteral("TForm1"));
     setFont(platform::MakeFont(QStringLiteral("Tahoma"), 8));
-    resize(874, 630);
+    setWindowTitle(shell_.form().CreationCaption());
+    const QSize clientSize = shell_.form().ClientSize();
+    resize(clientSize);
     move(shell_.windowPos());
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setGeometry(0, 0, width(), 49);
+    Panel1->setGeometry(0, 0, clientSize.width(), kPanelHeight);
 
     SpeedButton1 =
         MakeButton(Panel1, "SpeedButton1", QStringLiteral("全ページ印刷"), {8, 4, 89, 33});
@@ -55,7 +67,8 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setGeometry(0, 49, 874, 581);
+    ScrollBox1->setGeometry(0, kPanelHeight, clientSize.width(),
+                            clientSize.height() - kPanelHeight);
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->viewport()->installEventFilter(this);
     ScrollContents = new QWidget;
@@ -66,6 +79,14 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
     Label3 = platform::PlaceLabel(ScrollContents, "Label3", QString(), {72, 48});
     Label3->hide();
     ScrollBox1->setWidget(ScrollContents);
+
+    // The panel across the top, the scroll box filling the rest.
+    Panel1->setFixedHeight(kPanelHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(ScrollBox1, 1);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
@@ -85,6 +106,19 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
                                             QStringLiteral("PDF (*.pdf)"));
     };
     shell_.form().CustomizeWindow(*this);
+    UpdateMinimumSize();
+}
+
+void TForm1::UpdateMinimumSize() {
+    int right = 0;
+    for (QWidget* child : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The printer name is cut to its room instead.
+        if (child == Label5 || child->isHidden())
+            continue;
+        right = std::max(right, child->geometry().right() + 1);
+    }
+    setMinimumSize(std::min(right + kToolBarEndMargin, shell_.form().ClientSize().width()),
+                   kPanelHeight + kLeastScrollHeight);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -96,25 +130,62 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    const bool first = !shell_.prepared();
     setWindowTitle(shell_.form().Caption());
     shell_.Prepare();
 
-    const QSize size = shell_.PageImageSize();
-    Image1->resize(size);
-    const int clientWidth = width();
-    Image1->move(size.width() < clientWidth ? (clientWidth - size.width()) / 2 : 0, Image1->y());
+    Image1->resize(shell_.PageImageSize());
     // 4 mm of scrollable space under the page.
     Label2->move(0, qRound(4 * shell_.ScreenPxPerMmY + Image1->y() + Image1->height()));
+    CentrePage();
+    UpdatePrinterLabel();
+    RenderCurrentPage();
+    shell_.form().PageCountChanged(*this, shell_.PageCount);
+    if (first)
+        shell_.form().WindowPrepared(*this);
+}
+
+void TForm1::CentrePage() {
+    if (!shell_.prepared())
+        return;
+    const int clientWidth = width();
+    const int left = Image1->width() < clientWidth ? (clientWidth - Image1->width()) / 2 : 0;
+    const int dx = left - Image1->x();
+    if (!pagePlaced_) {
+        // The first placement moves the page alone; the form places its own
+        // controls over the page from there.
+        Image1->move(left, Image1->y());
+        pagePlaced_ = true;
+    } else if (dx != 0) {
+        for (QWidget* child : ScrollContents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != Label2)
+                child->move(child->x() + dx, child->y());
+    }
     // As wide as the page and its left space: a vertical scroll bar must not
     // bring a horizontal one with it.
     ScrollContents->resize(Image1->x() + Image1->width(), Label2->y() + Label2->height());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    CentrePage();
     UpdatePrinterLabel();
-    RenderCurrentPage();
 }
 
 void TForm1::UpdatePrinterLabel() {
     const QString name = shell_.printerName();
-    Label5->setText(name.isEmpty() ? QStringLiteral("なし（PDFファイルに保存します）") : name);
+    const QString text = name.isEmpty() ? QStringLiteral("なし（PDFファイルに保存します）") : name;
+    // Up to the next control on its right, or to the window's edge.
+    int room = Panel1->width() - Label5->x() - kToolBarEndMargin;
+    for (QWidget* child : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = child->geometry();
+        if (child != Label5 && !child->isHidden() && g.x() > Label5->x() &&
+            g.bottom() >= Label5->y())
+            room = std::min(room, g.x() - Label5->x() - 4);
+    }
+    const QString shown = Label5->fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0));
+    Label5->setText(shown);
+    Label5->setToolTip(shown == text ? QString() : text);
     Label5->adjustSize();
 }
 
@@ -157,23 +228,36 @@ void TForm1::SpeedButton2Click() {
     PrintRange(shell_.CurrentPage, shell_.CurrentPage);
 }
 
-void TForm1::SpeedButton3Click() {
-    shell_.PreviousPage();
+void TForm1::ShowTurnedPage() {
     SpeedButton3->setEnabled(shell_.previousEnabled);
     SpeedButton4->setEnabled(shell_.nextEnabled);
     RenderCurrentPage();
+    // Every page is read from its top.
+    ScrollBox1->verticalScrollBar()->setValue(0);
+}
+
+void TForm1::SpeedButton3Click() {
+    shell_.PreviousPage();
+    ShowTurnedPage();
 }
 
 void TForm1::SpeedButton4Click() {
     shell_.NextPage();
-    SpeedButton3->setEnabled(shell_.previousEnabled);
-    SpeedButton4->setEnabled(shell_.nextEnabled);
-    RenderCurrentPage();
+    ShowTurnedPage();
 }
 
 void TForm1::SpeedButton6Click() {
-    const SettingsOutcome outcome = shell_.form().ShowSettings(this, shell_);
-    shell_.ApplySettingsOutcome(outcome);
+    switch (shell_.form().ShowSettings(*this, shell_)) {
+    case AfterSettings::PrepareAgain:
+        FormShow();
+        return;
+    case AfterSettings::LayOutAgain:
+        shell_.RelayOut();
+        shell_.form().PageCountChanged(*this, shell_.PageCount);
+        break;
+    case AfterSettings::Keep:
+        break;
+    }
     UpdatePrinterLabel();
     RenderCurrentPage();
 }
@@ -183,8 +267,11 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (shown_)
+    if (shown_ && !closed_) {
+        closed_ = true;
+        shell_.form().WindowClosing(*this);
         shell_.SaveSettings(pos());
+    }
     QWidget::closeEvent(event);
 }
 

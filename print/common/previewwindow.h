@@ -1,7 +1,10 @@
 #pragma once
 // The preview window of every print program: the tool bar with the print,
 // page and settings buttons, the printer label, and the page image in a
-// scroll box. The rules live in PrintShell; the form draws the pages.
+// scroll box. The rules live in PrintShell; the form draws the pages and
+// says the window's size, caption and any control it places differently.
+// The tool bar runs across the top and the scroll box fills the rest at any
+// window size; the window does not become narrower than its tool bar.
 
 #include "print/common/printshell.h"
 
@@ -47,11 +50,20 @@ class TForm1 : public QWidget {
     QLabel* Label2; // blank spacer under the page
     QLabel* Label3; // hidden
 
-    // Preparation when the window is first shown (and after the settings).
+    // Preparation when the window is first shown (and after the settings
+    // when the form asks for it).
     void FormShow();
     // Draws the current page on a white page image.
     void RenderCurrentPage();
+    // Label5 := the printer that printing uses (cut short with "…" where it
+    // would run under the next button; the whole name is its tool tip).
     void UpdatePrinterLabel();
+    // The page in the middle of the window when it is narrower, at the left
+    // edge otherwise. Once placed, the page takes the controls a form placed
+    // in the scroll box with it when the window's width changes.
+    void CentrePage();
+    // The smallest window that shows every control of the tool bar.
+    void UpdateMinimumSize();
     // Draws over the page image as it stands (a form showing a change at
     // once, before the page is drawn anew).
     void PaintOnPreview(
@@ -67,6 +79,7 @@ class TForm1 : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,10 +87,13 @@ class TForm1 : public QWidget {
   private:
     void PrintRange(int first, int last);
     void ScrollByWheel(int steps);
+    void ShowTurnedPage();
 
     PrintShell& shell_;
     QImage image_;
     bool shown_ = false;
+    bool closed_ = false;
+    bool pagePlaced_ = false;
     int wheelRest_ = 0;
 };
 

@@ -34,6 +34,13 @@ PrintProgramArgs ParsePrintArguments(const QStringList& arguments) {
     return args;
 }
 
+void SetUpPrintApplication() {
+    // The application's name, not its display name: Qt appends a display
+    // name to every window title, and the captions must read exactly as the
+    // forms give them. Message boxes take the name as their title.
+    QCoreApplication::setApplicationName(PrintApplicationTitle());
+}
+
 namespace {
 
 QSize ScreenSize() {
@@ -78,7 +85,7 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
         return kExitRefused;
     }
     PrintShell shell(form, printers, programFolder);
-    if (!shell.Create(args.dataPath, args.token, QSize(874, 630), ScreenSize()))
+    if (!shell.Create(args.dataPath, args.token, form.ClientSize(), ScreenSize()))
         return kExitRefused;
     if (args.batch())
         return RunBatch(args, shell);
@@ -96,7 +103,7 @@ int PrintProgramMain(int argc, char** argv,
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(PrintApplicationTitle());
+    SetUpPrintApplication();
     platform::LoadJapaneseQtTexts();
 
     platform::StderrMessageSink stderrSink;

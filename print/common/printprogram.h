@@ -44,6 +44,10 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
                     const QString& programFolder, const QString& lockFolder,
                     const std::function<int(PrintShell&)>& runWindow);
 
+// The application of a print program: its title "特記事項印刷" for message
+// boxes, window titles exactly as the forms give them.
+void SetUpPrintApplication();
+
 // main() of a print program.
 int PrintProgramMain(int argc, char** argv,
                      const std::function<std::unique_ptr<PrintForm>()>& makeForm);

@@ -30,14 +30,26 @@ QString PrintedMessage() {
 PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder)
     : form_(form), printers_(printers), programFolder_(programFolder) {}
 
+namespace {
+
+const QString kPositionSection = QStringLiteral("PrintForm");
+
+} // namespace
+
 bool PrintShell::Create(const QString& dataPath, const QString& token, QSize windowSize,
                         QSize screenSize) {
     dataPath_ = dataPath;
     token_ = token;
     form_.SetupBoxes();
-    windowPos_ = QPoint((screenSize.width() - windowSize.width()) / 2,
-                        (screenSize.height() - windowSize.height()) / 2);
-    form_.LoadSettings(platform::IniFile(iniPath()), windowPos_);
+    if (!windowSize.isValid())
+        windowSize = form_.ClientSize();
+    // Centred by default; every form shares the position of the last one.
+    const platform::IniFile ini(iniPath());
+    const int centredLeft = (screenSize.width() - windowSize.width()) / 2;
+    const int centredTop = (screenSize.height() - windowSize.height()) / 2;
+    windowPos_.setY(ini.ReadInteger(kPositionSection, QStringLiteral("Top"), centredTop));
+    windowPos_.setX(ini.ReadInteger(kPositionSection, QStringLiteral("Left"), centredLeft));
+    form_.LoadSettings(ini);
     CurrentPage = 1;
     PageCount = 1;
 
@@ -81,6 +93,29 @@ void PrintShell::Prepare() {
     prepared_ = true;
 }
 
+void PrintShell::RelayOut() {
+    PageCount = std::max(1, form_.RelayOut(*this));
+}
+
+DrawTarget PrintShell::PreviewTarget() const {
+    DrawTarget target;
+    target.kind = DrawTarget::Kind::Preview;
+    target.pxPerMmX = ScreenPxPerMmX;
+    target.pxPerMmY = ScreenPxPerMmY;
+    target.screenPxPerMmX = ScreenPxPerMmX;
+    return target;
+}
+
+DrawTarget PrintShell::PrinterTarget(const platform::PrintJob& job) const {
+    DrawTarget target;
+    target.kind = DrawTarget::Kind::Printer;
+    target.pxPerMmX = job.DpiX() / 25.4;
+    target.pxPerMmY = job.DpiY() / 25.4;
+    target.physicalOffsetMm = job.PhysicalOffsetMm();
+    target.screenPxPerMmX = ScreenPxPerMmX;
+    return target;
+}
+
 QSize PrintShell::PageImageSize() const {
     return QSize(static_cast<int>(std::lround(210 * ScreenPxPerMmX)),
                  static_cast<int>(std::lround(297 * ScreenPxPerMmY)));
@@ -97,7 +132,7 @@ QImage PrintShell::RenderPreviewPage(int page) {
     platform::PainterCanvas canvas(painter, ScreenPxPerMmX * 25.4, ScreenPxPerMmY * 25.4);
     canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
     canvas.SetBrush(Qt::white, false);
-    form_.DrawPage(page, canvas, ScreenPxPerMmX, ScreenPxPerMmY);
+    form_.DrawPage(page, canvas, PreviewTarget());
     return image;
 }
 
@@ -120,13 +155,14 @@ void PrintShell::NextPage() {
 }
 
 void PrintShell::DrawPages(platform::PrintJob& job, int first, int last) {
+    const DrawTarget target = PrinterTarget(job);
     for (int page = first; page <= last; ++page) {
         if (page > first)
             job.NewPage();
         platform::Canvas& canvas = job.canvas();
         canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
         canvas.SetBrush(Qt::white, false);
-        form_.DrawPage(page, canvas, job.DpiX() / 25.4, job.DpiY() / 25.4);
+        form_.DrawPage(page, canvas, target);
     }
 }
 
@@ -165,16 +201,11 @@ QString PrintShell::ExportPdf(const QString& path) {
     return job->End();
 }
 
-void PrintShell::ApplySettingsOutcome(const SettingsOutcome& outcome) {
-    if (outcome.prepareAgain)
-        Prepare();
-    else
-        PageCount = std::max(1, outcome.pageCount);
-}
-
 void PrintShell::SaveSettings(QPoint windowPos) {
     platform::IniFile ini(iniPath());
-    form_.SaveSettings(ini, windowPos);
+    ini.WriteInteger(kPositionSection, QStringLiteral("Top"), windowPos.y());
+    ini.WriteInteger(kPositionSection, QStringLiteral("Left"), windowPos.x());
+    form_.SaveSettings(ini);
 }
 
 } // namespace tokki::print

@@ -34,13 +34,22 @@ class PrintShell {
 
     // Creating the window: boxes, settings, then the token and the data
     // file checks with their messages. False when the start is refused.
+    // The window position comes from [PrintForm] Top and Left, centred on
+    // the screen by default for a window of windowSize (the form's client
+    // area when not given).
     bool Create(const QString& dataPath, const QString& token, QSize windowSize, QSize screenSize);
+    bool Create(const QString& dataPath, const QString& token, QSize screenSize) {
+        return Create(dataPath, token, QSize(), screenSize);
+    }
     QPoint windowPos() const { return windowPos_; }
 
     // Preparing the preview: device factors, the printer (the system default
     // the first time, the one selected afterwards), reading and layout.
     void Prepare();
     bool prepared() const { return prepared_; }
+    // After the settings dialog of a form that lays its texts out again
+    // without reading the data file: the form's RelayOut and the page count.
+    void RelayOut();
 
     int CurrentPage = 1;
     int PageCount = 1;
@@ -57,6 +66,10 @@ class PrintShell {
     // with page `page` drawn on it.
     QSize PageImageSize() const;
     QImage RenderPreviewPage(int page);
+    // What DrawPage is told: the preview at the screen's resolution, or a
+    // print job at its own with the printer's physical offset.
+    DrawTarget PreviewTarget() const;
+    DrawTarget PrinterTarget(const platform::PrintJob& job) const;
 
     // Page navigation; the buttons disable themselves at either end.
     void PreviousPage();
@@ -71,10 +84,8 @@ class PrintShell {
     // Every page as printed pages into a PDF file; an error text or empty.
     QString ExportPdf(const QString& path);
 
-    // The settings button's aftermath.
-    void ApplySettingsOutcome(const SettingsOutcome& outcome);
-
-    // Closing: the form's settings with the window's position.
+    // Closing: the window's position in [PrintForm] Top and Left, then the
+    // form's own settings.
     void SaveSettings(QPoint windowPos);
 
   private:

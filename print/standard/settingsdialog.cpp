@@ -1,8 +1,6 @@
 #include "print/standard/settingsdialog.h"
 
-#include "platform/fonts.h"
 #include "platform/inifile.h"
-#include "platform/printerchoice.h"
 #include "platform/widgetplacement.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
@@ -10,38 +8,21 @@
 #include "print/standard/standardsettings.h"
 
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
 
 namespace tokki::print {
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
-    : QDialog(parent, Qt::Tool), form_(form), shell_(shell) {
+    : SettingsDialogBase(shell, parent, Qt::Tool), form_(form) {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("印刷設定"));
-    setFont(platform::MakeFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(340, 178);
 
-    Button4 = MakeButton(this, "Button4", QStringLiteral("プリンタの変更"), {8, 8, 145, 33});
-    Button3 = MakeButton(this, "Button3", QStringLiteral("閉じる"), {246, 8, 75, 25});
+    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), {8, 8, 145, 33});
+    Button3 = AddButton("Button3", QStringLiteral("閉じる"), {246, 8, 75, 25});
     Label1 = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
-    Button2 =
-        MakeButton(this, "Button2", QStringLiteral("特記事項欄フォント変更"), {8, 88, 145, 33});
-    CheckBox1 = new QCheckBox(QStringLiteral("調査日を和暦で印刷"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(195, 96, 137, 17);
+    Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 88, 145, 33});
+    CheckBox1 = AddCheckBox("CheckBox1", QStringLiteral("調査日を和暦で印刷"), {195, 96, 137, 17});
     Label3 = platform::PlaceLabel(this, "Label3", QString(), {16, 133});
     Label4 = platform::PlaceLabel(this, "Label4", QString(), {16, 152});
     Label5 = platform::PlaceLabel(this, "Label5", QStringLiteral("ポイント"), {53, 152});
@@ -50,33 +31,13 @@ TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
-
-    choosePrinter = [this]() -> QString {
-        return platform::ChoosePrinter(shell_.printers(), shell_.printerName(), this)
-            .value_or(QString());
-    };
-    chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, this);
-        if (!ok)
-            return std::nullopt;
-        return font;
-    };
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (parentWidget()) {
-        const QRect p = parentWidget()->frameGeometry();
-        move(p.center() - rect().center());
-    }
 }
 
 void TForm2::FormShow() {
-    Label1->setText(shell_.printerName());
+    Label1->setText(shell().printerName());
     Label1->adjustSize();
     ShowFont();
-    const platform::IniFile ini(shell_.iniPath());
+    const platform::IniFile ini(shell().iniPath());
     // Setting the state runs the click handler when it changes it.
     CheckBox1->setChecked(ReadEraSwitch(ini));
 }
@@ -90,30 +51,22 @@ void TForm2::ShowFont() {
 }
 
 void TForm2::Button4Click() {
-    const QString name = choosePrinter ? choosePrinter() : QString();
+    const QString name = ChangePrinter();
     if (name.isEmpty())
         return;
-    shell_.SelectPrinter(name);
     Label1->setText(name);
     Label1->adjustSize();
 }
 
 void TForm2::Button2Click() {
-    RBoxAry& box = form_.layout().NotesBox();
-    const QFont initial = platform::MakeFont(box.FontName, box.FontSize);
-    const std::optional<QFont> chosen = chooseFont ? chooseFont(initial) : std::nullopt;
-    if (!chosen)
-        return;
     // Only the face and the size: the notes stay regular.
-    box.FontName = CutFontName(chosen->family());
-    if (chosen->pointSize() > 0)
-        box.FontSize = chosen->pointSize();
-    ShowFont();
+    if (ChangeBoxFont(form_.layout().NotesBox()))
+        ShowFont();
 }
 
 void TForm2::CheckBox1Click() {
     form_.layout().EraDate = CheckBox1->isChecked();
-    if (auto* preview = qobject_cast<TForm1*>(parentWidget())) {
+    if (TForm1* preview = previewWindow()) {
         preview->PaintOnPreview([this](platform::Canvas& canvas, double x, double y) {
             form_.layout().DrawSurveyDate(canvas, x, y);
         });
@@ -125,7 +78,7 @@ void TForm2::Button3Click() {
 }
 
 void TForm2::done(int result) {
-    platform::IniFile ini(shell_.iniPath());
+    platform::IniFile ini(shell().iniPath());
     WriteEraSwitch(ini, CheckBox1->isChecked());
     QDialog::done(result);
 }

@@ -2,11 +2,7 @@
 // The settings dialog of the standard form: the printer, the notes font and
 // the era form of the survey date.
 
-#include <QDialog>
-#include <QFont>
-
-#include <functional>
-#include <optional>
+#include "print/common/settingsdialogbase.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +13,7 @@ namespace tokki::print {
 class PrintShell;
 class StandardForm;
 
-class TForm2 : public QDialog {
+class TForm2 : public SettingsDialogBase {
     Q_OBJECT
   public:
     TForm2(StandardForm& form, PrintShell& shell, QWidget* parent);
@@ -31,11 +27,6 @@ class TForm2 : public QDialog {
     QLabel* Label4;       // font size
     QLabel* Label5;       // ポイント
 
-    // The printer set-up dialog: the chosen printer's name, or empty when
-    // cancelled. The font dialog: the chosen font, or nothing.
-    std::function<QString()> choosePrinter;
-    std::function<std::optional<QFont>(const QFont& initial)> chooseFont;
-
     void FormShow();
 
   public slots:
@@ -45,15 +36,12 @@ class TForm2 : public QDialog {
     void CheckBox1Click();
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
   private:
     void ShowFont();
 
     StandardForm& form_;
-    PrintShell& shell_;
-    bool filling_ = false;
 };
 
 } // namespace tokki::print

@@ -1,13 +1,14 @@
 #include "print/standard/standardform.h"
 
 #include "platform/messages.h"
+#include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
 #include "print/standard/settingsdialog.h"
 #include "print/standard/standardsettings.h"
 
 namespace tokki::print {
 
-StandardForm::StandardForm() : layout_(measurer_, measurer_.PixelsPerInch() / 25.4) {}
+StandardForm::StandardForm() = default;
 
 StandardForm::~StandardForm() {
     delete dialog_.data();
@@ -21,16 +22,16 @@ void StandardForm::SetupBoxes() {
     layout_.SetupBoxes();
 }
 
-void StandardForm::LoadSettings(const platform::IniFile& ini, QPoint& windowPos) {
+void StandardForm::LoadSettings(const platform::IniFile& ini) {
     iniPath_ = ini.path();
-    print::LoadSettings(ini, windowPos, layout_.NotesBox());
+    print::LoadSettings(ini, layout_.NotesBox());
     // The date is printed in the form chosen last, also before the dialog
     // has been opened in this run.
     layout_.EraDate = ReadEraSwitch(ini);
 }
 
-void StandardForm::SaveSettings(platform::IniFile& ini, QPoint windowPos) {
-    print::SaveSettings(ini, windowPos, layout_.NotesBox());
+void StandardForm::SaveSettings(platform::IniFile& ini) {
+    print::SaveSettings(ini, layout_.NotesBox());
 }
 
 QString StandardForm::Caption() const {
@@ -38,7 +39,8 @@ QString StandardForm::Caption() const {
 }
 
 int StandardForm::PrepareContents(PrintShell& shell) {
-    layout_.SetScreenPxPerMm(shell.ScreenPxPerMmX);
+    // The shell's measurer serves the layout and the drawing.
+    layout_.UseMeasurer(shell.measurer(), shell.ScreenPxPerMmX);
     const PrintData data = ReadPrintData(shell.dataPath());
     // The notes read before a failure are laid out and printed.
     const int pages = layout_.Layout(data);
@@ -47,8 +49,8 @@ int StandardForm::PrepareContents(PrintShell& shell) {
     return pages;
 }
 
-void StandardForm::DrawPage(int page, platform::Canvas& canvas, double pxPerMmX, double pxPerMmY) {
-    layout_.DrawPage(page, canvas, pxPerMmX, pxPerMmY);
+void StandardForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
+    layout_.DrawPage(page, canvas, target.pxPerMmX, target.pxPerMmY);
 }
 
 TForm2& StandardForm::Dialog(QWidget* parent, PrintShell& shell) {
@@ -57,11 +59,11 @@ TForm2& StandardForm::Dialog(QWidget* parent, PrintShell& shell) {
     return *dialog_;
 }
 
-SettingsOutcome StandardForm::ShowSettings(QWidget* parent, PrintShell& shell) {
-    TForm2& dialog = Dialog(parent, shell);
+AfterSettings StandardForm::ShowSettings(TForm1& window, PrintShell& shell) {
+    TForm2& dialog = Dialog(&window, shell);
     dialog.FormShow();
     dialog.exec();
-    return SettingsOutcome{};
+    return AfterSettings::PrepareAgain;
 }
 
 } // namespace tokki::print

@@ -1,7 +1,6 @@
 #pragma once
 // The standard form (標準様式) as the print shell sees it.
 
-#include "platform/textmeasurer.h"
 #include "print/common/printform.h"
 #include "print/standard/standardpage.h"
 
@@ -22,17 +21,20 @@ class StandardForm : public PrintForm {
     QString iniPath() const { return iniPath_; }
 
     void SetupBoxes() override;
-    void LoadSettings(const platform::IniFile& ini, QPoint& windowPos) override;
-    void SaveSettings(platform::IniFile& ini, QPoint windowPos) override;
+    void LoadSettings(const platform::IniFile& ini) override;
+    void SaveSettings(platform::IniFile& ini) override;
     QString Caption() const override;
     int PrepareContents(PrintShell& shell) override;
-    void DrawPage(int page, platform::Canvas& canvas, double pxPerMmX, double pxPerMmY) override;
-    SettingsOutcome ShowSettings(QWidget* parent, PrintShell& shell) override;
+    // Drawn from the corner of the printable area, on paper as on the
+    // preview: the standard form makes no correction for the printer's
+    // unprintable margin.
+    void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
+    // The data file is read and laid out again after the dialog.
+    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
     // Makes the dialog without showing it.
     TForm2& Dialog(QWidget* parent, PrintShell& shell);
 
   private:
-    platform::TextMeasurer measurer_;
     StandardLayout layout_;
     QString iniPath_;
     // Owned by the preview window it belongs to, which may go first.

@@ -73,7 +73,7 @@ QString SurveyDateText(const PrintData& data, bool eraDate) {
 }
 
 StandardLayout::StandardLayout(platform::TextMeasurer& measurer, double screenPxPerMmX)
-    : measurer_(measurer), screenPxPerMmX_(screenPxPerMmX) {
+    : measurer_(&measurer), screenPxPerMmX_(screenPxPerMmX) {
     SetupBoxes();
 }
 
@@ -102,9 +102,9 @@ int StandardLayout::Layout(const PrintData& data) {
     Data = data;
     RBoxAry& box = NotesBox();
     box.LineData.clear();
-    SetHangingIndent(box, measurer_, screenPxPerMmX_);
+    SetHangingIndent(box, *measurer_, screenPxPerMmX_);
     for (const QString& note : data.notes)
-        AddNote(box, note, measurer_, screenPxPerMmX_);
+        AddNote(box, note, *measurer_, screenPxPerMmX_);
     InsertGroupMarks();
     PageCount = Paginate(box.LineData) + 1;
     return PageCount;
@@ -173,7 +173,7 @@ void StandardLayout::DrawPage(int page, platform::Canvas& canvas, double pxPerMm
             DrawGroupHeading(entry[1].digitValue(), entry.mid(2, 2) == QLatin1String("YE"), canvas,
                              y, 20, pxPerMmX, pxPerMmY);
         } else {
-            DrawLaidOutLine(box, entry, y, canvas, pxPerMmX, pxPerMmY, measurer_, screenPxPerMmX_,
+            DrawLaidOutLine(box, entry, y, canvas, pxPerMmX, pxPerMmY, *measurer_, screenPxPerMmX_,
                             scratch_);
         }
         y += height;

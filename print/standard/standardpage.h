@@ -25,6 +25,8 @@ QString SurveyDateText(const PrintData& data, bool eraDate);
 
 class StandardLayout {
   public:
+    // Without a measurer until UseMeasurer gives one (before any layout).
+    StandardLayout() { SetupBoxes(); }
     StandardLayout(platform::TextMeasurer& measurer, double screenPxPerMmX);
 
     BoxAry BoxAry_;
@@ -37,6 +39,11 @@ class StandardLayout {
     // InitBoxes and the notes box of the standard form.
     void SetupBoxes();
     void SetScreenPxPerMm(double screenPxPerMmX) { screenPxPerMmX_ = screenPxPerMmX; }
+    // The measurer of the layout and the drawing, in the screen's pixels.
+    void UseMeasurer(platform::TextMeasurer& measurer, double screenPxPerMmX) {
+        measurer_ = &measurer;
+        screenPxPerMmX_ = screenPxPerMmX;
+    }
 
     // Empties the box and lays out the data's notes: the hanging indent,
     // every note, the group marks and the page breaks; the page count.
@@ -54,8 +61,8 @@ class StandardLayout {
     void DrawSurveyDate(platform::Canvas& canvas, double pxPerMmX, double pxPerMmY);
 
   private:
-    platform::TextMeasurer& measurer_;
-    double screenPxPerMmX_;
+    platform::TextMeasurer* measurer_ = nullptr;
+    double screenPxPerMmX_ = 96 / 25.4;
     PlacedLine scratch_;
 };
 

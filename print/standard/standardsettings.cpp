@@ -6,19 +6,13 @@ QString DefaultNotesFont() {
     return QStringLiteral("ＭＳ Ｐ明朝");
 }
 
-void LoadSettings(const platform::IniFile& ini, QPoint& windowPos, RBoxAry& notesBox) {
-    windowPos.setY(
-        ini.ReadInteger(QStringLiteral("PrintForm"), QStringLiteral("Top"), windowPos.y()));
-    windowPos.setX(
-        ini.ReadInteger(QStringLiteral("PrintForm"), QStringLiteral("Left"), windowPos.x()));
+void LoadSettings(const platform::IniFile& ini, RBoxAry& notesBox) {
     notesBox.FontSize = ini.ReadInteger(QStringLiteral("Bikou"), QStringLiteral("Size"), 10);
     notesBox.FontName = CutFontName(
         ini.ReadString(QStringLiteral("Bikou"), QStringLiteral("Font"), DefaultNotesFont()));
 }
 
-void SaveSettings(platform::IniFile& ini, QPoint windowPos, const RBoxAry& notesBox) {
-    ini.WriteInteger(QStringLiteral("PrintForm"), QStringLiteral("Top"), windowPos.y());
-    ini.WriteInteger(QStringLiteral("PrintForm"), QStringLiteral("Left"), windowPos.x());
+void SaveSettings(platform::IniFile& ini, const RBoxAry& notesBox) {
     ini.WriteInteger(QStringLiteral("Bikou"), QStringLiteral("Size"), notesBox.FontSize);
     ini.WriteString(QStringLiteral("Bikou"), QStringLiteral("Font"), notesBox.FontName);
 }

@@ -8,7 +8,12 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,101 @@ TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
     EXPECT_TRUE(info.title == "Tokki" || info.title == "(Tokki)") << info.title.toStdString();
     EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
     QFile::remove(pdf);
+}
+
+// An X display of the test's own (Xvfb on a free display number).
+class VirtualDisplay {
+  public:
+    ~VirtualDisplay() {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            server_.waitForFinished(5000);
+        }
+    }
+    bool Start() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return false;
+        for (int n = 91; n < 140; ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket))
+                continue;
+            server_.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"});
+            QElapsedTimer clock;
+            clock.start();
+            while (server_.state() != QProcess::NotRunning && !QFile::exists(socket) &&
+                   clock.elapsed() < 10000)
+                server_.waitForFinished(100);
+            if (server_.state() != QProcess::NotRunning && QFile::exists(socket)) {
+                name_ = QStringLiteral(":%1").arg(n);
+                return true;
+            }
+        }
+        return false;
+    }
+    const QString& name() const { return name_; }
+
+  private:
+    QProcess server_;
+    QString name_;
+};
+
+// The names of the windows of a process on a display, by xdotool.
+QStringList WindowNames(const QString& display, qint64 pid) {
+    const auto run = [&](const QStringList& arguments) {
+        QProcess xdotool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        xdotool.setProcessEnvironment(env);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        xdotool.waitForFinished(10000);
+        return QString::fromUtf8(xdotool.readAllStandardOutput());
+    };
+    QStringList names;
+    const QStringList ids =
+        run({"search", "--pid", QString::number(pid)}).split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        const QString name = run({"getwindowname", id}).chopped(1);
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+// The window system shows the caption exactly as the form gives it: no
+// application name after it.
+TEST(PrintProcessTest, TheWindowTitleOnTheDisplayIsTheFormsCaptionExactly) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    VirtualDisplay display;
+    if (!display.Start())
+        GTEST_SKIP() << "no Xvfb display could be started";
+    TempFolder folder;
+    const QString runtime = PrivateRuntimeFolder(folder.path());
+    const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(1, "x"));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display.name());
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    program.setProcessEnvironment(env);
+    program.start(kProgram, {data, LaunchToken()});
+    ASSERT_TRUE(program.waitForStarted());
+    QStringList names;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+        names = WindowNames(display.name(), program.processId());
+        if (!names.filter(QStringLiteral("テスト様式")).isEmpty())
+            break;
+        QThread::msleep(200);
+    }
+    program.kill();
+    program.waitForFinished(5000);
+    EXPECT_TRUE(names.contains(QStringLiteral("テスト様式 プレビュー")))
+        << names.join(" | ").toStdString();
 }
 
 } // namespace

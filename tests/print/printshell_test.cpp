@@ -225,7 +225,7 @@ TEST(PreviewWindowTest, SettingsKeepThePageAndTheChosenPrinter) {
     f.form.onSettings = [&](print::PrintShell& shell) {
         shell.SelectPrinter("Other");
         WriteSurveyFile(f.dataPath, RecordLines(1, "x"));
-        return print::SettingsOutcome{};
+        return print::AfterSettings::PrepareAgain;
     };
     window.SpeedButton6->click();
     EXPECT_EQ(f.form.settingsShown, 1);
@@ -274,9 +274,11 @@ TEST(PreviewWindowTest, AFormMayLayItselfOutAfterItsSettings) {
     print::TForm1 window(f.shell);
     window.show();
     ASSERT_EQ(f.form.prepareCount, 1);
-    f.form.onSettings = [](print::PrintShell&) { return print::SettingsOutcome{false, 7}; };
+    f.form.relaidPages = 7;
+    f.form.onSettings = [](print::PrintShell&) { return print::AfterSettings::LayOutAgain; };
     window.SpeedButton6->click();
     EXPECT_EQ(f.form.prepareCount, 1); // the data file is not read again
+    EXPECT_EQ(f.form.relayOuts, 1);
     EXPECT_EQ(f.shell.PageCount, 7);
 }
 

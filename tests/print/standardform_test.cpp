@@ -54,9 +54,7 @@ TEST(StandardSettingsTest, DefaultsAndALongFontNameCutTo31Bytes) {
     TempFolder folder;
     platform::IniFile ini(folder.file("control.ini"));
     print::RBoxAry box;
-    QPoint pos(11, 22);
-    print::LoadSettings(ini, pos, box);
-    EXPECT_EQ(pos, QPoint(11, 22));
+    print::LoadSettings(ini, box);
     EXPECT_EQ(box.FontSize, 10);
     EXPECT_EQ(box.FontName, "ＭＳ Ｐ明朝");
     EXPECT_FALSE(print::ReadEraSwitch(ini));
@@ -64,12 +62,10 @@ TEST(StandardSettingsTest, DefaultsAndALongFontNameCutTo31Bytes) {
     const QString longName = QStringLiteral("とても長い名前のフォントファミリー名です");
     ini.WriteString("Bikou", "Font", longName);
     ini.WriteInteger("Bikou", "Size", 12);
-    ini.WriteInteger("PrintForm", "Top", 5);
-    print::LoadSettings(ini, pos, box);
+    print::LoadSettings(ini, box);
     EXPECT_EQ(box.FontName, longName.left(15));
     EXPECT_EQ(box.FontSize, 12);
-    EXPECT_EQ(pos, QPoint(11, 5));
-    print::SaveSettings(ini, pos, box);
+    print::SaveSettings(ini, box);
     EXPECT_EQ(ini.ReadString("Bikou", "Font", ""), longName.left(15));
 }
 
@@ -92,21 +88,22 @@ TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextPro
                 return std::optional<QFont>(bold);
             };
             dialog.Button2->click();
-            EXPECT_EQ(dialog.Label3->text(), "IPAGothic");
+            // The face under the name the other programs read.
+            EXPECT_EQ(dialog.Label3->text(), "ＭＳ ゴシック");
             EXPECT_EQ(dialog.Label4->text(), "14");
         });
         const print::RBoxAry& box = f.form.layout().NotesBox();
-        EXPECT_EQ(box.FontName, "IPAGothic");
+        EXPECT_EQ(box.FontName, "ＭＳ ゴシック");
         EXPECT_EQ(box.FontSize, 14);
         EXPECT_GT(box.TabLength, tabBefore); // laid out again with the new font
 
         platform::RecordingCanvas canvas(96);
-        f.form.DrawPage(1, canvas, 96 / 25.4, 96 / 25.4);
+        f.form.DrawPage(1, canvas, f.shell.PreviewTarget());
         bool sawNote = false;
         for (const auto& c : canvas.calls) {
             if (c.text == "麻") {
                 sawNote = true;
-                EXPECT_EQ(c.fontName, "IPAGothic");
+                EXPECT_EQ(c.fontName, "ＭＳ ゴシック");
                 EXPECT_EQ(c.fontSize, 14);
                 EXPECT_EQ(c.styles, platform::FontStyles{});
             }
@@ -117,9 +114,8 @@ TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextPro
     // The next print program that reads [Bikou] starts with that font.
     print::StandardForm next;
     next.SetupBoxes();
-    QPoint pos;
-    next.LoadSettings(f.ini(), pos);
-    EXPECT_EQ(next.layout().NotesBox().FontName, "IPAGothic");
+    next.LoadSettings(f.ini());
+    EXPECT_EQ(next.layout().NotesBox().FontName, "ＭＳ ゴシック");
     EXPECT_EQ(next.layout().NotesBox().FontSize, 14);
     EXPECT_TRUE(sink.texts.isEmpty());
 }
@@ -145,13 +141,18 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
         EXPECT_EQ(choice.offers[0].current, "Office");
         EXPECT_EQ(choice.offers[0].names, f.printers.names);
         EXPECT_EQ(dialog.Label1->text(), "Other");
+        // The preview's printer label follows at once.
+        EXPECT_EQ(window.Label5->text(), "Other");
+        // The dialog stands in the middle of the preview window.
+        const QPoint offCentre = dialog.frameGeometry().center() - window.frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2);
     });
     EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
     EXPECT_EQ(window.Label5->text(), "Other");
     EXPECT_EQ(f.shell.printerName(), "Other");
 
     platform::RecordingCanvas canvas(96);
-    f.form.DrawPage(1, canvas, 96 / 25.4, 96 / 25.4);
+    f.form.DrawPage(1, canvas, f.shell.PreviewTarget());
     EXPECT_EQ(canvas.Texts().value(0), "調査日 令和01年05月01日");
 
     // Closing the dialog without touching the box writes its state again;
@@ -160,9 +161,52 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
     EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
     print::StandardForm next;
     next.SetupBoxes();
-    QPoint pos;
-    next.LoadSettings(f.ini(), pos);
+    next.LoadSettings(f.ini());
     EXPECT_TRUE(next.layout().EraDate);
+}
+
+TEST(StandardFormTest, ASizeChangeKeepsTheFontNameTheOtherProgramsRead) {
+    StdFixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    {
+        print::TForm1 window(f.shell);
+        window.show();
+        WithSettingsDialog(window, f.form, [&](print::TForm2& dialog) {
+            // The dialog offers the substitute face; the user changes the size.
+            dialog.chooseFont = [](const QFont& initial) {
+                QFont font = initial;
+                font.setPointSize(12);
+                return std::optional<QFont>(font);
+            };
+            dialog.Button2->click();
+            EXPECT_EQ(dialog.Label3->text(), "ＭＳ Ｐ明朝");
+            EXPECT_EQ(dialog.Label4->text(), "12");
+        });
+        window.close();
+    }
+    EXPECT_EQ(f.ini().ReadString("Bikou", "Font", ""), "ＭＳ Ｐ明朝");
+    EXPECT_EQ(f.ini().ReadInteger("Bikou", "Size", 0), 12);
+}
+
+TEST(StandardFormTest, TheShellKeepsTheWindowPositionAndMeasuresTheLayout) {
+    StdFixture f;
+    WriteBytes(f.folder.file("control.ini"), "[PrintForm]\r\nTop=15\r\nLeft=25\r\n");
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    {
+        print::TForm1 window(f.shell);
+        window.show();
+        EXPECT_EQ(window.pos(), QPoint(25, 15));
+        EXPECT_EQ(window.size(), QSize(874, 630));
+        // The layout was measured with the shell's one measurer.
+        EXPECT_EQ(f.shell.measurer().FontName(), "ＭＳ Ｐ明朝");
+        window.move(30, 40);
+        window.close();
+    }
+    EXPECT_EQ(f.ini().ReadInteger("PrintForm", "Top", 0), 40);
+    EXPECT_EQ(f.ini().ReadInteger("PrintForm", "Left", 0), 30);
+    EXPECT_EQ(f.ini().ReadString("Bikou", "Font", ""), "ＭＳ Ｐ明朝");
 }
 
 TEST(StandardFormTest, ReadFailureKeepsTheNotesBeforeIt) {

@@ -8,6 +8,8 @@
 #include "print/common/printshell.h"
 #include "print/common/textbox.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <functional>
 
@@ -20,19 +22,24 @@ class TestForm : public print::PrintForm {
     print::PrintData data;
     int prepareCount = 0;
     int settingsShown = 0;
-    // What the settings dialog does; nothing by default.
-    std::function<print::SettingsOutcome(print::PrintShell&)> onSettings;
+    // What the settings dialog does and what the shell does next; nothing
+    // and a new preparation by default.
+    std::function<print::AfterSettings(print::PrintShell&)> onSettings;
+    // The page count RelayOut gives.
+    int relaidPages = 1;
+    int relayOuts = 0;
+    // The hooks' calls, in order: "count 3", "prepared", "closing".
+    QStringList hooks;
+    // An own setting beside the shell's window position.
+    int ownSetting = 0;
+    std::function<void()> onClosing;
 
     void SetupBoxes() override { print::InitBoxes(boxes, 1); }
-    void LoadSettings(const platform::IniFile& ini, QPoint& windowPos) override {
-        windowPos.setY(
-            ini.ReadInteger(QStringLiteral("PrintForm"), QStringLiteral("Top"), windowPos.y()));
-        windowPos.setX(
-            ini.ReadInteger(QStringLiteral("PrintForm"), QStringLiteral("Left"), windowPos.x()));
+    void LoadSettings(const platform::IniFile& ini) override {
+        ownSetting = ini.ReadInteger(QStringLiteral("Test"), QStringLiteral("Own"), 0);
     }
-    void SaveSettings(platform::IniFile& ini, QPoint windowPos) override {
-        ini.WriteInteger(QStringLiteral("PrintForm"), QStringLiteral("Top"), windowPos.y());
-        ini.WriteInteger(QStringLiteral("PrintForm"), QStringLiteral("Left"), windowPos.x());
+    void SaveSettings(platform::IniFile& ini) override {
+        ini.WriteInteger(QStringLiteral("Test"), QStringLiteral("Own"), ownSetting);
     }
     QString Caption() const override { return QStringLiteral("テスト様式 プレビュー"); }
     int PrepareContents(print::PrintShell& shell) override {
@@ -42,7 +49,22 @@ class TestForm : public print::PrintForm {
             platform::ShowMessage(print::ReadFailedMessage());
         return static_cast<int>(std::ceil(static_cast<double>(data.notes.size()) / notesPerPage));
     }
-    void DrawPage(int page, platform::Canvas& canvas, double pxPerMmX, double pxPerMmY) override {
+    int RelayOut(print::PrintShell&) override {
+        ++relayOuts;
+        return relaidPages;
+    }
+    void PageCountChanged(print::TForm1&, int pageCount) override {
+        hooks << QStringLiteral("count %1").arg(pageCount);
+    }
+    void WindowPrepared(print::TForm1&) override { hooks << QStringLiteral("prepared"); }
+    void WindowClosing(print::TForm1&) override {
+        hooks << QStringLiteral("closing");
+        if (onClosing)
+            onClosing();
+    }
+    void DrawPage(int page, platform::Canvas& canvas, const print::DrawTarget& target) override {
+        const double pxPerMmX = target.pxPerMmX;
+        const double pxPerMmY = target.pxPerMmY;
         canvas.SetFont(QStringLiteral("ＭＳ ゴシック"), 11);
         canvas.TextOut(std::lround(20 * pxPerMmX), std::lround(18 * pxPerMmY),
                        QStringLiteral("%1 ページ").arg(page));
@@ -54,9 +76,9 @@ class TestForm : public print::PrintForm {
                            data.notes[n]);
         }
     }
-    print::SettingsOutcome ShowSettings(QWidget*, print::PrintShell& shell) override {
+    print::AfterSettings ShowSettings(print::TForm1&, print::PrintShell& shell) override {
         ++settingsShown;
-        return onSettings ? onSettings(shell) : print::SettingsOutcome{};
+        return onSettings ? onSettings(shell) : print::AfterSettings::PrepareAgain;
     }
 };
 

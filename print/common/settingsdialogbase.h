@@ -1,0 +1,61 @@
+#pragma once
+// What every form's settings dialog (TForm2) shares: the printer change
+// through the one printer choice dialog, the font choice that keeps the
+// system's font names, its place in the middle of the preview window, and
+// controls at the places the forms' designs give them. A form's dialog
+// derives from it and adds its own controls and handlers.
+
+#include "print/common/fontchoice.h"
+#include "print/common/textbox.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+
+namespace tokki::print {
+
+class PrintShell;
+class TForm1;
+
+class SettingsDialogBase : public QDialog {
+    Q_OBJECT
+  public:
+    // `window` is the preview window the dialog belongs to and is centred
+    // on. The caption is "印刷設定".
+    SettingsDialogBase(PrintShell& shell, QWidget* window, Qt::WindowFlags flags = Qt::Tool);
+
+    PrintShell& shell() { return shell_; }
+    // The preview window, when the dialog has one.
+    TForm1* previewWindow() const;
+
+    // The printer choice: the chosen printer's name, or empty when
+    // cancelled. The font dialog. Tests put their own in their places.
+    std::function<QString()> choosePrinter;
+    FontChooser chooseFont;
+
+  protected:
+    // "プリンタの変更": when the user confirms a printer, it becomes the one
+    // that prints (with its resolution) and the preview window's printer
+    // label shows it at once. The chosen name, or empty when cancelled.
+    QString ChangePrinter();
+    // The font dialog preset with the name and size (see fontchoice.h).
+    std::optional<FontChoice> ChangeFont(const QString& name, int size);
+    bool ChangeBoxFont(RBoxAry& box);
+
+    // Controls at their places (left, top, width, height), named for the
+    // tests that find them.
+    QPushButton* AddButton(const char* name, const QString& text, QRect place);
+    QCheckBox* AddCheckBox(const char* name, const QString& text, QRect place);
+
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    PrintShell& shell_;
+};
+
+} // namespace tokki::print
