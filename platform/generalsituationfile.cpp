@@ -30,7 +30,9 @@ GeneralSituationText ReadGeneralSituation(const QString& path) {
     if (!QFileInfo::exists(path))
         return text;
     text.exists = true;
-    const TextReadResult read = ReadTextFile(path);
+    // A general situation is a few lines; the survey file's bound keeps a
+    // stray huge file from stalling a window or a preview.
+    const TextReadResult read = ReadTextFile(path, kMaxSurveyFileBytes);
     if (!read.ok()) {
         text.error = read.error;
         return text;

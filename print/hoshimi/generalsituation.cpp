@@ -1,47 +1,33 @@
 #include "print/hoshimi/generalsituation.h"
 
-#include "base/surveydata.h"
-
-#include <QFileInfo>
+#include "platform/generalsituationfile.h"
 
 namespace tokki::print {
 
 QString GeneralSituationFolder(const QString& dataPath) {
-    return QFileInfo(dataPath).absolutePath() + QStringLiteral("/Gaikyo");
+    QString folder = platform::GeneralSituationFolderOf(dataPath);
+    folder.chop(1); // without the trailing separator
+    return folder;
 }
 
 QString GeneralSituationPath(const QString& dataPath) {
-    return GeneralSituationFolder(dataPath) + QLatin1Char('/') + QFileInfo(dataPath).fileName();
+    return platform::GeneralSituationPathOf(dataPath);
 }
 
 GeneralSituationFile ReadGeneralSituation(const QString& dataPath) {
+    const platform::GeneralSituationText text =
+        platform::ReadGeneralSituation(platform::GeneralSituationPathOf(dataPath));
     GeneralSituationFile file;
-    file.path = GeneralSituationPath(dataPath);
-    file.exists = QFileInfo::exists(file.path);
-    if (!file.exists)
-        return file;
-    // A general situation is a few lines; the survey file's bound keeps a
-    // stray huge file from stalling the preview.
-    const platform::TextReadResult read = platform::ReadTextFile(file.path, kMaxSurveyFileBytes);
-    if (!read.ok()) {
-        file.error = read.error;
-        return file;
-    }
-    file.lines = read.lines;
-    file.encoding = read.encoding;
+    file.path = text.path;
+    file.exists = text.exists;
+    file.lines = text.lines;
+    file.encoding = text.encoding;
+    file.error = text.error;
     return file;
 }
 
 QString GeneralSituationFolderMessage() {
     return QStringLiteral("概況データを保存するフォルダをNinteiData内に作成します。");
-}
-
-QString GeneralSituationReadFailedMessage(const QString& reason) {
-    return QStringLiteral("概況のファイルを読み込めませんでした。\r\n") + reason;
-}
-
-QString GeneralSituationWriteFailedMessage(const QString& reason) {
-    return QStringLiteral("概況のファイルを保存できませんでした。\r\n") + reason;
 }
 
 QString GeneralSituationNotSavedMessage() {

@@ -4,6 +4,7 @@
 // beside it, its lines as typed, in the encoding it was found in (new files
 // in CP932), written whole so that a failed write leaves the old file.
 
+#include "platform/generalsituationfile.h"
 #include "platform/textfile.h"
 
 #include <QString>
@@ -27,9 +28,10 @@ GeneralSituationFile ReadGeneralSituation(const QString& dataPath);
 
 // "概況データを保存するフォルダをNinteiData内に作成します。"
 QString GeneralSituationFolderMessage();
-// The report of a file that could not be read or written, with the reason.
-QString GeneralSituationReadFailedMessage(const QString& reason);
-QString GeneralSituationWriteFailedMessage(const QString& reason);
+// The report of a file that could not be read or written, with the reason:
+// the shared texts of every program.
+using platform::GeneralSituationReadFailedMessage;
+using platform::GeneralSituationWriteFailedMessage;
 // The typed general situation is not written over a file that could not be
 // read.
 QString GeneralSituationNotSavedMessage();

@@ -2,6 +2,7 @@
 
 #include "base/basehelpers.h"
 #include "base/surveydata.h"
+#include "platform/generalsituationfile.h"
 #include "platform/textfile.h"
 #include "print/common/printdata.h"
 
@@ -64,22 +65,17 @@ TsukikageData ReadTsukikageData(const QString& path) {
 }
 
 QString GeneralSituationPathFor(const QString& dataPath) {
-    const QFileInfo info(dataPath);
-    return info.absoluteDir().filePath(QStringLiteral("Gaikyo/") + info.fileName());
+    return platform::GeneralSituationPathOf(dataPath);
 }
 
 GeneralSituation ReadGeneralSituationFor(const QString& dataPath) {
+    const platform::GeneralSituationText text =
+        platform::ReadGeneralSituation(GeneralSituationPathFor(dataPath));
     GeneralSituation result;
-    const QString path = GeneralSituationPathFor(dataPath);
-    if (!QFileInfo(path).isFile())
-        return result;
-    result.exists = true;
-    const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
-    if (!read.ok()) {
-        result.failed = true;
-        return result;
-    }
-    result.lines = read.lines;
+    result.exists = text.exists;
+    result.failed = !text.ok();
+    if (text.ok())
+        result.lines = text.lines;
     return result;
 }
 
