@@ -35,9 +35,4 @@ ReadResult ReadSurveyData(const QString& path, const QString& memoKey) {
     return result;
 }
 
-QString UnencodableMessage(const QString& characters) {
-    return QStringLiteral("次の文字はファイルに保存できないため「?」に置き換えました。\r\n") +
-           characters + QStringLiteral("\r\n別の文字に書き換えてから保存し直してください。");
-}
-
 } // namespace tokki::entry

@@ -10,7 +10,7 @@ packages=(
   libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils
+  poppler-utils libqrencode-dev zbar-tools
   cups cups-client cups-bsd printer-driver-cups-pdf
   libsodium-dev qt6-translations-l10n
   clang libclang-rt-14-dev
