@@ -12,12 +12,12 @@ SaveResult SaveSurveyData(const QString& programFolder, const SurveyRecord& reco
         return result;
     }
     const ComposedSurveyFile composed = ComposeSurveyData(record, memoKey);
-    result.leftOutMessages = composed.leftOutMessages;
-    result.saveHadErrors = composed.saveHadErrors;
     if (!composed.error.isEmpty()) {
         result.error = composed.error;
         return result;
     }
+    result.leftOutMessages = composed.leftOutMessages;
+    result.saveHadErrors = composed.saveHadErrors;
     const platform::TextWriteResult written = platform::WriteTextFile(path.path, composed.lines);
     result.error = written.error;
     result.unencodable = written.unencodable;
