@@ -33,6 +33,11 @@ struct PrintProgramRow {
 
 const PrintProgramRow kPrintPrograms[] = {
     {"stdprint", "(%1-%2)"},
+    // The item number is printed as digit images; each row begins "g -".
+    {"formprint-0404", "%1-"},
+    {"formprint-0408", "%1-%2"},
+    {"formprint-hoshimi", "(%1-%2)"},
+    {"formprint-tsukikage", "(%1-%2)"},
 };
 
 struct Note {
@@ -60,6 +65,7 @@ QStringList PdfLines(const QString& pdf) {
     QStringList lines;
     for (QString line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         line.remove(QRegularExpression(QStringLiteral("\\s")));
+        line.remove(QChar(0x3000));
         lines << line;
     }
     return lines;
@@ -99,7 +105,9 @@ TEST(PrintContract, EveryNoteSavedByNoteentryIsPrintedUnderItsLabel) {
         ASSERT_EQ(run.exitCode, 0) << row.program << ": " << run.standardError.toStdString();
         const QStringList lines = PdfLines(pdf);
         for (const Note& note : kNotes) {
-            const QString label = QString::fromLatin1(row.labelForm).arg(note.group).arg(note.item);
+            QString label = QString::fromLatin1(row.labelForm).arg(note.group);
+            if (label.contains(QStringLiteral("%2")))
+                label = label.arg(note.item);
             EXPECT_TRUE(lines.contains(label + note.text))
                 << row.program << ": " << (label + note.text).toStdString();
         }
