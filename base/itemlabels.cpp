@@ -46,7 +46,10 @@ bool NormalizeLabel(QString& line) {
         close = head.indexOf(QChar(0xFF09)); // full-width closing parenthesis
     if (close < 0)
         return false;
-    QString label = ToHalfWidth(line.left(close + 1));
+    // Input methods type the label's dash in its JIS forms too: the minus
+    // sign (folded as the file encoder folds it) and the hyphen.
+    QString label = ToHalfWidth(FoldToCp932Forms(line.left(close + 1)));
+    label.replace(QChar(0x2010), QLatin1Char('-'));
     label.remove(QLatin1Char(' '));
     line = label + line.mid(close + 1);
     return ValidateLabel(line);

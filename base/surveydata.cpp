@@ -84,6 +84,26 @@ QString LeftOutLineMessage(const QString& line) {
            QStringLiteral("」は保存されません。\r\n修正後、保存し直してください。");
 }
 
+std::optional<QString> OverlongNoteMessage(const QString& line) {
+    if (line.size() <= kMaxNoteChars)
+        return std::nullopt;
+    QString stored = line;
+    const qsizetype note = ToStoredLine(stored) ? stored.size() - 8 : line.size();
+    if (note <= kMaxNoteChars)
+        return std::nullopt;
+    return QStringLiteral("「") + line.left(15) +
+           QStringLiteral("…」で始まる文章は%1文字あり、長すぎるため保存できません。\r\n"
+                          "%2文字以内になるよう、いくつかの行に分けてください。")
+               .arg(note)
+               .arg(kMaxNoteChars);
+}
+
+QString OversizedRecordMessage() {
+    return QStringLiteral("特記事項の合計が大きすぎるため保存できません（ファイルは%1MBまで）。\r\n"
+                          "文章を減らしてから保存し直してください。")
+        .arg(kMaxSurveyFileBytes / (1024 * 1024));
+}
+
 QString MemoField(const QString& memo, const QString& memoKey, QString* error) {
     const QByteArray bytes = ToAnsi(memo).bytes;
     if (bytes.size() > kMaxMemoBytes) {
@@ -114,17 +134,37 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
     }
     out.lines << prefix + kHeaderCode + record.surveyDate.toString(QStringLiteral("yyyyMMdd")) +
                      memo;
+    // What is written must read back whole: a note or a file beyond the
+    // readers' limits would make the next reading stop there, and the save
+    // after it would lose the rest. Such a record is not written at all.
+    qint64 characters = 0;
     for (const QStringList& group : record.groups) {
         for (const QString& editorLine : group) {
             if (editorLine.isEmpty())
                 continue;
+            if (auto overlong = OverlongNoteMessage(editorLine)) {
+                out.error = *overlong;
+                return out;
+            }
             QString line = editorLine;
             if (ToStoredLine(line)) {
                 out.lines << prefix + QLatin1Char('-') + line;
+                characters += out.lines.last().size() + 2;
             } else {
                 out.leftOutMessages << LeftOutLineMessage(line);
                 out.saveHadErrors = true;
             }
+        }
+    }
+    // Two bytes a character at most in CP932: count exactly only when that
+    // bound is over the limit.
+    if (characters * 2 > kMaxSurveyFileBytes) {
+        qint64 bytes = 0;
+        for (const QString& line : out.lines)
+            bytes += ToAnsi(line).bytes.size() + 2;
+        if (bytes > kMaxSurveyFileBytes) {
+            out.error = OversizedRecordMessage();
+            out.lines.clear();
         }
     }
     return out;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace tokki {
 
@@ -61,6 +62,13 @@ bool ToStoredLine(QString& line);
 
 // "エラーがあるので「…」は保存されません。…": the report of a line left out.
 QString LeftOutLineMessage(const QString& line);
+
+// The report of an editor line whose note text is longer than the file's
+// readers take back (kMaxNoteChars), naming the line by its start; nothing
+// when the note fits.
+std::optional<QString> OverlongNoteMessage(const QString& line);
+// The report of a record whose file would be larger than the programs read.
+QString OversizedRecordMessage();
 
 struct ComposedSurveyFile {
     QStringList lines;

@@ -11,6 +11,8 @@
 #include "print/common/boxengine.h"
 #include "print/common/printdata.h"
 #include "print/standard/standardpage.h"
+#include "print/tsukikage/kinsoku.h"
+#include "print/tsukikage/tsukikagepage.h"
 #include "records.h"
 #include "testing/recordingcanvas.h"
 
@@ -181,6 +183,62 @@ BENCHMARK(BM_EnginePrefixMeasuring)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The form of 月影市 with its own line breaking: the record read, broken,
+// grouped and paged, and every page drawn at 600 dpi.
+template <typename Measurer> void TsukikageLayOutAndDraw(benchmark::State& state) {
+    const tokki::print::TsukikageData data = tokki::print::ParseTsukikageData(
+        state.range(0) != 0 ? tokki::bench::HugeRecord() : tokki::bench::TypicalRecord());
+    tokki::print::DrawTarget paper;
+    paper.kind = tokki::print::DrawTarget::Kind::Printer;
+    paper.pxPerMmX = paper.pxPerMmY = kPrinterPxPerMm;
+    paper.screenPxPerMmX = kScreenPxPerMm;
+    int pages = 0;
+    for (auto _ : state) {
+        Measurer measurer(kScreenDpi);
+        tokki::print::TsukikageLayout layout(measurer);
+        pages = layout.Prepare(data, {});
+        for (int page = 1; page <= pages; ++page) {
+            RecordingCanvas canvas(600);
+            layout.DrawPage(page, canvas, paper);
+            benchmark::DoNotOptimize(canvas.calls.size());
+        }
+    }
+    state.counters["pages"] = pages;
+}
+
+void BM_TsukikageCharacterMeasuring(benchmark::State& state) {
+    TsukikageLayOutAndDraw<TextMeasurer>(state);
+}
+void BM_TsukikagePrefixMeasuring(benchmark::State& state) {
+    TsukikageLayOutAndDraw<PrefixMeasurer>(state);
+}
+BENCHMARK(BM_TsukikageCharacterMeasuring)
+    ->ArgName("huge")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TsukikagePrefixMeasuring)
+    ->ArgName("huge")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// One note of 200 and of 2,000 characters broken by the Japanese rules: the
+// time a character stays the same when the breaking is linear.
+void BM_KinsokuBreak(benchmark::State& state) {
+    const QString text =
+        QStringLiteral("(1-1)") + QChar(0x03C4) +
+        QStringLiteral("右上肢に麻痺があり、「杖」を使用（屋内）。夜間は1時間おきに起きる。")
+            .repeated(100)
+            .left(static_cast<qsizetype>(state.range(0)));
+    TextMeasurer measurer(kScreenDpi);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tokki::print::KinsokuBreak(text, QStringLiteral("ＭＳ Ｐゴシック"),
+                                                            10, 12, 173, measurer));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_KinsokuBreak)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 // Keeps the times so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -236,6 +294,14 @@ int main(int argc, char** argv) {
                 std::printf("engine %s, %s record: prefix measuring / character measuring = %.1f\n",
                             forms[variant], huge ? "huge" : "typical", slow->second / fast->second);
         }
+    for (int huge = 0; huge < 2; ++huge) {
+        const std::string suffix = "/huge:" + std::to_string(huge);
+        const auto fast = reporter.times.find("BM_TsukikageCharacterMeasuring" + suffix);
+        const auto slow = reporter.times.find("BM_TsukikagePrefixMeasuring" + suffix);
+        if (fast != reporter.times.end() && slow != reporter.times.end() && fast->second > 0)
+            std::printf("tsukikage, %s record: prefix measuring / character measuring = %.1f\n",
+                        huge ? "huge" : "typical", slow->second / fast->second);
+    }
     benchmark::Shutdown();
     return 0;
 }

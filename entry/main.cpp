@@ -13,7 +13,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("noteentry"));
-    QApplication::setApplicationDisplayName(QStringLiteral("認定調査票（特記事項入力）"));
+    // Message boxes carry the program's title; the windows keep their own
+    // titles exactly ("Login", "例文選択"), without the program's name added.
+    tokki::platform::SetMessageCaption(QStringLiteral("認定調査票（特記事項入力）"));
 
     tokki::platform::LoadJapaneseQtTexts();
 

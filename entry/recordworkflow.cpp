@@ -11,14 +11,30 @@ namespace {
 const QString kEnterInsurer = QStringLiteral("保険者番号を入力してください。");
 const QString kEnterInsured = QStringLiteral("被保険者番号を入力してください。");
 
-std::optional<Refusal> PathRefusal(const PathResult& path) {
+// The focus goes to the field whose number was refused: the insurer
+// number is checked first, so it is the insurer field when that number has
+// a problem of its own.
+std::optional<Refusal> PathRefusal(const PathResult& path, const QString& insurer) {
     if (path.ok())
         return std::nullopt;
-    const bool insurer = path.error.startsWith(QStringLiteral("保険者番号"));
-    return Refusal{path.error, insurer ? NumberField::Insurer : NumberField::Insured};
+    const bool insurerRefused =
+        !FileNameNumberProblem(insurer, QStringLiteral("保険者番号")).isEmpty();
+    return Refusal{path.error, insurerRefused ? NumberField::Insurer : NumberField::Insured};
 }
 
 } // namespace
+
+QString PartialReadNotice() {
+    return QStringLiteral("この行とそれより後の行は読み込まれていません。\r\n"
+                          "このまま保存すると、読み込まれなかった行はファイルから失われます。\r\n"
+                          "保存するときは、その前に確認します。");
+}
+
+QString PartialReadSaveQuestion() {
+    return QStringLiteral("このデータは途中までしか読み込まれていません。\r\n"
+                          "保存すると、読み込まれなかった行はファイルから失われます。\r\n"
+                          "保存しますか？（「いいえ」で保存せずに編集に戻ります）");
+}
 
 QString UnstorableCharacters(const SurveyRecord& record) {
     QString found;
@@ -52,7 +68,7 @@ std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const Q
     if (insured.isEmpty() || insured == QStringLiteral("0000000000"))
         return Refusal{kEnterInsured, NumberField::Insured};
     const PathResult path = SurveyFilePath(programFolder_, insurer, insured);
-    if (auto refusal = PathRefusal(path))
+    if (auto refusal = PathRefusal(path, insurer))
         return refusal;
     if (QFile::exists(path.path))
         return Refusal{QStringLiteral("このデータは既に存在しています。番号の入力をやりなおすか"
@@ -68,6 +84,7 @@ std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const Q
         generalBackup_ = true;
     }
     isNewRecord_ = true;
+    partialRead_ = false;
     editing_ = true;
     return std::nullopt;
 }
@@ -83,7 +100,7 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
         return out;
     }
     const PathResult path = SurveyFilePath(programFolder_, insurer, insured);
-    if ((out.refusal = PathRefusal(path)))
+    if ((out.refusal = PathRefusal(path, insurer)))
         return out;
     if (!QFile::exists(path.path)) {
         out.refusal = Refusal{QStringLiteral("このデータは存在しません。番号の入力をやりなおすか"
@@ -115,13 +132,17 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
     surveyBackup_ = true;
     record_ = key;
     isNewRecord_ = false;
+    partialRead_ = !read.data.ok();
     editing_ = true;
     out.data = read.data;
     return out;
 }
 
 SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
-    return SaveSurveyData(programFolder_, record, memoKey_);
+    SaveResult saved = SaveSurveyData(programFolder_, record, memoKey_);
+    if (saved.written())
+        partialRead_ = false;
+    return saved;
 }
 
 SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record) {
@@ -132,6 +153,9 @@ SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record) {
     if (!out.save.written())
         return out;
     DropSessionBackups();
+    // The record now exists as saved: ending without saving afterwards
+    // keeps its files, also those of a new record.
+    isNewRecord_ = false;
     out.endEditing = !out.save.saveHadErrors;
     if (out.endEditing)
         editing_ = false;
@@ -160,6 +184,7 @@ QStringList RecordWorkflow::EndWithoutSaving() {
         restore(BackupKind::GeneralSituation, generalBackup_);
     }
     surveyBackup_ = generalBackup_ = false;
+    partialRead_ = false;
     return errors;
 }
 

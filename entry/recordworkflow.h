@@ -31,6 +31,12 @@ struct SaveAndEndOutcome {
     bool endEditing = false; // every line was saved: back to the idle state
 };
 
+// Said when a record opened only in part, after the reason.
+QString PartialReadNotice();
+// Asked before a save replaces a file that was read only in part; "no" is
+// the answer offered first.
+QString PartialReadSaveQuestion();
+
 // Characters of the record that the file cannot hold (after folding the JIS
 // forms that CP932 has under another code), each once.
 QString UnstorableCharacters(const SurveyRecord& record);
@@ -43,6 +49,9 @@ class RecordWorkflow {
 
     bool editing() const { return editing_; }
     bool isNewRecord() const { return isNewRecord_; }
+    // The record's file holds lines after the point where its reading
+    // stopped: saving would replace them with what the editors hold.
+    bool partialRead() const { return partialRead_; }
     const RecordKey& record() const { return record_; }
     BackupStore& backups() { return backups_; }
 
@@ -50,7 +59,8 @@ class RecordWorkflow {
     std::optional<Refusal> NewRecord(const QString& insurer, const QString& insured);
     // "既存のデータを読み出す": backups, then the file's content.
     ReadOutcome ReadRecord(const QString& insurer, const QString& insured);
-    // Saving while editing (also what printing saves).
+    // Saving while editing (also what printing saves). A record read only in
+    // part is whole again once saved: the user agreed to replace the rest.
     SaveResult Save(const SurveyRecord& record);
     // "内容を保存して編集終了".
     SaveAndEndOutcome SaveAndEnd(const SurveyRecord& record);
@@ -79,6 +89,7 @@ class RecordWorkflow {
     BackupStore backups_;
     bool editing_ = false;
     bool isNewRecord_ = false;
+    bool partialRead_ = false;
     RecordKey record_;
     // Backups made for the record being edited; only these are ever put back.
     bool surveyBackup_ = false;

@@ -12,12 +12,12 @@ SaveResult SaveSurveyData(const QString& programFolder, const SurveyRecord& reco
         return result;
     }
     const ComposedSurveyFile composed = ComposeSurveyData(record, memoKey);
-    result.leftOutMessages = composed.leftOutMessages;
-    result.saveHadErrors = composed.saveHadErrors;
     if (!composed.error.isEmpty()) {
         result.error = composed.error;
         return result;
     }
+    result.leftOutMessages = composed.leftOutMessages;
+    result.saveHadErrors = composed.saveHadErrors;
     const platform::TextWriteResult written = platform::WriteTextFile(path.path, composed.lines);
     result.error = written.error;
     result.unencodable = written.unencodable;
@@ -33,11 +33,6 @@ ReadResult ReadSurveyData(const QString& path, const QString& memoKey) {
     }
     result.data = LoadSurveyData(read.lines, memoKey);
     return result;
-}
-
-QString UnencodableMessage(const QString& characters) {
-    return QStringLiteral("次の文字はファイルに保存できないため「?」に置き換えました。\r\n") +
-           characters + QStringLiteral("\r\n別の文字に書き換えてから保存し直してください。");
 }
 
 } // namespace tokki::entry

@@ -32,6 +32,6 @@ struct ReadResult {
 ReadResult ReadSurveyData(const QString& path, const QString& memoKey);
 
 // The message shown when characters could not be stored.
-QString UnencodableMessage(const QString& characters);
+using platform::UnencodableMessage;
 
 } // namespace tokki::entry

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -11,6 +12,11 @@ namespace {
 MessageSink*& Installed() {
     static MessageSink* sink = nullptr;
     return sink;
+}
+
+QString& Caption() {
+    static QString caption;
+    return caption;
 }
 
 MessageSink& Sink() {
@@ -25,8 +31,8 @@ void ShowMessage(const QString& text, MessageKind kind) {
     Sink().Show(text, kind);
 }
 
-bool AskYesNo(const QString& text) {
-    return Sink().AskYesNo(text);
+bool AskYesNo(const QString& text, DefaultAnswer preset) {
+    return Sink().AskYesNo(text, preset);
 }
 
 void Beep() {
@@ -41,26 +47,56 @@ MessageSink* CurrentMessageSink() {
     return Installed();
 }
 
-void DialogMessageSink::Show(const QString& text, MessageKind kind) {
-    QWidget* parent = QApplication::activeWindow();
-    const QString title = QApplication::applicationDisplayName();
-    switch (kind) {
-    case MessageKind::Information:
-        QMessageBox::information(parent, title, text);
-        break;
-    case MessageKind::Warning:
-        QMessageBox::warning(parent, title, text);
-        break;
-    case MessageKind::Error:
-        QMessageBox::critical(parent, title, text);
-        break;
-    }
+void SetMessageCaption(const QString& caption) {
+    Caption() = caption;
 }
 
-bool DialogMessageSink::AskYesNo(const QString& text) {
-    return QMessageBox::question(QApplication::activeWindow(),
-                                 QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+QString MessageCaption() {
+    return Caption().isEmpty() ? QApplication::applicationName() : Caption();
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, MessageKind kind,
+                                            QWidget* parent) {
+    const QMessageBox::Icon icon = kind == MessageKind::Information ? QMessageBox::Information
+                                   : kind == MessageKind::Warning   ? QMessageBox::Warning
+                                                                    : QMessageBox::Critical;
+    auto box =
+        std::make_unique<QMessageBox>(icon, MessageCaption(), QString(), QMessageBox::Ok, parent);
+    // The box would wrap long lines at half the screen, and Japanese text
+    // wraps between any two characters: each line of the text is kept whole
+    // as one paragraph that does not wrap, so the box grows to the longest.
+    QStringList lines;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))))
+        lines << line.toHtmlEscaped();
+    box->setTextFormat(Qt::RichText);
+    box->setText(QStringLiteral("<p style=\"white-space:pre\">") +
+                 lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>"));
+    return box;
+}
+
+void PrepareMessageBoxes() {
+    if (CurrentMessageSink())
+        return;
+    const std::unique_ptr<QMessageBox> box =
+        MakeMessageBox(QStringLiteral("入力された保険者番号が５桁です。"), MessageKind::Warning);
+    box->ensurePolished();
+    box->adjustSize();
+}
+
+void DialogMessageSink::Show(const QString& text, MessageKind kind) {
+    const std::unique_ptr<QMessageBox> box =
+        MakeMessageBox(text, kind, QApplication::activeWindow());
+    box->exec();
+}
+
+bool DialogMessageSink::AskYesNo(const QString& text, DefaultAnswer preset) {
+    const std::unique_ptr<QMessageBox> box =
+        MakeMessageBox(text, MessageKind::Information, QApplication::activeWindow());
+    box->setIcon(QMessageBox::Question);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(preset == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 void DialogMessageSink::Beep() {
@@ -72,7 +108,7 @@ void StderrMessageSink::Show(const QString& text, MessageKind) {
     std::fflush(stderr);
 }
 
-bool StderrMessageSink::AskYesNo(const QString& text) {
+bool StderrMessageSink::AskYesNo(const QString& text, DefaultAnswer) {
     Show(text, MessageKind::Information);
     return false;
 }
@@ -89,8 +125,10 @@ void RecordingMessageSink::Show(const QString& text, MessageKind) {
     texts << text;
 }
 
-bool RecordingMessageSink::AskYesNo(const QString& text) {
+bool RecordingMessageSink::AskYesNo(const QString& text, DefaultAnswer preset) {
     texts << text;
+    if (preset == DefaultAnswer::No)
+        ++questionsPresetNo;
     if (answers.empty())
         return false;
     const bool answer = answers.front();

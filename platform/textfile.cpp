@@ -204,4 +204,9 @@ QString CopyTextFile(const QString& from, const QString& to) {
     return WriteTextFile(to, read.lines, read.encoding).error;
 }
 
+QString UnencodableMessage(const QString& characters) {
+    return QStringLiteral("次の文字はファイルに保存できないため「?」に置き換えました。\r\n") +
+           characters + QStringLiteral("\r\n別の文字に書き換えてから保存し直してください。");
+}
+
 } // namespace tokki::platform

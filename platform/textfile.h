@@ -35,6 +35,8 @@ QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, QString*
 // A file larger than maxBytes (when not negative) is not read: its reading
 // would take the program's memory and time for nothing a person could use.
 TextReadResult ReadTextFile(const QString& path, qint64 maxBytes = -1);
+// The message shown when characters could not be stored.
+QString UnencodableMessage(const QString& characters);
 TextWriteResult WriteTextFile(const QString& path, const QStringList& lines,
                               TextEncoding encoding = TextEncoding::Ansi);
 // Writes bytes to a file as a whole: the old file stays until the new one is

@@ -1,8 +1,8 @@
 #include "entry/ui/generalsituation.h"
 
-#include "entry/generalsituationfile.h"
 #include "entry/ui/windowlayout.h"
 #include "platform/fonts.h"
+#include "platform/generalsituationfile.h"
 #include "platform/textfile.h"
 
 #include <QPlainTextEdit>
@@ -43,15 +43,15 @@ void TForm5::showEvent(QShowEvent* event) {
 
 bool TForm5::EditRecord(const QString& programFolder, const QString& insurer,
                         const QString& insured) {
-    GeneralSituationText text;
-    if (!OpenGeneralSituation(programFolder, insurer, insured, &text))
+    platform::GeneralSituationText text;
+    if (!platform::OpenGeneralSituation(programFolder, insurer, insured, &text))
         return false;
     Memo1->setPlainText(text.lines.join(QLatin1Char('\n')));
     exec();
     // Unchanged, the file's own lines go back, trailing empty lines included.
     const QStringList lines =
         Memo1->document()->isModified() ? platform::SplitLines(Memo1->toPlainText()) : text.lines;
-    return StoreGeneralSituation(text, lines);
+    return platform::StoreGeneralSituation(text, lines);
 }
 
 } // namespace tokki::entry

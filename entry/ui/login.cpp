@@ -14,8 +14,10 @@
 namespace tokki::entry {
 
 TLogin::TLogin(EntryProgram& program, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    // A small fixed tool window with a title and a close box only: window
+    // managers offer no minimising or maximising for it.
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       program_(program) {
     setObjectName(QStringLiteral("Login"));
     setWindowTitle(QStringLiteral("Login"));

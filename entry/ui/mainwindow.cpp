@@ -6,6 +6,7 @@
 #include "base/itemlabels.h"
 #include "entry/numbers.h"
 #include "entry/startup.h"
+#include "entry/ui/noteeditor.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/widgetplacement.h"
@@ -107,6 +108,9 @@ QComboBox* MakeNumberField(QWidget* parent, const QString& name, const QString& 
     combo->setGeometry(geometry);
     combo->setEditText(text);
     combo->setToolTip(hint);
+    // The list offers numbers; it never fills in what is being typed, or
+    // 000001 would become another person's 0000012345.
+    combo->setCompleter(nullptr);
     // Numbers are typed with the input method off.
     combo->setAttribute(Qt::WA_InputMethodEnabled, false);
     combo->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -226,6 +230,9 @@ void TForm1::BuildTopArea() {
     scrollBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollBox1_->verticalScrollBar()->setSingleStep(kScrollLine);
     scrollBox1_->setWidgetResizable(false);
+    // Reached by Tab only: a click on an item button, a panel or the scroll
+    // bar leaves the keyboard focus (and the caret) in the editor.
+    scrollBox1_->setFocusPolicy(Qt::TabFocus);
     scrollContent_ = new QWidget;
     scrollContent_->setObjectName(QStringLiteral("ScrollBox1Content"));
     scrollBox1_->setWidget(scrollContent_);
@@ -267,9 +274,8 @@ void TForm1::BuildPanels() {
             }
         }
 
-        auto* editor = new QTextEdit(panel);
+        auto* editor = new NoteEditor(panel);
         editor->setObjectName(QStringLiteral("RichEdit%1").arg(g));
-        editor->setAcceptRichText(false);
         editor->setFont(editorFont);
         editor->setToolTip(
             QStringLiteral("例文登録：登録する例文の項目番号をクリック後、右クリック"));
@@ -278,6 +284,7 @@ void TForm1::BuildPanels() {
         editor->document()->setDocumentMargin(3);
         editor->setGeometry(8, layout.editorTop, 825, layout.startHeight - layout.editorTop - 8);
         connect(editor, &QTextEdit::textChanged, this, [this, g] { RichEditChange(g); });
+        connect(editor, &QTextEdit::cursorPositionChanged, this, [this, g] { FollowCaret(g); });
         editors_[g - 1] = editor;
     }
     scrollContent_->resize(kPanelLeft + kPanelWidth + 3, top);
@@ -334,6 +341,9 @@ void TForm1::FormShow() {
     EnterIdleState();
     if (comboBox1_->currentText() == QStringLiteral("000000"))
         comboBox1_->setFocus();
+    // The label check's message must stand at once when an editor is left,
+    // before the next keys are typed: its fonts and icons are loaded now.
+    platform::PrepareMessageBoxes();
     ResolveStaleBackups();
 }
 
@@ -364,9 +374,6 @@ void TForm1::EnterIdleState() {
 }
 
 void TForm1::EnterEditingState() {
-    for (QWidget* w : {static_cast<QWidget*>(comboBox1_), static_cast<QWidget*>(comboBox2_),
-                       static_cast<QWidget*>(button3_), static_cast<QWidget*>(button1_)})
-        w->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(button2_), static_cast<QWidget*>(button4_),
                        static_cast<QWidget*>(button5_), static_cast<QWidget*>(comboBox3_),
                        static_cast<QWidget*>(dateTimePicker1_)})
@@ -378,6 +385,18 @@ void TForm1::EnterEditingState() {
     edit1_->setEnabled(true);
     speedButton59_->setEnabled(true);
     UpdateButton6();
+    // The caret goes to the first group's editor before the number fields
+    // are disabled: otherwise the focus passes on to the memo field, whose
+    // text a single keystroke would then replace.
+    QTextEdit* first = editors_[0];
+    QTextCursor caret = first->textCursor();
+    caret.movePosition(QTextCursor::Start);
+    first->setTextCursor(caret);
+    first->setFocus(Qt::OtherFocusReason);
+    edit1_->deselect();
+    for (QWidget* w : {static_cast<QWidget*>(comboBox1_), static_cast<QWidget*>(comboBox2_),
+                       static_cast<QWidget*>(button3_), static_cast<QWidget*>(button1_)})
+        w->setEnabled(false);
 }
 
 void TForm1::UpdateButton6() {
@@ -462,18 +481,31 @@ void TForm1::Button1Click() {
     for (int g = 1; g <= kGroupCount; ++g)
         RichEditChange(g);
     if (!read.data.ok())
-        platform::ShowMessage(read.data.error, MessageKind::Error);
+        platform::ShowMessage(read.data.error + QStringLiteral("\r\n\r\n") + PartialReadNotice(),
+                              MessageKind::Error);
     EnterEditingState();
     ShowEditors();
     QCoreApplication::processEvents();
     scrollBox1_->verticalScrollBar()->setValue(0);
 }
 
-bool TForm1::SaveRecord() {
+bool TForm1::ConfirmSave() {
     const SurveyRecord record = CurrentRecord();
     const QString unstorable = UnstorableCharacters(record);
     if (!unstorable.isEmpty() && !platform::AskYesNo(UnstorableQuestion(unstorable)))
         return false;
+    // The file holds lines that never reached the editors: only an explicit
+    // yes lets this save replace them.
+    if (workflow_.partialRead() &&
+        !platform::AskYesNo(PartialReadSaveQuestion(), platform::DefaultAnswer::No))
+        return false;
+    return true;
+}
+
+bool TForm1::SaveRecord() {
+    if (!ConfirmSave())
+        return false;
+    const SurveyRecord record = CurrentRecord();
     suppressEditorChange = true;
     const SaveResult saved = workflow_.Save(record);
     suppressEditorChange = false;
@@ -485,10 +517,9 @@ bool TForm1::SaveRecord() {
 }
 
 void TForm1::Button2Click() {
-    const SurveyRecord record = CurrentRecord();
-    const QString unstorable = UnstorableCharacters(record);
-    if (!unstorable.isEmpty() && !platform::AskYesNo(UnstorableQuestion(unstorable)))
+    if (!ConfirmSave())
         return;
+    const SurveyRecord record = CurrentRecord();
     suppressEditorChange = true;
     const SaveAndEndOutcome out = workflow_.SaveAndEnd(record);
     suppressEditorChange = false;
@@ -501,6 +532,7 @@ void TForm1::Button2Click() {
     if (out.endEditing) {
         ClearRecordFields();
         EnterIdleState();
+        scrollBox1_->verticalScrollBar()->setValue(0);
     }
 }
 
@@ -508,6 +540,7 @@ void TForm1::Button4Click() {
     ClearRecordFields();
     const QStringList errors = workflow_.EndWithoutSaving();
     EnterIdleState();
+    scrollBox1_->verticalScrollBar()->setValue(0);
     for (const QString& error : errors)
         platform::ShowMessage(error, MessageKind::Error);
 }
@@ -670,6 +703,7 @@ void TForm1::RichEditChange(int g) {
     QFrame* panel = panels_[g - 1];
     panel->resize(panel->width(), panelTags_[g - 1] + editor->height());
     editor->verticalScrollBar()->setValue(0);
+    FollowCaret(g);
 }
 
 void TForm1::RichEditExit(int g) {
@@ -678,15 +712,53 @@ void TForm1::RichEditExit(int g) {
     if (lines.isEmpty())
         return;
     const QStringList before = lines;
+    const QTextCursor caret = editor->textCursor();
+    const int caretLine = caret.blockNumber();
+    const int caretFromEnd = caret.block().length() - 1 - caret.positionInBlock();
+    // The empty line that Return opened stays: the next item button or
+    // example goes there, not behind the last note.
+    const bool openLastLine = lines.size() > 1 && lines.last().isEmpty();
+
     suppressEditorChange = true;
     const QStringList messages = ScanEditorLines(g, lines);
-    if (lines != before)
+    if (openLastLine)
+        lines << QString();
+    if (lines != before) {
         ReplaceEditorLines(editor, lines);
+        // The caret stays on its line, at the same place from the line's
+        // end (a label rewritten or marked changes only the line's start).
+        int line = 0;
+        for (int k = 0; k < caretLine && k < before.size(); ++k) {
+            if (!before[k].isEmpty())
+                ++line;
+        }
+        const QTextBlock block = editor->document()->findBlockByNumber(
+            std::min(line, editor->document()->blockCount() - 1));
+        QTextCursor back(block);
+        back.setPosition(block.position() + std::max(0, block.length() - 1 - caretFromEnd));
+        editor->setTextCursor(back);
+    }
     suppressEditorChange = false;
     for (const QString& message : messages) {
         platform::Beep();
         platform::ShowMessage(message, MessageKind::Warning);
     }
+    for (const QString& line : lines) {
+        if (const auto message = OverlongNoteMessage(line)) {
+            platform::Beep();
+            platform::ShowMessage(*message, MessageKind::Warning);
+        }
+    }
+}
+
+void TForm1::FollowCaret(int g) {
+    QTextEdit* editor = editors_[g - 1];
+    if (suppressEditorChange || focusWidget() != editor)
+        return;
+    // The scroll box keeps the caret's line in view while notes are typed.
+    const QRect caret = editor->cursorRect();
+    const QPoint centre = editor->viewport()->mapTo(scrollContent_, caret.center());
+    scrollBox1_->ensureVisible(centre.x(), centre.y(), 0, caret.height());
 }
 
 void TForm1::ShowEditors() {

@@ -75,6 +75,8 @@ class TForm1 : public QWidget, public EditorHost {
     // The editors.
     void RichEditChange(int g);
     void RichEditExit(int g);
+    // Scrolls the scroll box so that the caret of the focused editor is seen.
+    void FollowCaret(int g);
     void ShowEditors();
     void SetLineSpacing(QTextEdit* editor, double millimetres);
     void FitEditorHeight(QTextEdit* editor, double millimetres);
@@ -110,6 +112,9 @@ class TForm1 : public QWidget, public EditorHost {
     void FillEditor(QTextEdit* editor, const QStringList& lines);
     void ReplaceEditorLines(QTextEdit* editor, const QStringList& lines);
     bool CommitNumberFields();
+    // The questions before any save: characters the file cannot hold, and a
+    // record that was read only in part. False: do not save.
+    bool ConfirmSave();
     void FocusField(NumberField field);
     void MemoEdited();
     void UpdateButton6();

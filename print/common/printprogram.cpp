@@ -40,6 +40,8 @@ void SetUpPrintApplication() {
     // name to every window title, and the captions must read exactly as the
     // forms give them. Message boxes take the name as their title.
     QCoreApplication::setApplicationName(PrintApplicationTitle());
+    // Qt's own dialogs (font, printer, file) in Japanese.
+    platform::LoadJapaneseQtTexts();
 }
 
 namespace {
@@ -105,7 +107,6 @@ int PrintProgramMain(int argc, char** argv,
 
     QApplication app(argc, argv);
     SetUpPrintApplication();
-    platform::LoadJapaneseQtTexts();
 
     platform::StderrMessageSink stderrSink;
     if (args.batch())

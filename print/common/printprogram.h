@@ -45,7 +45,8 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
                     const std::function<int(PrintShell&)>& runWindow);
 
 // The application of a print program: its title "特記事項印刷" for message
-// boxes, window titles exactly as the forms give them.
+// boxes, window titles exactly as the forms give them, Qt's dialogs in
+// Japanese.
 void SetUpPrintApplication();
 
 // main() of a print program.

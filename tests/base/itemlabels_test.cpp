@@ -68,6 +68,11 @@ TEST(NormalizeLabel, RewritesFullWidthAndSpacedLabels) {
         {"(2-5) 排尿", true, "(2-5) 排尿"},
         {"本文だけの行", false, "本文だけの行"},
         {"（１　－　３）全角空白", true, "(1-3)全角空白"},
+        // The dash as input methods type it: the minus sign and the hyphen.
+        {"(4\u221212)物忘れ", true, "(4-12)物忘れ"},
+        {"(4\u201012)物忘れ", true, "(4-12)物忘れ"},
+        {"（４\u2212１２）物忘れ", true, "(4-12)物忘れ"},
+        {"(4\u201012)(1\u22121)本文", true, "(4-12)(1\u22121)本文"},
     };
     for (const auto& c : cases) {
         QString line = QString::fromUtf8(c.in);

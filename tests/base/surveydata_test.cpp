@@ -180,6 +180,42 @@ TEST(SurveyData, LongestNoteComesBackWholeALongerOneStopsTheReading) {
     EXPECT_EQ(tooLong.groups[0], QStringList{QStringLiteral("(1-1)前")});
 }
 
+TEST(SurveyData, OnlyWhatReadsBackWholeIsComposed) {
+    // The note at the reader's limit, one over it (a 10-character label
+    // does not count), and a record whose file would pass 4 MB.
+    const QString longest(kMaxNoteChars, QChar(0x3042));
+    SurveyRecord fits = WorkedExampleRecord();
+    fits.groups[2] = QStringList{QStringLiteral("(3-1)") + longest};
+    SurveyRecord overlong = WorkedExampleRecord();
+    overlong.groups[5] = QStringList{QStringLiteral("(6-13)") + longest + QStringLiteral("い")};
+    SurveyRecord oversized = WorkedExampleRecord();
+    for (int k = 0; k < 210; ++k)
+        oversized.groups[4] << QStringLiteral("(5-1)") + longest; // 2 bytes a character
+    const struct {
+        const char* name;
+        SurveyRecord record;
+        QString error;
+    } cases[] = {
+        {"longest note", fits, QString()},
+        {"note too long", overlong,
+         QStringLiteral(
+             "「(6-13)あああああああああ…」で始まる文章は10000文字あり、長すぎるため"
+             "保存できません。\r\n9999文字以内になるよう、いくつかの行に分けてください。")},
+        {"file too large", oversized, OversizedRecordMessage()},
+    };
+    for (const auto& c : cases) {
+        const ComposedSurveyFile f = ComposeSurveyData(c.record, MemoKey());
+        EXPECT_EQ(f.error, c.error) << c.name;
+        if (c.error.isEmpty()) {
+            const LoadedSurveyData back = LoadSurveyData(f.lines, MemoKey());
+            EXPECT_TRUE(back.ok()) << c.name;
+            EXPECT_EQ(back.groups[2], c.record.groups[2]) << c.name;
+        }
+    }
+    EXPECT_EQ(OverlongNoteMessage(QStringLiteral("(3-1)") + longest), std::nullopt);
+    EXPECT_NE(OverlongNoteMessage(QStringLiteral("ラベルなし") + longest), std::nullopt);
+}
+
 TEST(MemoField, WrittenEncipheredAndReadBack) {
     SurveyRecord r = WorkedExampleRecord();
     r.memo = QStringLiteral("家族の連絡先は長女 090-0000-0000");

@@ -1,25 +1,34 @@
 #include "base/cp932.h"
 #include "base/deployment.h"
+#include "base/itemcatalogue.h"
 #include "base/surveydata.h"
 #include "entry/entryprogram.h"
+#include "entry/ui/exampledialogs.h"
+#include "entry/ui/exampleselection.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -469,3 +478,310 @@ TEST_F(MainWindow, CaptionsFitTheirControls) {
 }
 
 } // namespace
+
+// ---- the window as a surveyor works in it: real clicks, keys and focus ----
+
+namespace {
+
+// The main window with the example selection beside it, as noteentry wires
+// them, and a few examples of items in three groups.
+class SurveyorWindow : public MainWindow {
+  protected:
+    void SetUp() override {
+        program.itemTable = ItemTable(QStringList{
+            QStringLiteral("2,1,1,2-1　移乗,介助されていない"),
+            QStringLiteral("4,1,1,4-1　被害的,ある"),
+            QStringLiteral("4,12,1,4-12　ひどい物忘れ,ある"),
+            QStringLiteral("7,2,自立,7-2　認知症高齢者の日常生活自立度,自立"),
+        });
+        program.userExamples = {
+            QStringLiteral("●例2-1-1◆見守りで移乗している。"),
+            QStringLiteral("●例4-1-1◆物を盗られたと言う。"),
+            QStringLiteral("●例4-12-1◆物を置いた場所を忘れる。"),
+            QStringLiteral("●例7-2-1◆日常生活は自立している。"),
+        };
+        MainWindow::SetUp();
+        examples = new ExampleDialogs(program, *form, form.get());
+        form->onItemButton = [this](const QString& code) { examples->OpenExampleSelection(code); };
+        form->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    QToolButton* ItemButton(int g, int i) const { return Find<QToolButton>(ItemButtonName(g, i)); }
+    // A click of the mouse, as the window system delivers it: the focus
+    // goes where a click sends it.
+    void ClickItem(int g, int i) const {
+        QToolButton* button = ItemButton(g, i);
+        Find<QScrollArea>("ScrollBox1")->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Clicks the first choice and then the first example of the open dialog.
+    void ClickFirstExample() const {
+        TForm2* dialog = examples->Form2();
+        ASSERT_TRUE(dialog->isVisible());
+        auto* list = dialog->findChild<QListWidget*>("ListBox1");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        auto* examplesList = dialog->findChild<QTextEdit*>("RichEdit1");
+        const QTextBlock first = examplesList->document()->begin();
+        examplesList->document()->documentLayout()->blockBoundingRect(first);
+        QTextCursor c(first);
+        c.setPosition(first.position() + 1);
+        QTest::mouseClick(examplesList->viewport(), Qt::LeftButton, {},
+                          examplesList->cursorRect(c).center());
+    }
+    // Japanese text comes from the input method as committed strings.
+    void TypeKeys(QTextEdit* editor, const QString& text) const {
+        editor->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(editor, &commit);
+    }
+    void PressReturn(QWidget* widget) const { QTest::keyClick(widget, Qt::Key_Return); }
+
+    ExampleDialogs* examples = nullptr;
+};
+
+} // namespace
+
+TEST_F(SurveyorWindow, ItemButtonsAndExamplesPutEveryNoteOnItsOwnLine) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    QTextEdit* editor4 = Editor(4);
+    ClickItem(4, 1);
+    ClickFirstExample();
+    EXPECT_EQ(editor4->toPlainText(), "(4-1)物を盗られたと言う。\n");
+    // The caret stands on the next line; another button of the same group.
+    ClickItem(4, 12);
+    EXPECT_EQ(editor4->toPlainText(), "(4-1)物を盗られたと言う。\n(4-12)");
+    EXPECT_EQ(QApplication::focusWidget(), editor4);
+    ClickFirstExample();
+    EXPECT_EQ(editor4->toPlainText(),
+              "(4-1)物を盗られたと言う。\n(4-12)物を置いた場所を忘れる。\n");
+    EXPECT_EQ(editor4->textCursor().blockNumber(), 2);
+
+    // Other groups: the check of group 4 runs as the focus leaves it, and
+    // the empty line the caret stood on stays for the next note.
+    ClickItem(2, 1);
+    ClickFirstExample();
+    EXPECT_EQ(editor4->toPlainText(),
+              "(4-1)物を盗られたと言う。\n(4-12)物を置いた場所を忘れる。\n");
+    ClickItem(7, 2);
+    ClickFirstExample();
+    ClickItem(4, 1);
+    EXPECT_EQ(editor4->toPlainText(),
+              "(4-1)物を盗られたと言う。\n(4-12)物を置いた場所を忘れる。\n(4-1)");
+    TypeKeys(editor4, "同じことを何度も言う。");
+    EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join("|").toStdString();
+
+    Click("Button2");
+    ASSERT_FALSE(Editing());
+    const QByteArray expected =
+        ToAnsi("999995_0000000123-0000  00" + QDate::currentDate().toString("yyyyMMdd") +
+               MemoField(QString(), MemoKey()) +
+               "\r\n"
+               "999995_0000000123-0201  00見守りで移乗している。\r\n"
+               "999995_0000000123-0401  00物を盗られたと言う。\r\n"
+               "999995_0000000123-0412  00物を置いた場所を忘れる。\r\n"
+               "999995_0000000123-0401  00同じことを何度も言う。\r\n"
+               "999995_0000000123-0702  00日常生活は自立している。\r\n")
+            .bytes;
+    EXPECT_EQ(ReadBytes(DataFile()), expected);
+
+    // After reading the record: Return at the end of a group and a button.
+    Click("Button1");
+    ASSERT_TRUE(Editing());
+    QTextEdit* editor2 = Editor(2);
+    editor2->setFocus();
+    editor2->moveCursor(QTextCursor::End);
+    PressReturn(editor2);
+    ClickItem(2, 1);
+    EXPECT_EQ(editor2->toPlainText(), "(2-1)見守りで移乗している。\n(2-1)");
+}
+
+TEST_F(SurveyorWindow, ItemButtonBesideAMarkedLineOpensTheSelection) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    QTextEdit* editor4 = Editor(4);
+    TypeKeys(editor4, "被害的な発言がある。");
+    Find<QLineEdit>("Edit1")->setFocus(); // leaving marks the line
+    ASSERT_EQ(sink.texts.size(), 1);
+    ASSERT_TRUE(editor4->toPlainText().startsWith("ERROR(4-?)"));
+    editor4->setFocus();
+    editor4->moveCursor(QTextCursor::End);
+    PressReturn(editor4);
+    ClickItem(4, 12);
+    EXPECT_EQ(sink.texts.size(), 1); // no repeated error
+    EXPECT_TRUE(examples->Form2()->isVisible());
+    EXPECT_EQ(editor4->toPlainText(), "ERROR(4-?)被害的な発言がある。\n(4-12)");
+}
+
+TEST_F(SurveyorWindow, NumberFieldsNeverCompleteToAnotherPersonsNumber) {
+    WriteBytes(folder.path() + "NinteiData/131011_0000012345.txt", "x\r\n");
+    const struct {
+        int field;
+        const char* typed;
+        const char* after;
+        const char* message;
+    } cases[] = {
+        {2, "000001", "0000000001", nullptr},
+        {1, "1310", "1310", "保険者番号が正しくありません。桁数は５または６桁です。"},
+    };
+    for (const auto& c : cases) {
+        sink.texts.clear();
+        Combo(1)->setEditText("131011");
+        QComboBox* combo = Combo(c.field);
+        combo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_GE(combo->count(), 1) << c.typed; // the list offers the file's number
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, QString::fromUtf8(c.typed));
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.after)) << c.typed;
+        if (c.message)
+            EXPECT_EQ(sink.texts, QStringList{QString::fromUtf8(c.message)}) << c.typed;
+        else
+            EXPECT_TRUE(sink.texts.isEmpty()) << c.typed;
+    }
+}
+
+TEST_F(SurveyorWindow, TheCaretStartsInTheFirstEditorNotInTheMemo) {
+    WriteBytes(DataFile(), ToAnsi("999995_0000000123-0000  0020240401" +
+                                  MemoField("大切なメモ", MemoKey()) + "\r\n")
+                               .bytes);
+    for (const char* button : {"Button1", "Button3"}) {
+        const bool read = QString::fromLatin1(button) == "Button1";
+        SetNumbers(kInsurer, read ? kInsured : "0000000999");
+        Combo(2)->setFocus();
+        Click(button);
+        ASSERT_TRUE(Editing()) << button;
+        EXPECT_EQ(QApplication::focusWidget(), Editor(1)) << button;
+        const QString memo = Find<QLineEdit>("Edit1")->text();
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), memo) << button;
+        EXPECT_EQ(Editor(1)->toPlainText(), "x") << button;
+        Click("Button4");
+    }
+}
+
+TEST_F(SurveyorWindow, PastedLinesKeepTheEditorsLinePitch) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    QStringList lines;
+    for (int k = 1; k <= 13; ++k)
+        lines << QStringLiteral("(6-%1)処置あり").arg(k);
+    QApplication::clipboard()->setText(lines.join("\r\n"));
+    QTextEdit* editor = Editor(6);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(editor->toPlainText(), lines.join("\n"));
+    // 300 twips a line: 20 pixels at 96 per inch, every line alike.
+    QAbstractTextDocumentLayout* layout = editor->document()->documentLayout();
+    for (QTextBlock b = editor->document()->begin(); b.next().isValid(); b = b.next())
+        EXPECT_EQ(layout->blockBoundingRect(b.next()).top() - layout->blockBoundingRect(b).top(),
+                  20)
+            << b.text().toStdString();
+    EXPECT_EQ(editor->height(), 21 * 14 + 7);
+}
+
+TEST_F(SurveyorWindow, LabelsTypedWithJisDashesAreAccepted) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    TypeKeys(Editor(4), QStringLiteral("(4\u221212)物忘れ"));
+    PressReturn(Editor(4));
+    TypeKeys(Editor(4), QStringLiteral("(4\u20101)被害的"));
+    Find<QLineEdit>("Edit1")->setFocus();
+    EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join("|").toStdString();
+    EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物忘れ\n(4-1)被害的");
+}
+
+TEST_F(SurveyorWindow, TheScrollBoxFollowsTheCaret) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    form->resize(884, 500);
+    QTextEdit* editor = Editor(7);
+    editor->setFocus();
+    for (int k = 0; k < 12; ++k) {
+        QTest::keyClicks(editor, "(7-1)J1");
+        PressReturn(editor);
+    }
+    QScrollArea* box = Find<QScrollArea>("ScrollBox1");
+    const QPoint caret =
+        editor->viewport()->mapTo(box->viewport(), editor->cursorRect().bottomLeft());
+    EXPECT_GE(caret.y(), 0);
+    EXPECT_LE(caret.y(), box->viewport()->height());
+
+    Click("Button4");
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(SurveyorWindow, ANewRecordSavedWithABadLineKeepsItsFilesWhenEndedWithoutSaving) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    WriteBytes(GeneralFile(), "概況\r\n"); // closed the general-situation window
+    TypeKeys(Editor(1), "(1-1)麻痺あり");
+    PressReturn(Editor(1));
+    TypeKeys(Editor(1), "(1-99)番号違い");
+    Click("Button2");
+    ASSERT_TRUE(Editing());
+    const QByteArray saved = ReadBytes(DataFile());
+    ASSERT_TRUE(saved.endsWith(ToAnsi("0101  00麻痺あり\r\n").bytes));
+    Click("Button4");
+    EXPECT_EQ(ReadBytes(DataFile()), saved);
+    EXPECT_EQ(ReadBytes(GeneralFile()), "概況\r\n");
+}
+
+TEST_F(SurveyorWindow, ANoteTooLongToReadBackIsRefused) {
+    const QByteArray original = ReadBytes(DataPath("worked-example.cp932.txt"));
+    WriteBytes(DataFile(), original);
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    const QString note = "(3-1)" + QString(10000, QChar(0x3042));
+    Editor(3)->setFocus();
+    Type(Editor(3), note);
+    Find<QLineEdit>("Edit1")->setFocus();
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(sink.texts[0].startsWith("「(3-1)あああ")) << sink.texts[0].toStdString();
+    EXPECT_TRUE(sink.texts[0].contains("10000文字")) << sink.texts[0].toStdString();
+
+    // Neither save nor print writes it; nothing of the file is lost.
+    Click("Button2");
+    EXPECT_TRUE(Editing());
+    EXPECT_FALSE(form->SaveRecord());
+    EXPECT_EQ(sink.texts.size(), 3);
+    EXPECT_EQ(sink.texts[1], sink.texts[0]);
+    EXPECT_EQ(ReadBytes(DataFile()), original);
+}
+
+TEST_F(SurveyorWindow, ARecordReadInPartIsOverwrittenOnlyAfterAnExplicitYes) {
+    const QByteArray original = ToAnsi("999995_0000000123-0000  0020240401<@_*>000000\r\n"
+                                       "999995_0000000123-0101  00一\r\n"
+                                       "999995_0000000123-0801  00八\r\n"
+                                       "999995_0000000123-0201  00二\r\n")
+                                    .bytes;
+    WriteBytes(DataFile(), original);
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_TRUE(sink.texts[0].contains(PartialReadNotice()));
+    ASSERT_TRUE(Editing());
+
+    // No (also the answer offered first) leaves the file and the editing.
+    sink.answers = {false};
+    Click("Button2");
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(sink.texts.last(), PartialReadSaveQuestion());
+    EXPECT_EQ(sink.questionsPresetNo, 1);
+    EXPECT_FALSE(form->SaveRecord()); // printing saves the same way
+    EXPECT_EQ(sink.questionsPresetNo, 2);
+    EXPECT_EQ(ReadBytes(DataFile()), original);
+
+    sink.answers = {true};
+    Click("Button2");
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(ReadBytes(DataFile()),
+              ToAnsi("999995_0000000123-0000  0020240401" + MemoField(QString(), MemoKey()) +
+                     "\r\n999995_0000000123-0101  00一\r\n")
+                  .bytes);
+}

@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +55,14 @@ TEST(PrintProgramTest, ParsesTheTwoArgumentsAndTheBatchOptions) {
     EXPECT_TRUE(a.batch());
     EXPECT_FALSE(print::ParsePrintArguments({"r", "t"}).batch());
     EXPECT_FALSE(print::ParsePrintArguments({"r", "t", "--pdf"}).error.isEmpty());
+}
+
+TEST(PrintProgramTest, TheApplicationIsTitledForMessagesAndSpeaksJapaneseInQtsDialogs) {
+    print::SetUpPrintApplication();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "特記事項印刷");
+    const QFontDialog fontDialog;
+    EXPECT_EQ(fontDialog.windowTitle(), QCoreApplication::translate("QFontDialog", "Select Font"));
+    EXPECT_NE(fontDialog.windowTitle(), "Select Font");
 }
 
 TEST(PrintProgramTest, ASecondPrintProgramIsRefused) {

@@ -136,9 +136,12 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
         // The header date of the preview changed before the dialog closed.
         EXPECT_NE(window.pageImage(), plain);
         platform::RecordingPrinterChoice choice;
-        choice.answers = {QStringLiteral("Other")};
+        choice.answers = {std::nullopt, QStringLiteral("Other")};
+        dialog.Button4->click(); // cancelled: nothing changes
+        EXPECT_EQ(dialog.Label1->text(), "Office");
+        EXPECT_EQ(f.shell.printerName(), "Office");
         dialog.Button4->click();
-        ASSERT_EQ(choice.offers.size(), 1u); // the one printer choice dialog
+        ASSERT_EQ(choice.offers.size(), 2u); // the one printer choice dialog
         EXPECT_EQ(choice.offers[0].current, "Office");
         EXPECT_EQ(choice.offers[0].names, f.printers.names);
         EXPECT_EQ(dialog.Label1->text(), "Other");

@@ -1,0 +1,103 @@
+#pragma once
+// Form 0404: seven group boxes of four ruled lines each, the item numbers and
+// the header numbers printed as digit images in their cells. This is the
+// form without its window: the boxes, the reading of the survey data file
+// into one running text per group, the joining of repeated items, the layout
+// into lines and pages, and the drawing of a page on any canvas. Widths are
+// measured with the measurer given, at the screen's resolution, also when a
+// page is drawn for the printer.
+
+#include "platform/canvas.h"
+#include "platform/textmeasurer.h"
+#include "print/common/devicecoords.h"
+#include "print/common/drawtarget.h"
+#include "print/common/textbox.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tokki::print {
+
+inline constexpr int kGroupBoxes = 7;
+
+QString DefaultNotesFont0404();  // "ＭＳ Ｐゴシック"
+QString ReadFailedMessage0404(); // "印刷用データの読み込みに失敗しました。"
+
+class Form0404Layout {
+  public:
+    explicit Form0404Layout(platform::TextMeasurer& measurer, double screenPxPerMmX = 96 / 25.4);
+
+    // Box g holds the notes of group g.
+    BoxAry BoxAry_;
+
+    // The header values as read: the municipal code (the insurer number
+    // without its check digit), the insured number and the survey date as
+    // yyyymmdd. Empty until read.
+    QString MunicipalCode;
+    QString InsuredNumber;
+    QString SurveyDate;
+
+    // Settings read by the drawing.
+    int FrameWidth = 5;           // pen width of frames and cells on paper
+    bool PageNumberSwitch = true; // the page label beside the form number
+    bool NoLeadingZeros = false;  // leading zeros of the insured number blank
+
+    int PageCount = 1;
+
+    // The seven boxes in their places, empty, in the default notes font.
+    void SetupBoxes();
+    // The notes font of every box (the name cut to 31 bytes of CP932).
+    void SetNotesFont(const QString& name, int pointSize);
+
+    // One line of the data file: the header (group 00) or a note of its
+    // group, appended to the group's text with its item mark and a break
+    // mark. False when the line cannot be read: its group or item is not a
+    // number, its group has no box, or the header's date is not a date.
+    bool ReadDataLine(const QString& line);
+    // Every line in file order, up to the first that cannot be read; what
+    // was read before it stays. False when a line failed.
+    bool ReadDataLines(const QStringList& lines);
+    // Reads the data file from scratch (header values and texts emptied
+    // first). False when the file cannot be read or a line fails; what was
+    // read before stays.
+    bool ReadDataFile(const QString& path);
+
+    // Each item number at most once per group: a later note of an item
+    // continues the text in front of it, without a break.
+    void JoinRepeatedItems();
+
+    // Breaks every group's text into lines in the boxes' font; the page
+    // count is what the longest group needs, at least 1.
+    int LayOutBoxes();
+
+    // Draws page `page` (from 1). A page the layout does not reach shows the
+    // empty form with the header values.
+    void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target);
+
+    // The measurer of the layout and of the drawing: the preview's, at the
+    // screen's resolution.
+    void UseMeasurer(platform::TextMeasurer& measurer, double screenPxPerMmX) {
+        measurer_ = &measurer;
+        screenPxPerMmX_ = screenPxPerMmX;
+    }
+    platform::TextMeasurer& measurer() { return *measurer_; }
+
+  private:
+    void DrawBoxLines(int page, int box, platform::Canvas& canvas, const DeviceCoords& coords,
+                      double screenPxPerMmX);
+
+    platform::TextMeasurer* measurer_;
+    double screenPxPerMmX_;
+};
+
+// The cells and boxes of the sheet, drawn with the pen in force; x and y in
+// mm of the top-left corner.
+void DrawCellRow(platform::Canvas& canvas, const DeviceCoords& coords, int n, double x, double y);
+void DrawCellColumn(platform::Canvas& canvas, const DeviceCoords& coords, int n, double x,
+                    double y);
+// The frame, then three doubled dotted rules 1 pixel wide; the pen is put
+// back as it was (width `frameWidth`, solid).
+void DrawNotesBox(platform::Canvas& canvas, const DeviceCoords& coords, double x, double y,
+                  int frameWidth);
+
+} // namespace tokki::print

@@ -1,0 +1,8 @@
+// formprint-0404: prints the notes of one survey on form 0404.
+#include "print/common/printprogram.h"
+#include "print/form0404/form0404form.h"
+
+int main(int argc, char** argv) {
+    return tokki::print::PrintProgramMain(
+        argc, argv, [] { return std::make_unique<tokki::print::Form0404>(); });
+}

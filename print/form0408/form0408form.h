@@ -1,0 +1,47 @@
+#pragma once
+// Form 0408 as the print shell sees it.
+
+#include "print/common/printform.h"
+#include "print/form0408/form0408sheet.h"
+
+#include <QPointer>
+
+namespace tokki::print::form0408 {
+
+class TForm2;
+
+class Form0408 : public PrintForm {
+  public:
+    Form0408();
+    ~Form0408() override;
+
+    Form0408Sheet& sheet() { return sheet_; }
+    // The settings dialog, made at the first use; tests reach it here.
+    TForm2* settingsDialog();
+    // Makes the dialog without showing it.
+    TForm2& Dialog(QWidget* parent, PrintShell& shell);
+
+    void SetupBoxes() override;
+    void LoadSettings(const platform::IniFile& ini) override;
+    void SaveSettings(platform::IniFile& ini) override;
+    QSize ClientSize() const override { return QSize(892, 701); }
+    QString CreationCaption() const override { return QStringLiteral("Form1"); }
+    QString Caption() const override;
+    // Reads the data file into the boxes; the reading failure's message
+    // when something could not be read.
+    int PrepareContents(PrintShell& shell) override;
+    // The notes box again, with the font and the switches now set.
+    int RelayOut(PrintShell& shell) override;
+    // Positions count from the sheet's physical corner on paper, through
+    // the calibration.
+    void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
+    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+
+  private:
+    platform::TextMeasurer ownMeasurer_; // until the shell's is given
+    Form0408Sheet sheet_;
+    // Owned by the preview window it belongs to, which may go first.
+    QPointer<TForm2> dialog_;
+};
+
+} // namespace tokki::print::form0408

@@ -1,0 +1,85 @@
+#pragma once
+// The 星見市 form as the print shell sees it, with what its preview window
+// adds: the general-situation editor over the page (SpeedButton5 and Memo1)
+// and the switch that keeps the general situation (CheckBox1).
+
+#include "platform/textfile.h"
+#include "platform/textmeasurer.h"
+#include "print/common/printform.h"
+#include "print/hoshimi/hoshimilayout.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace tokki::print::hoshimi {
+
+class TForm2;
+
+QString PreviewCaption(); // "星見市版 認定調査票（概況調査/特記事項）プレビュー"
+QString GeneralSituationPrompt(); // "概況をここに入力"
+QString OpenEditorCaption();      // "概況入力"
+QString CloseEditorCaption();     // "概況閉じる"
+
+class HoshimiForm : public PrintForm {
+  public:
+    HoshimiForm();
+    ~HoshimiForm() override;
+
+    HoshimiLayout& layout() { return layout_; }
+    // The settings dialog, made at its first use; tests reach it here.
+    TForm2* settingsDialog() const;
+    TForm2& Dialog(TForm1& window, PrintShell& shell);
+
+    // The general situation as the program holds it: the editor's lines
+    // when there is a window, otherwise the file's.
+    QStringList GeneralSituationLines() const;
+    bool editing() const;
+
+    // The controls this form adds to the preview window (owned by it).
+    QPointer<QCheckBox> CheckBox1;      // 概況を保存する
+    QPointer<QToolButton> SpeedButton5; // 概況入力 / 概況閉じる
+    QPointer<QPlainTextEdit> Memo1;     // the general-situation editor
+
+    // Opens the editor, or closes it and shows its text in box 2.
+    void SpeedButton5Click();
+
+    void SetupBoxes() override;
+    void LoadSettings(const platform::IniFile& ini) override;
+    void SaveSettings(platform::IniFile& ini) override;
+    QSize ClientSize() const override { return QSize(892, 701); }
+    QString Caption() const override;
+    void CustomizeWindow(TForm1& window) override;
+    int PrepareContents(PrintShell& shell) override;
+    int RelayOut(PrintShell& shell) override;
+    void WindowPrepared(TForm1& window) override;
+    void WindowClosing(TForm1& window) override;
+    void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
+    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+
+  private:
+    // Writes the general situation at closing when it is kept (see there).
+    void WriteGeneralSituation();
+    void EnableWhileEditing(bool enabled);
+
+    platform::TextMeasurer measurer_; // until the shell's is given
+    HoshimiLayout layout_;
+    QPointer<TForm1> window_;
+    PrintShell* shell_ = nullptr;
+    QString dataPath_;
+
+    // The general-situation file as found at the preparation.
+    QStringList fileLines_;
+    bool fileExisted_ = false;
+    bool fileLoaded_ = false;     // its lines are in the editor
+    bool fileUnreadable_ = false; // it exists and could not be read
+    platform::TextEncoding fileEncoding_ = platform::TextEncoding::Ansi;
+
+    // Owned by the preview window it belongs to, which may go first.
+    QPointer<TForm2> dialog_;
+};
+
+} // namespace tokki::print::hoshimi

@@ -1,0 +1,393 @@
+#include "print/hoshimi/hoshimilayout.h"
+
+#include "base/basehelpers.h"
+#include "base/eradate.h"
+#include "print/common/printdata.h"
+#include "print/hoshimi/strokedigits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tokki::print {
+
+namespace {
+
+const QString kGothicP = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+
+struct BoxRow {
+    int box;
+    double top, left, bottom, right;
+    double topMargin, leftMargin, rightMargin;
+    double tabLength;
+    bool proportional; // ＭＳ Ｐゴシック, else ＭＳ ゴシック
+    int size;
+    int lines;
+    bool allPrint;
+    bool kintou;
+};
+
+// The boxes of the sheet, in mm. Boxes 8, 11 and 12 are part of the sheet's
+// design but this form gives them no text.
+// clang-format off
+constexpr BoxRow kBoxRows[] = {
+    // box  top    left   bottom  right   margins T/L/R  tab   P      size lines all    kintou
+    {1,    10.0,  14.0,  12.5,   22.5,  0, 0, 0,        0,    true,  8,   1,    true,  true},
+    {2,    44.5,  14.0,  68.8,   197.4, 1, 1, 1,        0,    true,  9,   5,    false, false},
+    {3,    75.8,  14.0,  272.3,  198.5, 1, 1, 2,        14.0, true,  9,   44,   false, false},
+    {4,    9.5,   105.5, 13.5,   197.5, 0, 0, 0,        0,    true,  13,  1,    true,  true},
+    {5,    17.0,  46.5,  19.3,   52.5,  0, 0, 0,        0,    true,  8,   1,    true,  false},
+    {6,    33.0,  59.0,  37.0,   104.0, 0, 0, 0,        0,    false, 12,  1,    true,  true},
+    {7,    38.0,  59.0,  45.0,   187.0, 0, 0, 0,        0,    true,  8,   2,    true,  false},
+    {8,    47.0,  14.5,  50.0,   138.5, 0, 0, 0,        0,    true,  8,   1,    true,  true},
+    {9,    70.8,  14.5,  74.8,   58.0,  0, 0, 0,        0,    true,  13,  1,    true,  true},
+    {10,   10.0,  25.0,  12.5,   59.5,  0, 0, 0,        0,    true,  9,   1,    true,  true},
+    {11,   17.5,  82.0,  20.5,   185.5, 0, 0, 0,        0,    true,  8,   1,    true,  true},
+    {12,   27.2,  58.5,  30.2,   60.5,  0, 0, 0,        0,    true,  10,  1,    true,  false},
+    {13,   17.0,  57.0,  20.0,   75.0,  0, 0, 0,        0,    true,  8,   1,    true,  true},
+    {14,   276.6, 169.5, 282.1,  187.5, 0, 0, 0,        0,    true,  8,   2,    true,  false},
+};
+
+// How far a line is raised for its font size, as a part of the font's
+// height; the sizes not listed take 0.2.
+struct RaiseRow { int fromPoints, toPoints; double factor; };
+constexpr RaiseRow kRaiseRows[] = {
+    {1, 10, 0.077}, {11, 11, 0.2},   {12, 12, 0.125}, {13, 13, 0.176}, {14, 14, 0.263},
+    {15, 15, 0.2},  {16, 16, 0.238}, {17, 17, 0.217}, {18, 18, 0.25},  {19, 19, 0.24},
+    {20, 20, 0.222}, {21, 22, 0.241}, {23, 24, 0.219},
+};
+// clang-format on
+
+// The digit boxes of the insured number: ten cells from x = 70.0 mm.
+constexpr double kDigitX = 70.0;
+constexpr double kDigitPitch = 11.977;
+constexpr double kDigitY = 21.2;
+constexpr double kDigitBoxWidth = 7.2;
+constexpr double kDigitBoxBottom = 30.5;
+
+const QString& TitleText() {
+    static const QString text = QStringLiteral("星見市認定調査票（概況調査/特記事項）    30");
+    return text;
+}
+
+const QString& SectionHeading() {
+    static const QString text = QStringLiteral(
+        "Ⅳ 調査対象者の家族状況、調査対象者の居住環境(外出が困難になるなど日常生活に支障となるよう"
+        "な　　環境の有無）、日常的に使用する機器・器械の有無等について特記すべき事項を記入してくだ"
+        "さい。");
+    return text;
+}
+
+bool ReadNumber(const QString& text, int* value) {
+    if (!IsWholeNumber(text))
+        return false;
+    bool ok = false;
+    *value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString GroupOf(const QString& line) {
+    return line.mid(18, 2);
+}
+
+} // namespace
+
+QString GroupBorderMark() {
+    return QStringLiteral("[改行]　");
+}
+
+void MarkGroupBorders(QStringList& dataLines) {
+    if (dataLines.size() < 2)
+        return;
+    const QString mark = GroupBorderMark();
+    QString previous = GroupOf(dataLines[1]);
+    for (qsizetype n = 2; n < dataLines.size(); ++n) {
+        const QString group = GroupOf(dataLines[n]);
+        if (group == previous)
+            continue;
+        previous = group;
+        if (!dataLines[n - 1].endsWith(mark))
+            dataLines[n - 1] += mark;
+    }
+}
+
+void UnmarkGroupBorders(QStringList& dataLines) {
+    const QString mark = GroupBorderMark();
+    for (QString& line : dataLines)
+        line.remove(mark);
+}
+
+bool ItemNote(const QString& line, QString* note) {
+    int group = 0;
+    int item = 0;
+    if (!ReadNumber(line.mid(18, 2), &group) || !ReadNumber(line.mid(20, 2), &item))
+        return false;
+    *note = QStringLiteral("( %1 - %2 )　").arg(group).arg(item) + kLabelMark + line.mid(26);
+    return true;
+}
+
+QDate HeaderSurveyDate(const QString& header) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!ReadNumber(header.mid(26, 4), &year) || !ReadNumber(header.mid(30, 2), &month) ||
+        !ReadNumber(header.mid(32, 2), &day))
+        return QDate();
+    return QDate(year, month, day);
+}
+
+QString FormatSurveyDate(const QDate& date, bool eraYearLeadingZero) {
+    if (!date.isValid())
+        return QString();
+    const QString monthDay = QStringLiteral(" %1月 %2日").arg(date.month()).arg(date.day());
+    // The first year of 令和 began in May; its months are written 元年.
+    if (date >= QDate(2019, 5, 1) && date < QDate(2020, 1, 1))
+        return QStringLiteral("令和元年") + monthDay;
+    const EraYear era = EraOf(date);
+    if (era.name.isEmpty())
+        return QString();
+    const QString year = eraYearLeadingZero ? QStringLiteral("%1").arg(era.year, 2, 10, QChar(u'0'))
+                                            : QString::number(era.year);
+    return era.name + QLatin1Char(' ') + year + QStringLiteral("年") + monthDay;
+}
+
+int BaselineRaise(int points, int heightPx) {
+    double factor = 0.2;
+    for (const RaiseRow& row : kRaiseRows)
+        if (points >= row.fromPoints && points <= row.toPoints)
+            factor = row.factor;
+    return RoundHalfEven(heightPx * factor);
+}
+
+QImage HoshimiImage(const QString& name) {
+    if (name == QLatin1String("imgQRCord")) {
+        // Made by the build from the text in qrcodetext.h.
+        static const QImage image(QStringLiteral(":/hoshimi/imgQRCord"));
+        return image;
+    }
+    if (name == QLatin1String("imgRei")) {
+        static const QImage image = EntryExampleImage(QSize(577, 42));
+        return image;
+    }
+    return QImage();
+}
+
+namespace {
+
+// The strip drawn at the size it takes on the device, so that its strokes
+// are as sharp on paper as on the screen; one image per size, so that a
+// document of many pages holds it once.
+QImage EntryExampleFor(QSize size) {
+    static std::map<std::pair<int, int>, QImage> images;
+    // Far beyond any printer's resolution the strip gains nothing.
+    const QSize limit(3400, 220);
+    if (size.width() > limit.width() || size.height() > limit.height())
+        size = size.scaled(limit, Qt::KeepAspectRatio);
+    const auto key = std::make_pair(size.width(), size.height());
+    auto found = images.find(key);
+    if (found == images.end())
+        found = images.emplace(key, EntryExampleImage(size)).first;
+    return found->second;
+}
+
+} // namespace
+
+HoshimiLayout::HoshimiLayout(platform::TextMeasurer& measurer, double screenPxPerMmX)
+    : measurer_(&measurer), screenPxPerMmX_(screenPxPerMmX) {}
+
+void HoshimiLayout::ClearLines() {
+    for (int k = 1; k <= Boxes.Count(); ++k)
+        Boxes[k].LineData.clear();
+}
+
+void HoshimiLayout::SetupBoxes() {
+    InitBoxes(Boxes, kHoshimiBoxCount);
+    for (const BoxRow& row : kBoxRows) {
+        RBoxAry& b = Boxes[row.box];
+        b.Top = row.top;
+        b.Left = row.left;
+        b.Bottom = row.bottom;
+        b.Right = row.right;
+        b.TopMargin = row.topMargin;
+        b.LeftMargin = row.leftMargin;
+        b.RightMargin = row.rightMargin;
+        b.TabLength = row.tabLength;
+        b.FontName = row.proportional ? kGothicP : kGothic;
+        b.FontSize = row.size;
+        b.Lines = row.lines;
+        b.AllPrint = row.allPrint;
+        b.Kintou = row.kintou;
+    }
+}
+
+void HoshimiLayout::AddBoxText(int box, const QString& text) {
+    BoxEngine engine(kEngineHoshimi, *measurer_, screenPxPerMmX_);
+    engine.AddBoxText(Boxes[box], text);
+}
+
+HoshimiReadResult HoshimiLayout::PrepareContents(const QStringList& fileLines) {
+    HoshimiReadResult result;
+    AddBoxText(4, TitleText());
+    AddBoxText(5, QStringLiteral("差替"));
+    AddBoxText(6, QStringLiteral("認定調査票（概況調査）"));
+    AddBoxText(7, SectionHeading());
+    AddBoxText(9, QStringLiteral("認定調査票（特記事項）"));
+    AddBoxText(13, QStringLiteral("被保険者番号"));
+    // The form's own captions stand whatever the file holds.
+    AddBoxText(1, QStringLiteral("調査日"));
+    AddBoxText(14, QStringLiteral("様式管理番号調2018-1"));
+
+    DataLines = fileLines;
+    const QString header = DataLines.value(0);
+    InsuredNumber = header.mid(7, 10);
+    SurveyDate = HeaderSurveyDate(header);
+    if (!SurveyDate.isValid()) {
+        result.failed = true;
+        return result;
+    }
+    AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, false));
+    if (DataLines.size() > 1) {
+        DataLines = MergeRepeatedItems(DataLines);
+        if (!LayOutNotes())
+            result.failed = true;
+    }
+    return result;
+}
+
+bool HoshimiLayout::LayOutNotes() {
+    Boxes[kNotesBox].LineData.clear();
+    if (Settings.sw5)
+        MarkGroupBorders(DataLines);
+    else
+        UnmarkGroupBorders(DataLines);
+    for (qsizetype i = 1; i < DataLines.size(); ++i) {
+        const QString& line = DataLines[i];
+        // A blank line carries no note; passing over it keeps the notes
+        // after it.
+        if (TrimBlanks(line).isEmpty())
+            continue;
+        QString note;
+        if (!ItemNote(line, &note))
+            return false;
+        AddBoxText(kNotesBox, note);
+    }
+    return true;
+}
+
+void HoshimiLayout::SetGeneralSituation(const QStringList& lines) {
+    Boxes[kGeneralSituationBox].LineData.clear();
+    AddBoxText(kGeneralSituationBox, lines.join(kBreakMark));
+}
+
+void HoshimiLayout::RebuildAfterSettings(const QStringList& generalSituation) {
+    Boxes[kSurveyDateBox].LineData.clear();
+    // The file was read once; an item line that could not be read then
+    // stops the notes at the same place now, without a second report.
+    LayOutNotes();
+    AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, true));
+    SetGeneralSituation(generalSituation);
+}
+
+int HoshimiLayout::CountPages() const {
+    int pages = 1;
+    for (int k = 1; k <= Boxes.Count(); ++k) {
+        const RBoxAry& b = Boxes[k];
+        const int perPage = std::max(1, b.Lines);
+        const int count = static_cast<int>(b.LineData.size());
+        pages = std::max(pages, (count + perPage - 1) / perPage);
+    }
+    return pages;
+}
+
+void HoshimiLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
+    const DeviceCoords coords = MakeDeviceCoords(target, Settings.x_Bai, Settings.y_Bai,
+                                                 Settings.x_offset, Settings.y_offset);
+    // Each character on a white cell that hides what lies beneath it.
+    canvas.SetBrush(Qt::white, false);
+    canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
+    for (int k = 1; k <= Boxes.Count(); ++k)
+        DrawBox(k, page, canvas, target, coords);
+    DrawFixed(canvas, target, coords);
+}
+
+void HoshimiLayout::DrawBox(int box, int page, platform::Canvas& canvas, const DrawTarget& target,
+                            const DeviceCoords& coords) {
+    const RBoxAry& b = Boxes[box];
+    const int perPage = std::max(1, b.Lines);
+    const int used = b.AllPrint ? 1 : page;
+    const qsizetype first = static_cast<qsizetype>(perPage) * (used - 1);
+    const qsizetype last =
+        std::min<qsizetype>(static_cast<qsizetype>(perPage) * used - 1, b.LineData.size() - 1);
+    if (first < 0 || first > last)
+        return;
+    canvas.SetFont(b.FontName, b.FontSize);
+    BoxEngine engine(kEngineHoshimi, *measurer_, screenPxPerMmX_);
+    engine.UseFont(b);
+    const int heightPx = RoundHalfAway(b.FontSize * canvas.PixelsPerInchY() / 72.0);
+    const double raise = BaselineRaise(b.FontSize, heightPx) / target.pxPerMmY;
+    const double pitch = (b.Bottom - b.Top) / perPage;
+    const double origin = b.Left + b.LeftMargin;
+    const auto toDeviceX = [&coords](double x) { return coords.ToDeviceX(x); };
+    for (qsizetype g = first; g <= last; ++g) {
+        const MeasuredLine line =
+            engine.MeasureLine(b.LineData[g], b.TabLength, b.AvailableWidth(), b.Kintou);
+        const double y = b.Top + b.TopMargin + static_cast<double>(g - first) * pitch - raise;
+        DrawMeasuredLine(canvas, line, origin, toDeviceX, coords.ToDeviceY(y));
+    }
+}
+
+void HoshimiLayout::DrawFixed(platform::Canvas& canvas, const DrawTarget& target,
+                              const DeviceCoords& coords) {
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        canvas.Line(coords.ToDeviceX(x1), coords.ToDeviceY(y1), coords.ToDeviceX(x2),
+                    coords.ToDeviceY(y2));
+    };
+    // An outline of lines: the boxes' texts inside the frames stay visible.
+    const auto outline = [&](double x1, double y1, double x2, double y2) {
+        line(x1, y1, x2, y1);
+        line(x2, y1, x2, y2);
+        line(x2, y2, x1, y2);
+        line(x1, y2, x1, y1);
+    };
+
+    canvas.StretchDraw(coords.ToDeviceRect(14.0, 17.5, 38.5, 42.0),
+                       HoshimiImage(QStringLiteral("imgQRCord")));
+    const QRect strip = coords.ToDeviceRect(25.5, 275.5, 165.5, 284.5);
+    canvas.StretchDraw(strip, EntryExampleFor(strip.size()));
+
+    line(25.0, 13.0, 60.0, 13.0);     // under the survey date
+    outline(44.5, 14.5, 190.7, 31.8); // the number frame
+    line(53.8, 14.5, 53.8, 31.8);     // the replacement cell
+    outline(14.0, 44.5, 197.4, 68.8); // the general situation
+
+    const RBoxAry& notes = Boxes[kNotesBox];
+    const int rules = std::max(1, notes.Lines);
+    const double pitch = (notes.Bottom - notes.Top) / rules;
+    for (int j = 1; j <= rules; ++j)
+        line(notes.Left, notes.Top + j * pitch, notes.Right, notes.Top + j * pitch);
+
+    const bool paper = target.onPrinter();
+    canvas.SetBrush(Qt::white, true);
+    canvas.SetPen(Qt::black, paper ? 2 * Settings.FrameWidth : 2, platform::PenStyle::Solid);
+    // A character that is not a digit leaves its cell empty.
+    for (int j = 0; j < 10 && j < InsuredNumber.size(); ++j) {
+        const QChar c = InsuredNumber[j];
+        if (c >= u'0' && c <= u'9')
+            DrawStrokeDigit(canvas, coords, c.unicode() - u'0', kDigitX + j * kDigitPitch, kDigitY);
+    }
+    canvas.SetPen(Qt::black, paper ? Settings.FrameWidth : 2, platform::PenStyle::Solid);
+    for (int j = 0; j < 10; ++j)
+        canvas.Rectangle(coords.ToDeviceRect(kDigitX + j * kDigitPitch, kDigitY,
+                                             kDigitX + kDigitBoxWidth + j * kDigitPitch,
+                                             kDigitBoxBottom));
+    canvas.Rectangle(coords.ToDeviceRect(47.6, 21.0, 50.7, 24.1)); // the replacement tick
+
+    canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
+    canvas.SetBrush(Qt::black, false);
+    canvas.FillRect(coords.ToDeviceRect(14.0, 278.3, 19.5, 283.8));
+    canvas.FillRect(coords.ToDeviceRect(192.6, 278.3, 198.1, 283.8));
+    canvas.FillRect(coords.ToDeviceRect(192.6, 19.0, 198.1, 24.5));
+}
+
+} // namespace tokki::print

@@ -1,0 +1,71 @@
+#include "print/tsukikage/tsukikageform.h"
+
+#include "platform/messages.h"
+#include "print/common/previewwindow.h"
+#include "print/common/printdata.h"
+#include "print/common/printshell.h"
+#include "print/tsukikage/settingsdialog.h"
+#include "print/tsukikage/tsukikagedata.h"
+
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace tokki::print {
+
+TsukikageForm::TsukikageForm() : layout_(measurer_) {}
+
+TsukikageForm::~TsukikageForm() {
+    delete dialog_.data();
+}
+
+TForm2* TsukikageForm::settingsDialog() {
+    return dialog_.data();
+}
+
+void TsukikageForm::LoadSettings(const platform::IniFile& ini) {
+    layout_.Settings = LoadTsukikageSettings(ini);
+}
+
+void TsukikageForm::SaveSettings(platform::IniFile& ini) {
+    SaveTsukikageSettings(ini, layout_.Settings);
+}
+
+QString TsukikageForm::Caption() const {
+    return QStringLiteral("月影市様式 認定調査票（特記事項）プレビュー");
+}
+
+void TsukikageForm::CustomizeWindow(TForm1& window) {
+    window.SpeedButton7->setGeometry(816, 4, 57, 33);
+    window.ScrollBox1->setGeometry(0, 49, 892, 652);
+}
+
+int TsukikageForm::PrepareContents(PrintShell& shell) {
+    const TsukikageData data = ReadTsukikageData(shell.dataPath());
+    const GeneralSituation general = ReadGeneralSituationFor(shell.dataPath());
+    // What was read before a failure is laid out and printed; one message
+    // for the file, however many lines failed.
+    const int pages = layout_.Prepare(data, general.lines);
+    if (data.failed || general.failed)
+        platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
+    return pages;
+}
+
+void TsukikageForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
+    layout_.DrawPage(page, canvas, target);
+}
+
+TForm2& TsukikageForm::Dialog(TForm1& window, PrintShell& shell) {
+    if (!dialog_)
+        dialog_ = new TForm2(layout_.Settings, shell, &window);
+    return *dialog_;
+}
+
+AfterSettings TsukikageForm::ShowSettings(TForm1& window, PrintShell& shell) {
+    TForm2& dialog = Dialog(window, shell);
+    dialog.FormShow();
+    dialog.exec();
+    // Fonts, margins and pens change the whole layout: read and lay out again.
+    return AfterSettings::PrepareAgain;
+}
+
+} // namespace tokki::print

@@ -1,0 +1,43 @@
+#pragma once
+// The form of 月影市 as the print shell sees it: its settings, the whole
+// preparation (the data file and the general situation read, broken,
+// grouped and paged), its pages, its window's size and its settings window.
+
+#include "platform/textmeasurer.h"
+#include "print/common/printform.h"
+#include "print/tsukikage/tsukikagepage.h"
+
+#include <QPointer>
+
+namespace tokki::print {
+
+class TForm2;
+
+class TsukikageForm : public PrintForm {
+  public:
+    TsukikageForm();
+    ~TsukikageForm() override;
+
+    TsukikageLayout& layout() { return layout_; }
+    // The settings window, made at its first use; tests reach it here.
+    TForm2* settingsDialog();
+    TForm2& Dialog(TForm1& window, PrintShell& shell);
+
+    void SetupBoxes() override {} // this form has no text boxes
+    void LoadSettings(const platform::IniFile& ini) override;
+    void SaveSettings(platform::IniFile& ini) override;
+    QSize ClientSize() const override { return QSize(892, 701); }
+    QString Caption() const override;
+    void CustomizeWindow(TForm1& window) override;
+    int PrepareContents(PrintShell& shell) override;
+    void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
+    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+
+  private:
+    platform::TextMeasurer measurer_; // the screen's pixels
+    TsukikageLayout layout_;
+    // Owned by the preview window it belongs to, which may go first.
+    QPointer<TForm2> dialog_;
+};
+
+} // namespace tokki::print

@@ -1,0 +1,94 @@
+#include "print/tsukikage/tsukikagesettings.h"
+
+#include "base/basehelpers.h"
+
+#include <cmath>
+
+namespace tokki::print {
+namespace {
+
+const QString kGaiFont = QStringLiteral("GaiFont");
+const QString kBunFont = QStringLiteral("BunFont");
+const QString kOffset = QStringLiteral("PrintOffset");
+const QString kLine = QStringLiteral("Line");
+constexpr double kMaxOffsetMm = 1000;
+const QString kName = QStringLiteral("Name");
+const QString kSize = QStringLiteral("Size");
+
+double ReadMillimetres(const platform::IniFile& ini, const QString& key, double defaultValue) {
+    double value = 0;
+    if (ParseMillimetres(ini.ReadString(kOffset, key, QString()), &value))
+        return value;
+    return defaultValue;
+}
+
+int ReadFontSize(const platform::IniFile& ini, const QString& section, int defaultValue) {
+    // A size no font has is as unreadable as a missing one.
+    const int size = ini.ReadInteger(section, kSize, defaultValue);
+    return size >= 1 && size <= 1638 ? size : defaultValue;
+}
+
+} // namespace
+
+TsukikageSettings LoadTsukikageSettings(const platform::IniFile& ini) {
+    TsukikageSettings s;
+    s.gaiFontName = ini.ReadString(kGaiFont, kName, s.gaiFontName);
+    s.gaiFontSize = ReadFontSize(ini, kGaiFont, s.gaiFontSize);
+    s.bunFontName = ini.ReadString(kBunFont, kName, s.bunFontName);
+    s.bunFontSize = ReadFontSize(ini, kBunFont, s.bunFontSize);
+    s.offsetXMm = ReadMillimetres(ini, QStringLiteral("X"), s.offsetXMm);
+    s.offsetYMm = ReadMillimetres(ini, QStringLiteral("Y"), s.offsetYMm);
+    s.lineGai = ini.ReadInteger(kLine, QStringLiteral("Gai"), s.lineGai);
+    s.lineBun = ini.ReadInteger(kLine, QStringLiteral("Bun"), s.lineBun);
+    return s;
+}
+
+QString SaveTsukikageSettings(platform::IniFile& ini, const TsukikageSettings& s) {
+    QString error;
+    const auto keep = [&error](const QString& result) {
+        if (error.isEmpty())
+            error = result;
+    };
+    keep(ini.WriteString(kGaiFont, kName, s.gaiFontName));
+    keep(ini.WriteInteger(kGaiFont, kSize, s.gaiFontSize));
+    keep(ini.WriteString(kBunFont, kName, s.bunFontName));
+    keep(ini.WriteInteger(kBunFont, kSize, s.bunFontSize));
+    keep(ini.WriteString(kOffset, QStringLiteral("X"), FormatMillimetres(s.offsetXMm)));
+    keep(ini.WriteString(kOffset, QStringLiteral("Y"), FormatMillimetres(s.offsetYMm)));
+    keep(ini.WriteInteger(kLine, QStringLiteral("Gai"), s.lineGai));
+    keep(ini.WriteInteger(kLine, QStringLiteral("Bun"), s.lineBun));
+    return error;
+}
+
+bool ParseMillimetres(const QString& text, double* value) {
+    QString t = TrimBlanks(text);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Plain decimal only: no exponent, no "inf" or "nan", at most one point.
+    int points = 0;
+    int digits = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (!(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
+            return false;
+    }
+    if (digits == 0 || points > 1)
+        return false;
+    bool ok = false;
+    const double parsed = t.toDouble(&ok);
+    // An offset beyond a sheet's size is no margin (and would not fit the
+    // device's pixel range).
+    if (!ok || !std::isfinite(parsed) || std::fabs(parsed) > kMaxOffsetMm)
+        return false;
+    *value = parsed;
+    return true;
+}
+
+QString FormatMillimetres(double value) {
+    return FormatGeneral15(value);
+}
+
+} // namespace tokki::print

@@ -1,0 +1,229 @@
+// Form 0408 in the shell: its preview window, its settings dialog and what
+// the dialog changes in the preview and in control.ini.
+#include "base/deployment.h"
+#include "platform/messages.h"
+#include "print/common/previewwindow.h"
+#include "print/form0408/form0408form.h"
+#include "print/form0408/settingsdialog.h"
+#include "printfixtures.h"
+#include "testing/recordingprinters.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tokki::test {
+namespace {
+
+using print::form0408::Form0408;
+using print::form0408::TForm2;
+
+const QString kTau(print::kLabelMark);
+
+struct Fixture {
+    explicit Fixture(const QStringList& lines = {HeaderLine(), ItemLine("0101", "麻痺がある。"),
+                                                 ItemLine("0201", "移乗は見守り。")}) {
+        printers.names = {"Office", "Other"};
+        printers.defaultName = "Office";
+        dataPath = WriteSurveyFile(folder.file("r.txt"), lines);
+    }
+    bool Create() { return shell.Create(dataPath, LaunchToken(), {1280, 1024}); }
+    platform::IniFile ini() { return platform::IniFile(folder.file("control.ini")); }
+    QStringList Notes() { return form.sheet().NotesBox().LineData; }
+
+    TempFolder folder;
+    platform::RecordingPrinters printers;
+    Form0408 form;
+    print::PrintShell shell{form, printers, folder.path()};
+    QString dataPath;
+};
+
+enum class Closing { Button3, TitleBar };
+
+// Opens the settings with the preview's button, runs `inDialog` while the
+// dialog is up, and closes it as told.
+void WithSettingsDialog(print::TForm1& window, Form0408& form,
+                        const std::function<void(TForm2&)>& inDialog,
+                        Closing closing = Closing::Button3) {
+    QTimer::singleShot(0, [&] {
+        TForm2* dialog = form.settingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        inDialog(*dialog);
+        if (closing == Closing::Button3)
+            dialog->Button3->click();
+        else
+            dialog->reject(); // as the title bar's close button does
+    });
+    window.SpeedButton6->click();
+}
+
+TEST(Form0408FormTest, PreviewWindowAsTheFormHasIt) {
+    Fixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    EXPECT_EQ(window.windowTitle(), "Form1");
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "0408様式 認定調査票（特記事項）プレビュー");
+    EXPECT_EQ(window.size(), QSize(892, 701));
+    EXPECT_TRUE(window.Label5->isVisible());
+    EXPECT_EQ(window.Label5->text(), "Office");
+    EXPECT_EQ(f.form.PrintJobTitle(), "Tokki");
+    EXPECT_TRUE(sink.texts.isEmpty());
+    window.close();
+}
+
+TEST(Form0408FormTest, DialogShowsOnlyTheFirstControlsUntilEnlarged) {
+    Fixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    WithSettingsDialog(window, f.form, [&](TForm2& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "印刷設定");
+        EXPECT_EQ(dialog.size(), QSize(392, 257));
+        EXPECT_FALSE(dialog.Label15->isVisible());
+        EXPECT_EQ(dialog.Label1->text(), "Office");
+        for (QSpinBox* upDown :
+             {dialog.UpDown1, dialog.UpDown2, dialog.UpDown3, dialog.UpDown4, dialog.UpDown5})
+            EXPECT_GE(upDown->y(), 257) << upDown->objectName().toStdString();
+        EXPECT_LE(dialog.CheckBox5->geometry().bottom(), 257);
+        // The magnifications read as the design shows them.
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("Edit1")->text(), "1,000");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("Edit2")->text(), "5");
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>("Edit1")->isReadOnly());
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>("Edit4")->isReadOnly());
+        // Ranges of the controls.
+        dialog.UpDown2->setValue(2000);
+        EXPECT_EQ(dialog.UpDown2->value(), 1030);
+        dialog.UpDown3->setValue(0);
+        EXPECT_EQ(dialog.UpDown3->value(), 980);
+        dialog.UpDown1->setValue(99);
+        EXPECT_EQ(dialog.UpDown1->value(), 15);
+    });
+    window.close();
+}
+
+TEST(Form0408FormTest, Button3TakesEveryValueAndTheTitleBarDropsThem) {
+    for (const Closing closing : {Closing::Button3, Closing::TitleBar}) {
+        SCOPED_TRACE(closing == Closing::Button3 ? "閉じる" : "title bar");
+        Fixture f;
+        platform::RecordingMessageSink sink;
+        ASSERT_TRUE(f.Create());
+        {
+            print::TForm1 window(f.shell);
+            window.show();
+            const QImage before = window.pageImage();
+            WithSettingsDialog(
+                window, f.form,
+                [](TForm2& dialog) {
+                    dialog.UpDown1->setValue(9);
+                    dialog.UpDown2->setValue(1030);
+                    dialog.UpDown3->setValue(1010);
+                    dialog.UpDown4->setValue(10);
+                    dialog.UpDown5->setValue(-15);
+                    for (QCheckBox* box : {dialog.CheckBox1, dialog.CheckBox2, dialog.CheckBox3,
+                                           dialog.CheckBox4, dialog.CheckBox5})
+                        box->setChecked(false);
+                },
+                closing);
+            const print::form0408::Settings& s = f.form.sheet().settings;
+            if (closing == Closing::Button3) {
+                EXPECT_EQ(s.FrameWidth, 9);
+                EXPECT_DOUBLE_EQ(s.x_Bai, 1.03);
+                EXPECT_DOUBLE_EQ(s.y_Bai, 1.01);
+                EXPECT_DOUBLE_EQ(s.x_offset, 1.0);
+                EXPECT_DOUBLE_EQ(s.y_offset, -1.5);
+                EXPECT_FALSE(s.sw1 || s.sw2 || s.sw3 || s.sw4 || s.sw5);
+                EXPECT_NE(window.pageImage(), before);
+            } else {
+                EXPECT_EQ(s, print::form0408::Settings{});
+                EXPECT_EQ(window.pageImage(), before);
+            }
+            window.close();
+        }
+        const platform::IniFile ini = f.ini();
+        EXPECT_EQ(ini.ReadString("Print", "x_offset", ""), closing == Closing::Button3 ? "1" : "0");
+        EXPECT_EQ(ini.ReadInteger("Waku", "Width", 0), closing == Closing::Button3 ? 9 : 5);
+    }
+}
+
+TEST(Form0408FormTest, GroupBordersStayOneEmptyLineThroughTheDialogAndGoWithSw5) {
+    Fixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    const QStringList marked{"1-1" + kTau + "麻痺がある。", kTau, "2-1" + kTau + "移乗は見守り。"};
+    EXPECT_EQ(f.Notes(), marked);
+    for (int i = 0; i < 3; ++i) {
+        WithSettingsDialog(window, f.form, [](TForm2&) {});
+        EXPECT_EQ(f.Notes(), marked) << "after closing " << i + 1 << " times";
+    }
+    WithSettingsDialog(window, f.form, [](TForm2& dialog) { dialog.CheckBox5->setChecked(false); });
+    EXPECT_EQ(f.Notes(),
+              (QStringList{"1-1" + kTau + "麻痺がある。", "2-1" + kTau + "移乗は見守り。"}));
+    window.close();
+}
+
+TEST(Form0408FormTest, FontAndPrinterTakeEffectAtOnceAndTheLabelShowsThePrinterThatPrints) {
+    // A note long enough that a larger font needs more lines.
+    Fixture f({HeaderLine(), ItemLine("0101", QString(120, QChar(u'あ')))});
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    const qsizetype linesBefore = f.Notes().size();
+    WithSettingsDialog(
+        window, f.form,
+        [&](TForm2& dialog) {
+            dialog.chooseFont = [](const QFont&) {
+                return std::optional<QFont>(QFont(QStringLiteral("IPAGothic"), 16));
+            };
+            dialog.Button2->click();
+            EXPECT_EQ(f.form.sheet().NotesBox().FontName, "ＭＳ ゴシック");
+            EXPECT_EQ(f.form.sheet().NotesBox().FontSize, 16);
+            dialog.choosePrinter = [] { return QStringLiteral("Other"); };
+            dialog.Button4->click();
+            EXPECT_EQ(dialog.Label1->text(), "Other");
+            EXPECT_EQ(window.Label5->text(), "Other");
+        },
+        Closing::TitleBar);
+    // Kept although the dialog was closed by its title bar.
+    EXPECT_EQ(f.form.sheet().NotesBox().FontSize, 16);
+    EXPECT_GT(f.Notes().size(), linesBefore);
+    EXPECT_EQ(window.Label5->text(), "Other");
+    EXPECT_EQ(f.shell.printerName(), "Other");
+    window.SpeedButton1->click();
+    ASSERT_EQ(f.printers.jobs.size(), 1u);
+    EXPECT_EQ(f.printers.jobs[0]->printerName, "Other");
+    EXPECT_EQ(f.printers.jobs[0]->title, "Tokki");
+    window.close();
+    EXPECT_EQ(f.ini().ReadInteger("Bikou", "Size", 0), 16);
+    EXPECT_EQ(f.ini().ReadString("Bikou", "Font", ""), "ＭＳ ゴシック");
+}
+
+TEST(Form0408FormTest, UnreadableLineShowsTheMessageAndKeepsTheNotesBefore) {
+    Fixture f({HeaderLine(), ItemLine("0101", "読めた"),
+               QStringLiteral("999995_0000000123-ab01  00読めない")});
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
+    ASSERT_FALSE(f.Notes().isEmpty());
+    EXPECT_EQ(f.Notes().first(), "1-1" + kTau + "読めた");
+    window.close();
+}
+
+} // namespace
+} // namespace tokki::test

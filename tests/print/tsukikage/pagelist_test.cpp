@@ -1,0 +1,211 @@
+// The page list of the 月影市 form: grouping the note lines under their
+// headings, the heights, and the cutting into pages with its walk back.
+#include "print/common/printdata.h"
+#include "print/tsukikage/pagelist.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tokki::test::tsukikage {
+namespace {
+
+using print::kTau;
+
+const QString T = QString(kTau);
+
+QString Note(int group, int item, const QString& text = QStringLiteral("x")) {
+    return QStringLiteral("(%1-%2)").arg(group).arg(item) + T + text;
+}
+
+// Entries as (page, content), NewPage entries left out.
+struct Entry {
+    int page;
+    QString content;
+    bool operator==(const Entry&) const = default;
+};
+struct Paged {
+    int pages = 0;
+    std::vector<Entry> entries;
+    int PageOf(const QString& content) const {
+        for (const Entry& e : entries)
+            if (e.content == content)
+                return e.page;
+        return -1;
+    }
+};
+Paged Paginate(QStringList list, const std::vector<double>& rooms) {
+    print::PutHeights(list);
+    Paged paged;
+    paged.pages = print::PaginateList(list, rooms);
+    for (const QString& entry : list)
+        if (print::EntryContent(entry) != print::NewPageText())
+            paged.entries.push_back({print::EntryPage(entry), print::EntryContent(entry)});
+    return paged;
+}
+
+// The seven headings, each with "特記事項なし" unless lines are given.
+QStringList Groups(const std::map<int, QStringList>& lines) {
+    QStringList list;
+    for (int g = 1; g <= 7; ++g) {
+        list << QStringLiteral("Komoku%1").arg(g);
+        const auto it = lines.find(g);
+        list << (it == lines.end() ? QStringList{print::NoSpecialNoteText()} : it->second);
+    }
+    return list;
+}
+
+QStringList OneLineNotes(int group, int count) {
+    QStringList notes;
+    for (int i = 1; i <= count; ++i)
+        notes << Note(group, i);
+    return notes;
+}
+
+TEST(TsukikageGroupListTest, EachNoteUnderItsGroupsHeading) {
+    const struct {
+        const char* what;
+        QStringList lines;
+        QStringList expected;
+    } cases[] = {
+        {"no notes", {}, Groups({})},
+        {"notes with their continuation lines",
+         {Note(1, 1, "a"), T + "b", Note(1, 3, "c"), Note(3, 2, "d"), T + "e"},
+         Groups(
+             {{1, {Note(1, 1, "a"), T + "b", Note(1, 3, "c")}}, {3, {Note(3, 2, "d"), T + "e"}}})},
+        {"groups out of order still go under their own headings",
+         {Note(3, 1, "a"), T + "b", Note(1, 1, "c")},
+         Groups({{1, {Note(1, 1, "c")}}, {3, {Note(3, 1, "a"), T + "b"}}})},
+        {"two lines of one item stay two notes",
+         {Note(4, 12, "a"), Note(4, 12, "b")},
+         Groups({{4, {Note(4, 12, "a"), Note(4, 12, "b")}}})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(print::BuildGroupList(c.lines), c.expected) << c.what;
+
+    // A label of no group of the survey loses nothing: its lines follow
+    // group 7's heading.
+    const QStringList stray = print::BuildGroupList({Note(8, 1, "a"), T + "b"});
+    EXPECT_EQ(stray.mid(stray.indexOf("Komoku7")),
+              (QStringList{"Komoku7", Note(8, 1, "a"), T + "b"}));
+}
+
+TEST(TsukikageGroupListTest, HeightsInFrontOfEveryEntry) {
+    QStringList list{"Komoku1",  "Komoku4", "Komoku7",
+                     Note(4, 1), T + "abc", print::NoSpecialNoteText()};
+    print::PutHeights(list);
+    EXPECT_EQ(list, (QStringList{"8.0Komoku1", "9.9Komoku4", "8.0Komoku7", "5.3" + Note(4, 1),
+                                 "5.3" + T + "abc", "5.3特記事項なし"}));
+}
+
+TEST(TsukikagePaginateTest, OnePageWhenEverythingFits) {
+    QStringList list = Groups({});
+    print::PutHeights(list);
+    EXPECT_EQ(print::PaginateList(list, {240.5}), 1);
+    EXPECT_EQ(list.first(), "018.0Komoku1");
+    EXPECT_EQ(list[1], "015.3特記事項なし");
+    EXPECT_EQ(list.last(), "020.0NewPage");
+    EXPECT_EQ(list.size(), 15);
+}
+
+TEST(TsukikagePaginateTest, NotesAndHeadingsAreNeverSplitAtAPageEnd) {
+    // Page 1 has 240.5 mm: the heading (8.0) and 40 one-line notes take
+    // 220.0, the next heading 228.0, a three-line note would end at 243.9.
+    const Paged note = Paginate(
+        Groups({{1, OneLineNotes(1, 40)}, {2, {Note(2, 1, "a"), T + "b", T + "c"}}}), {240.5});
+    EXPECT_EQ(note.PageOf("Komoku2"), 1) << "the heading stays";
+    EXPECT_EQ(note.PageOf(Note(2, 1, "a")), 2) << "the note moves whole, label line first";
+    EXPECT_EQ(note.PageOf(T + "c"), 2);
+    EXPECT_EQ(note.pages, 2);
+
+    // With 42 notes the next heading still fits (238.6), its "特記事項なし"
+    // does not: both go.
+    const Paged empty = Paginate(Groups({{1, OneLineNotes(1, 42)}}), {240.5});
+    EXPECT_EQ(empty.PageOf(Note(1, 42)), 1);
+    EXPECT_EQ(empty.PageOf("Komoku2"), 2);
+    EXPECT_EQ(empty.entries[43].content, "Komoku2");
+    EXPECT_EQ(empty.entries[44], (Entry{2, print::NoSpecialNoteText()}));
+}
+
+TEST(TsukikagePaginateTest, PagesAfterTheFirstHold251Millimetres) {
+    // 47 lines of 5.3 mm take 249.1 mm; the 48th reaches 254.4.
+    const Paged paged = Paginate(Groups({{1, OneLineNotes(1, 120)}}), {0});
+    // Page 1 has no room at all; page 2 the heading and 45 notes (246.5).
+    ASSERT_EQ(paged.PageOf("Komoku1"), 2);
+    EXPECT_EQ(paged.PageOf(Note(1, 45)), 2);
+    EXPECT_EQ(paged.PageOf(Note(1, 46)), 3);
+    EXPECT_EQ(paged.PageOf(Note(1, 92)), 3);
+    EXPECT_EQ(paged.PageOf(Note(1, 93)), 4);
+}
+
+TEST(TsukikagePaginateTest, ANoteTallerThanAPageIsCutAtThePageEnd) {
+    QStringList note{Note(1, 1, "0")};
+    for (int i = 1; i < 60; ++i)
+        note << T + QString::number(i);
+    QStringList list = Groups({{1, note}});
+    const Paged paged = Paginate(list, {240.5});
+
+    // Nothing lost, nothing twice, in order.
+    QStringList contents;
+    for (const Entry& e : paged.entries)
+        contents << e.content;
+    EXPECT_EQ(contents, list);
+    // Page 1 keeps the heading; the note starts page 2, fills it (47 lines)
+    // and goes on at the top of page 3.
+    EXPECT_EQ(paged.PageOf("Komoku1"), 1);
+    EXPECT_EQ(paged.PageOf(Note(1, 1, "0")), 2);
+    EXPECT_EQ(paged.PageOf(T + "46"), 2);
+    EXPECT_EQ(paged.PageOf(T + "47"), 3);
+    EXPECT_EQ(paged.PageOf("Komoku2"), 3);
+    EXPECT_EQ(paged.pages, 3);
+
+    // A note of 200 lines: five pages of it, each full.
+    QStringList longer{Note(1, 1, "0")};
+    for (int i = 1; i < 200; ++i)
+        longer << T + QString::number(i);
+    const Paged many = Paginate(Groups({{1, longer}}), {240.5});
+    EXPECT_EQ(many.PageOf(T + "199"), 6);
+    EXPECT_EQ(many.PageOf(T + "93"), 3);
+    EXPECT_EQ(many.PageOf(T + "94"), 4);
+}
+
+TEST(TsukikagePaginateTest, TheLastLineCrossingThePageEndGoesToANewPage) {
+    // Six empty groups (81.7 mm) and group 7's heading (89.7 mm): the 29th
+    // one-line note, the last entry, would end at 243.4 mm on a page of 240.5.
+    const Paged paged = Paginate(Groups({{7, OneLineNotes(7, 29)}}), {240.5});
+    EXPECT_EQ(paged.PageOf(Note(7, 28)), 1);
+    EXPECT_EQ(paged.PageOf(Note(7, 29)), 2);
+    EXPECT_EQ(paged.pages, 2);
+}
+
+TEST(TsukikagePaginateTest, PagesWithoutRoomStayEmpty) {
+    const struct {
+        const char* what;
+        std::vector<double> rooms;
+        int firstListPage;
+        int pages;
+    } cases[] = {
+        // The general situation took the whole of page 1 and its room is
+        // negative: the page ends before the first entry.
+        {"negative room on page 1", {-5.0}, 2, 2},
+        {"less room than a heading", {7.9}, 2, 2},
+        {"two pages of general situation only", {print::kNoRoom, print::kNoRoom}, 3, 3},
+        {"general situation, then a little room", {print::kNoRoom, 20.0}, 2, 3},
+    };
+    for (const auto& c : cases) {
+        const Paged paged = Paginate(Groups({}), c.rooms);
+        EXPECT_EQ(paged.PageOf("Komoku1"), c.firstListPage) << c.what;
+        EXPECT_EQ(paged.pages, c.pages) << c.what;
+        EXPECT_EQ(paged.entries.size(), 14u) << c.what;
+    }
+}
+
+TEST(TsukikagePaginateTest, PageNumbersBeyondNinetyNine) {
+    const Paged paged = Paginate(Groups({{1, OneLineNotes(1, 47 * 105)}}), {0});
+    EXPECT_EQ(paged.pages, 107);
+    EXPECT_EQ(paged.PageOf(Note(1, 47 * 105)), 107);
+    EXPECT_EQ(paged.PageOf("Komoku7"), 107);
+    EXPECT_EQ(paged.entries.size(), static_cast<size_t>(14 + 47 * 105 - 1));
+}
+
+} // namespace
+} // namespace tokki::test::tsukikage

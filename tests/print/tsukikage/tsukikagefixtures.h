@@ -1,0 +1,57 @@
+#pragma once
+// Records and helpers for the tests of the 月影市 form: data file lines, a
+// layout on the real IPA fonts at the screen's 96 pixels per inch, and the
+// calls of a recording canvas in mm.
+
+#include "platform/canvas.h"
+#include "platform/textmeasurer.h"
+#include "print/common/drawtarget.h"
+#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagepage.h"
+#include "testing/recordingcanvas.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tokki::test::tsukikage {
+
+inline constexpr double kScreenDpi = 96;
+inline constexpr double kScreenPxPerMm = kScreenDpi / 25.4;
+
+// "999995_0000000123-0000  00" + date (YYYYMMDD) + the memo field.
+QString Header(const QString& date = QStringLiteral("20190501"));
+// An item line: code "0412" and the note text.
+QString Item(const QString& code, const QString& text);
+// n times the kanji "漢": every character of it equally wide.
+QString Kanji(int n);
+
+struct Layout {
+    platform::TextMeasurer measurer{kScreenDpi};
+    print::TsukikageLayout layout{measurer};
+    int Prepare(const QStringList& fileLines, const QStringList& generalSituation = {});
+};
+
+print::DrawTarget Preview();
+// A printer at 600 dpi whose printable area starts physicalX, physicalY mm
+// from the sheet's corner.
+print::DrawTarget Printer(double physicalX = 0, double physicalY = 0);
+
+// A call of the canvas with its positions in mm of the target.
+struct Drawn {
+    platform::RecordingCanvas::Call call;
+    double x = 0, y = 0, x2 = 0, y2 = 0;
+};
+std::vector<Drawn> Calls(const platform::RecordingCanvas& canvas, const print::DrawTarget& target,
+                         platform::RecordingCanvas::Kind kind);
+// Texts drawn a character at a time on one y joined into rows, in order.
+struct Row {
+    QString text;
+    double x = 0; // the first character's
+    double y = 0;
+};
+std::vector<Row> Rows(const platform::RecordingCanvas& canvas, const print::DrawTarget& target);
+const Row* FindRow(const std::vector<Row>& rows, const QString& text);
+
+} // namespace tokki::test::tsukikage
