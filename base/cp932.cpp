@@ -9,6 +9,19 @@
 namespace tokki {
 namespace {
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// A converter from CP932 to UTF-16LE under the first of `names` the C
+// library knows, or kNoConverter.
+iconv_t OpenConverter(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const iconv_t cd = iconv_open("UTF-16LE", name);
+        if (cd != kNoConverter)
+            return cd;
+    }
+    return kNoConverter;
+}
+
 // The mapping is taken once from the C library's Windows-31J converter and
 // kept as two tables, so that converting a 50 MB file costs a table look-up
 // per character instead of a converter call.
@@ -17,9 +30,11 @@ class Cp932Tables {
     Cp932Tables() {
         single_.fill(0xFFFD);
         doubleByte_.fill(0xFFFD);
-        iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-31J");
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            cd = iconv_open("UTF-16LE", "CP932");
+        iconv_t cd = OpenConverter({"WINDOWS-31J", "CP932"});
+        if (cd == kNoConverter) {
+            // Tables without the converter would turn every character into "?".
+            qFatal("%s", qUtf8Printable(MissingCp932Converter()));
+        }
         for (int b = 0; b < 0x100; ++b) {
             if (IsLeadByte(b))
                 continue;
@@ -36,8 +51,7 @@ class Cp932Tables {
                 doubleByte_[(lead << 8) | trail] = Convert(cd, in, 2);
             }
         }
-        if (cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(cd);
+        iconv_close(cd);
 
         // Encoding: where several codes give one character, CP932 writers
         // take the lowest code, but never one of the NEC-selected IBM
@@ -76,8 +90,6 @@ class Cp932Tables {
     static bool IsNecSelectedIbm(int code) { return code >= 0xED40 && code <= 0xEEFC; }
 
     static char16_t Convert(iconv_t cd, const char* in, size_t length) {
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return length == 1 && static_cast<unsigned char>(in[0]) < 0x80 ? in[0] : 0xFFFD;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char out[8];
         char* inPtr = const_cast<char*>(in);
@@ -125,6 +137,17 @@ char16_t FoldChar(char16_t c) {
 }
 
 } // namespace
+
+QString MissingCp932Converter(std::initializer_list<const char*> names) {
+    const iconv_t cd = OpenConverter(names);
+    if (cd != kNoConverter) {
+        iconv_close(cd);
+        return {};
+    }
+    return QStringLiteral("この環境のCライブラリには文字コードCP932（Windows-31J）の変換がない"
+                          "ため、データを正しく読み書きできません。glibcの変換モジュール（gconv）"
+                          "を含む環境で起動してください。");
+}
 
 QString FoldToCp932Forms(const QString& text) {
     QString out = text;

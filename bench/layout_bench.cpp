@@ -14,6 +14,7 @@
 #include "print/tsukikage/kinsoku.h"
 #include "print/tsukikage/tsukikagepage.h"
 #include "records.h"
+#include "testing/recordingcanvas.h"
 
 #include <QApplication>
 

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
+#include "testing/recordingcanvas.h"
 
 #include <QGuiApplication>
 

@@ -8,6 +8,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
 #include "print/form0404/form0404layout.h"
+#include "testing/recordingcanvas.h"
 
 #include <QGuiApplication>
 

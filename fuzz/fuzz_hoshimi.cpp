@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/hoshimi/hoshimilayout.h"
+#include "testing/recordingcanvas.h"
 
 #include <QGuiApplication>
 

@@ -6,6 +6,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/printdata.h"
 #include "print/standard/standardpage.h"
+#include "testing/recordingcanvas.h"
 
 #include <QGuiApplication>
 

@@ -13,6 +13,7 @@
 #include "print/tsukikage/kinsoku.h"
 #include "print/tsukikage/tsukikagedata.h"
 #include "print/tsukikage/tsukikagepage.h"
+#include "testing/recordingcanvas.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The printers of the system (CUPS, through Qt) and print jobs on them. With
-// no printer installed a job can still be written to a PDF file. Tests use a
-// recording service that keeps the jobs and their sheets.
+// no printer installed a job can still be written to a PDF file. Tests use
+// the recording printers of the testing library (testing/recordingprinters.h).
 
 #include "platform/canvas.h"
 
@@ -71,34 +71,5 @@ constexpr int kPdfResolution = 600;
 // Begins a PDF job without asking the system for anything.
 std::unique_ptr<PrintJob> BeginPdfFileJob(const QString& path, const QString& title,
                                           QString* error);
-
-// Printers that keep what they are sent.
-class RecordingPrinters : public Printers {
-  public:
-    struct Job {
-        QString printerName; // empty for a PDF file
-        QString pdfPath;
-        QString title;
-        std::vector<std::unique_ptr<RecordingCanvas>> sheets;
-        bool ended = false;
-    };
-
-    QStringList names;
-    QString defaultName;
-    double dpi = 600;
-    // The unprintable margin at the top left of every printer, in mm (a PDF
-    // file has none).
-    QPointF physicalOffsetMm;
-    QString refuseWith; // when set, every job ends with this error
-    std::vector<std::unique_ptr<Job>> jobs;
-
-    QStringList PrinterNames() override { return names; }
-    QString DefaultPrinterName() override { return defaultName; }
-    PrinterInfo Info(const QString& name) override;
-    std::unique_ptr<PrintJob> BeginJob(const QString& printerName, const QString& title,
-                                       QString* error) override;
-    std::unique_ptr<PrintJob> BeginPdfJob(const QString& path, const QString& title,
-                                          QString* error) override;
-};
 
 } // namespace tokki::platform

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the app folder and starts noteentry.
+# Installs what is missing, builds the app folder build/app and starts
+# noteentry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh run
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOKKI_BUILD_TESTS=OFF
-cmake --build build -j "$(nproc)"
+# The build folder is shared with test.sh: the tests option is left as it is
+# (a first configure builds tests only where GoogleTest is installed), and
+# only the app folder is built, so that neither script undoes the other.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target tokki_app -j "$(nproc)"
 
 if [ ! -x build/app/noteentry ]; then
   echo "run.sh: the app folder build/app is built, but this version has no noteentry program yet; nothing to start." >&2

@@ -1,20 +1,46 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs the Debian packages the project needs, in two sets:
+#   setup.sh run    what building and running the programs needs (run.sh)
+#   setup.sh test   that and what only the tests, benchmarks and fuzzing need
+#                   (test.sh, fuzz.sh); the default
 # Idempotent: packages already present are left alone, and apt is only
 # asked when something is missing. Runs as root or through sudo.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
+set_name="${1:-test}"
+case "$set_name" in
+run | test) ;;
+*)
+  echo "setup.sh: unknown set '$set_name' (run or test)" >&2
+  exit 2
+  ;;
+esac
+
+# Compiler, build tools, Qt, fonts, libsodium, and libqrencode for the QR
+# code that the 星見市 form makes at build time.
+run_packages=(
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins
   libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils libqrencode-dev zbar-tools
-  cups cups-client cups-bsd printer-driver-cups-pdf
   libsodium-dev qt6-translations-l10n
-  clang libclang-rt-14-dev
+  libqrencode-dev
 )
+# GoogleTest, Google Benchmark, clang for fuzzing, the format check, and the
+# tools the tests read their results with: poppler (PDF), CUPS with its PDF
+# printer, tesseract (digit images), zbar (QR code).
+test_packages=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-format
+  poppler-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  tesseract-ocr zbar-tools
+)
+
+packages=("${run_packages[@]}")
+if [ "$set_name" = test ]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,7 +51,7 @@ done
 
 # Under fcitx5 Qt 6 needs its own front end to type Japanese.
 if command -v fcitx5 >/dev/null 2>&1 &&
-   ! dpkg-query -W -f='${Status}' fcitx5-frontend-qt6 2>/dev/null | grep -q 'install ok installed'; then
+  ! dpkg-query -W -f='${Status}' fcitx5-frontend-qt6 2>/dev/null | grep -q 'install ok installed'; then
   missing+=(fcitx5-frontend-qt6)
 fi
 

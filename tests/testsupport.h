@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <ostream>
 
@@ -18,6 +19,18 @@ QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 // A fixture file of tests/data.
 QString DataPath(const QString& name);
+
+// Bounds on time that must hold on a loaded two-core machine and under the
+// sanitizers. A bound on how much work something does is checked on CPU time,
+// which other processes do not inflate; a bound on waiting (a hang) on wall
+// time. Either is widened by SlowdownFactor(): 4 in sanitizer builds, times
+// the environment variable TOKKI_TIME_FACTOR where it is set.
+double SlowdownFactor();
+qint64 TimeBoundMs(qint64 ms);
+// CPU time (user + system) of the calling thread, and of the children of this
+// process that have ended and been waited for, in ms.
+qint64 ThreadCpuMs();
+qint64 EndedChildrenCpuMs();
 
 // A program folder of its own for a test, removed afterwards.
 class TempFolder {

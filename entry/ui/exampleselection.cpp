@@ -57,6 +57,11 @@ QRect WorkArea(const QWidget* widget) {
 
 } // namespace
 
+int ExampleDialogTop(int wantedTop, const QRect& workArea) {
+    const int lowest = std::max(workArea.top(), workArea.top() + workArea.height() - 40);
+    return std::clamp(wantedTop, workArea.top(), lowest);
+}
+
 void ExampleListEdit::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
     emit clicked();
@@ -236,9 +241,7 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
     const int outerHeight =
         frameGeometry().height() > height() ? frameGeometry().height() : height() + kFrameHeight;
     const QPoint place = host_.ExampleWindowPosition(g, outerHeight);
-    const QRect area = WorkArea(this);
-    const int top = std::clamp(place.y(), 0, std::max(0, area.height() - 40));
-    move(place.x(), top);
+    move(place.x(), ExampleDialogTop(place.y(), WorkArea(this)));
 
     if (!isVisible())
         show();

@@ -1,6 +1,7 @@
 #include "print/common/printprogram.h"
 
 #include "base/basehelpers.h"
+#include "base/cp932.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 #include "platform/translations.h"
@@ -110,6 +111,12 @@ int PrintProgramMain(int argc, char** argv,
     platform::StderrMessageSink stderrSink;
     if (args.batch())
         platform::InstallMessageSink(&stderrSink);
+    // Every file of the system is CP932: without the C library's converter
+    // nothing would be read right. A refused start.
+    if (const QString missing = MissingCp932Converter(); !missing.isEmpty()) {
+        platform::ShowMessage(missing, platform::MessageKind::Error);
+        return 2;
+    }
 
     std::unique_ptr<PrintForm> form = makeForm();
     platform::SystemPrinters printers;

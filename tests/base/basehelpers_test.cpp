@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace tokki;
 
 TEST(GetOSName, VersionTable) {
@@ -84,11 +86,47 @@ TEST(IsWholeNumber, DigitsSignsAndRejects) {
         EXPECT_EQ(IsWholeNumber(QString::fromUtf8(c.text)), c.whole) << '"' << c.text << '"';
 }
 
-TEST(MakeDigest, DeploymentSeedsGiveTheKnownKeys) {
-    EXPECT_EQ(LaunchToken(), QStringLiteral("170493381387"));
-    EXPECT_EQ(MemoKey(), QStringLiteral("120182473474"));
+// The settings as CMake was given them, in text, read here independently of
+// the header that compiles them into the programs.
+namespace {
+long double Configured(const char* text) {
+    return std::strtold(text, nullptr);
+}
+} // namespace
+
+TEST(Deployment, ProgramsGetTheConfiguredSettings) {
+    const DeploymentSettings& d = Deployment();
+    EXPECT_EQ(d.digestExponent, Configured(TOKKI_TEST_DIGEST_EXPONENT));
+    EXPECT_EQ(d.tokenSeed, Configured(TOKKI_TEST_TOKEN_SEED));
+    EXPECT_EQ(d.memoSeed, Configured(TOKKI_TEST_MEMO_SEED));
+    EXPECT_EQ(d.cipherKeyText, QString::fromUtf8(TOKKI_TEST_CIPHER_KEY_TEXT));
+    EXPECT_EQ(d.defaultLoginPassword, QString::fromUtf8(TOKKI_TEST_DEFAULT_LOGIN_PASSWORD));
+    EXPECT_EQ(d.initialLoginPassword, QString::fromUtf8(TOKKI_TEST_INITIAL_LOGIN_PASSWORD));
+}
+
+TEST(MakeDigest, KeysFollowTheConfiguredSeeds) {
+    const long double exponent = Configured(TOKKI_TEST_DIGEST_EXPONENT);
+    EXPECT_EQ(LaunchToken(), MakeDigest(Configured(TOKKI_TEST_TOKEN_SEED), exponent));
+    EXPECT_EQ(MemoKey(), MakeDigest(Configured(TOKKI_TEST_MEMO_SEED), exponent));
     // Every program computes the same text on every run.
-    EXPECT_EQ(MakeDigest(3.14159L, 2.5L), LaunchToken());
+    EXPECT_EQ(LaunchToken(), LaunchToken());
+    EXPECT_EQ(LaunchToken().size(), 12);
+}
+
+TEST(MakeDigest, DefaultSettingsGiveTheKnownKeys) {
+    const DeploymentSettings& d = Deployment();
+    if (d.digestExponent != 2.5L || d.tokenSeed != 3.14159L || d.memoSeed != 2.71828L)
+        GTEST_SKIP() << "built with other deployment settings than the defaults";
+    const struct {
+        const char* what;
+        QString digest;
+        const char* known;
+    } cases[] = {
+        {"launch token", LaunchToken(), "170493381387"},
+        {"memo key", MemoKey(), "120182473474"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.digest, QString::fromLatin1(c.known)) << c.what;
 }
 
 TEST(MakeDigest, ShortAndExponentForms) {

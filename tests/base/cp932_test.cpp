@@ -68,3 +68,12 @@ TEST(Cp932, RoundTripsEveryAssignedCode) {
     }
     EXPECT_GT(checked, 7000);
 }
+
+TEST(Cp932, ConverterOfTheCLibraryIsFoundOrNamedMissing) {
+    EXPECT_EQ(MissingCp932Converter(), QString());
+    // A C library without it: the programs refuse to start with this message
+    // instead of writing every character as "?".
+    const QString missing = MissingCp932Converter({"TOKKI-NO-SUCH-CODE"});
+    EXPECT_TRUE(missing.contains(QStringLiteral("CP932"))) << missing.toStdString();
+    EXPECT_EQ(MissingCp932Converter({"TOKKI-NO-SUCH-CODE", "CP932"}), QString());
+}

@@ -264,12 +264,51 @@ TEST_F(ExampleSelection, NoChoiceIsCutInTheList) {
     }
 }
 
+TEST(ExampleDialogTop, StaysOnTheWorkAreaWithItsCaption) {
+    // A 1024 x 768 screen with a 30-pixel panel at the top, one with a panel
+    // at the bottom, and a second screen below the first.
+    const QRect panelAtTop(0, 30, 1024, 738);
+    const QRect panelAtBottom(0, 0, 1024, 740);
+    const QRect lowerScreen(0, 768, 1280, 1024);
+    const struct {
+        QRect area;
+        int wanted;
+        int top;
+    } cases[] = {
+        {panelAtTop, -250, 30},
+        {panelAtTop, 0, 30},
+        {panelAtTop, 29, 30},
+        {panelAtTop, 30, 30},
+        {panelAtTop, 200, 200},
+        {panelAtTop, 728, 728},
+        {panelAtTop, 729, 728},
+        {panelAtTop, 2000, 728},
+        {panelAtBottom, -1, 0},
+        {panelAtBottom, 700, 700},
+        {panelAtBottom, 701, 700},
+        {lowerScreen, 100, 768},
+        {lowerScreen, 1000, 1000},
+        {lowerScreen, 1752, 1752},
+        {lowerScreen, 1753, 1752},
+        {QRect(0, 30, 800, 20), 500, 30}, // an area lower than the caption
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExampleDialogTop(c.wanted, c.area), c.top)
+            << c.wanted << " on " << c.area.y() << "+" << c.area.height();
+    }
+}
+
 TEST_F(ExampleSelection, TopStaysOnTheWorkArea) {
-    const int limit = form->screen()->availableGeometry().height() - 40;
+    // The offscreen screen's work area begins at its top: the dialog goes
+    // where the main window asks, within it.
+    const QRect area = form->screen()->availableGeometry();
+    ASSERT_GT(area.height(), 300);
     const struct {
         int y;
         int top;
-    } cases[] = {{-250, 0}, {0, 0}, {200, 200}, {limit, limit}, {limit + 500, limit}};
+    } cases[] = {{area.top() - 250, area.top()},
+                 {area.top() + 200, area.top() + 200},
+                 {area.bottom() + 500, area.bottom() + 1 - 40}};
     for (const auto& c : cases) {
         host.places[2] = QPoint(10, c.y);
         form->OpenExampleSelection(QStringLiteral("0205"));

@@ -6,8 +6,6 @@
 #include "platform/messages.h"
 #include "startupfixture.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 using namespace tokki;
@@ -47,17 +45,16 @@ const QString& CurrentHash() {
 } // namespace
 
 TEST(PasswordHash, IsMarkedSaltedAndFastEnough) {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = test::ThreadCpuMs();
     const QString a = HashPassword("tokki");
-    const qint64 ms = timer.elapsed();
+    const qint64 ms = test::ThreadCpuMs() - start;
     const QString b = HashPassword("tokki");
     EXPECT_TRUE(a.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << a.toStdString();
     EXPECT_NE(a, b); // salted
     EXPECT_FALSE(a.contains("tokki"));
-    // About 0.15 s here; the bound leaves room for a loaded machine and
-    // still catches a cost that would make every login slow.
-    EXPECT_LT(ms, 5000);
+    // About 0.15 s of CPU here; the bound still catches a cost that would
+    // make every login slow, and CPU time does not grow with the machine's load.
+    EXPECT_LT(ms, test::TimeBoundMs(5000));
     EXPECT_TRUE(IsPasswordHash(a));
     EXPECT_TRUE(VerifyPassword("tokki", a));
     EXPECT_TRUE(VerifyPassword("tokki", b));

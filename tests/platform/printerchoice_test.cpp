@@ -1,5 +1,6 @@
 #include "platform/printerchoice.h"
 #include "platform/printers.h"
+#include "testing/recordingprinters.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

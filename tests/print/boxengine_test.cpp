@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "print/common/devicecoords.h"
 #include "print/common/digitimages.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

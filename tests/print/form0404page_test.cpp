@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "print/common/boxengine.h"
 #include "print/common/digitimages.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

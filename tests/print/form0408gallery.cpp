@@ -12,6 +12,7 @@
 #include "print/form0408/form0408form.h"
 #include "print/form0408/form0408sheet.h"
 #include "print/form0408/settingsdialog.h"
+#include "testing/recordingprinters.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,6 +4,7 @@
 #include "print/common/boxengine.h"
 #include "print/form0408/form0408sheet.h"
 #include "printfixtures.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

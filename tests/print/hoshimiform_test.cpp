@@ -9,6 +9,7 @@
 #include "print/hoshimi/hoshimiform.h"
 #include "print/hoshimi/settingsdialog.h"
 #include "printfixtures.h"
+#include "testing/recordingprinters.h"
 #include "testsupport.h"
 
 #include <QCheckBox>

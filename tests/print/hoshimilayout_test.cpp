@@ -6,6 +6,7 @@
 #include "print/hoshimi/hoshimilayout.h"
 #include "print/hoshimi/strokedigits.h"
 #include "printfixtures.h"
+#include "testing/recordingcanvas.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

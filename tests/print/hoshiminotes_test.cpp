@@ -8,6 +8,7 @@
 #include "print/hoshimi/hoshimilayout.h"
 #include "print/hoshimi/qrcodetext.h"
 #include "printfixtures.h"
+#include "testing/recordingcanvas.h"
 #include "testsupport.h"
 
 #include <QPainter>

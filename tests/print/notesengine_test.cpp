@@ -4,6 +4,7 @@
 #include "print/common/printdata.h"
 #include "print/standard/notesengine.h"
 #include "print/standard/standardpage.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,9 @@ TEST(NotesEngineTest, LongNoteBreaksWhereTheNextCharacterWouldPassTheLimit) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString t = TextOf(lines[i]);
         joined += t;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_TRUE(lines[i].startsWith(kTau)) << i;
+        }
         if (i + 1 < lines.size()) {
             EXPECT_LE(e.TextWidthMm(t), e.Limit()) << i;
             const QChar next = TextOf(lines[i + 1])[0];
@@ -290,8 +292,9 @@ TEST(PaginateTest, MoreThanTenPagesEachDrawTheirOwnEntries) {
             seen << lines[i];
         }
         EXPECT_LE(height, 240) << page;
-        if (page > 1) // the page starts right after its own mark
+        if (page > 1) { // the page starts right after its own mark
             EXPECT_EQ(lines[r.begin - 1], print::PageMark(page - 1));
+        }
     }
     // Every entry on exactly one page, in order.
     QStringList all;

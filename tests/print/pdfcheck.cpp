@@ -1,11 +1,16 @@
 #include "pdfcheck.h"
 
+#include "platform/printers.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <utility>
+#include <vector>
 
 namespace tokki::test {
 namespace {
@@ -83,13 +88,41 @@ QString CupsPdfOutputFolder() {
     return out;
 }
 
-bool CupsPdfPrinterReady() {
+QString TestPrinterProblem() {
     int code = 0;
     const QString status = Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &code);
     if (code != 0 || !status.contains(QLatin1String("is running")))
-        return false;
-    Run(QStringLiteral("lpstat"), {QStringLiteral("-v"), QStringLiteral("PDF")}, &code);
-    return code == 0;
+        return QStringLiteral(
+            "the CUPS scheduler is not running (scripts/start-cups.sh starts it)");
+    // Recognised by its device as well as its name.
+    const QString device =
+        Run(QStringLiteral("lpstat"), {QStringLiteral("-v"), kTestPrinter}, &code);
+    if (code != 0 || !device.contains(QLatin1String("cups-pdf:/")))
+        return QStringLiteral("CUPS has no PDF queue %1 (scripts/start-cups.sh adds it)")
+            .arg(kTestPrinter);
+    return {};
+}
+
+QStringList TestPrinterEnvironment() {
+    // CUPS takes a program's default printer from these before any setting.
+    return {QStringLiteral("LPDEST=") + kTestPrinter, QStringLiteral("PRINTER=") + kTestPrinter};
+}
+
+QString DefaultPrinterUnderTestEnvironment() {
+    std::vector<std::pair<QByteArray, QByteArray>> saved;
+    for (const QString& setting : TestPrinterEnvironment()) {
+        const QByteArray name = setting.section(u'=', 0, 0).toLatin1();
+        saved.emplace_back(name, qgetenv(name.constData()));
+        qputenv(name.constData(), setting.section(u'=', 1).toLocal8Bit());
+    }
+    const QString name = platform::SystemPrinters().DefaultPrinterName();
+    for (const auto& [variable, value] : saved) {
+        if (value.isNull())
+            qunsetenv(variable.constData());
+        else
+            qputenv(variable.constData(), value);
+    }
+    return name;
 }
 
 QStringList PdfFilesIn(const QString& folder) {

@@ -26,8 +26,19 @@ QList<PdfWord> ReadPdfWords(const QString& path, int page);
 // The folder where the CUPS PDF printer writes its files for this user
 // (the Out setting of cups-pdf.conf); empty when it cannot be told.
 QString CupsPdfOutputFolder();
-// True when the CUPS scheduler runs and has the printer "PDF".
-bool CupsPdfPrinterReady();
+// The tests' own print queue, a PDF printer of printer-driver-cups-pdf that
+// scripts/start-cups.sh adds. Tests print only to it, by name: never to the
+// machine's default printer, which may be a real one.
+inline const QString kTestPrinter = QStringLiteral("tokki-test-pdf");
+// Empty when the CUPS scheduler runs and kTestPrinter is a cups-pdf queue;
+// otherwise why not.
+QString TestPrinterProblem();
+// The environment that makes kTestPrinter the default printer of a program
+// started with it, and of this process while it is set.
+QStringList TestPrinterEnvironment();
+// The default printer that the system printers give this process while
+// TestPrinterEnvironment() is set.
+QString DefaultPrinterUnderTestEnvironment();
 // Waits for a PDF whose name starts with `prefix` that is not in `before`.
 QString WaitForNewPdf(const QString& folder, const QString& prefix, const QStringList& before,
                       int timeoutMs);

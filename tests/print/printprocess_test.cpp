@@ -64,10 +64,15 @@ TEST(PrintProcessTest, RefusalsGoToStandardErrorWithExitCodeTwo) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// --print prints on the default printer: the test makes its own queue the
+// default of the program it starts, through the environment, and prints
+// only when this process sees that queue as the default with the same
+// environment.
 TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
-    if (!CupsPdfPrinterReady())
-        GTEST_SKIP()
-            << "CUPS with the printer PDF is not running (scripts/start-cups.sh starts it)";
+    if (const QString problem = TestPrinterProblem(); !problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString();
+    ASSERT_EQ(DefaultPrinterUnderTestEnvironment(), kTestPrinter)
+        << "the environment does not choose the tests' queue; nothing printed";
     TempFolder folder;
     const QString runtime = PrivateRuntimeFolder(folder.path());
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(6, "x"));
@@ -75,7 +80,8 @@ TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
     const QStringList before = PdfFilesIn(out);
 
     const ProcessResult run =
-        RunProgram(kProgram, {data, LaunchToken(), "--print"}, {"XDG_RUNTIME_DIR=" + runtime});
+        RunProgram(kProgram, {data, LaunchToken(), "--print"},
+                   QStringList{"XDG_RUNTIME_DIR=" + runtime} + TestPrinterEnvironment());
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.contains("認定調査票（特記事項）が印刷されました。"));
 

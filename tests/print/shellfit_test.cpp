@@ -7,6 +7,7 @@
 #include "printfixtures.h"
 #include "stubform/stubform.h"
 #include "testform.h"
+#include "testing/recordingprinters.h"
 #include "testsupport.h"
 
 #include <QApplication>

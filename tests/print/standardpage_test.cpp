@@ -5,6 +5,7 @@
 #include "print/common/printdata.h"
 #include "print/standard/standardpage.h"
 #include "printfixtures.h"
+#include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +131,9 @@ TEST(StandardPageTest, NotesOnlyInGroupThree) {
             EXPECT_EQ(c.fontName, "ＭＳ ゴシック");
             EXPECT_EQ(c.fontSize, 10);
         }
-        if (c.text == "　　記述なし")
+        if (c.text == "　　記述なし") {
             EXPECT_EQ(c.fontName, "ＭＳ Ｐ明朝");
+        }
         if (c.kind == RecordingCanvas::Kind::Line) {
             EXPECT_EQ(c.penStyle, platform::PenStyle::Dot);
             // Under the characters: 0.1 mm below the text's top plus the

@@ -9,7 +9,6 @@
 #include "platform/textfile.h"
 #include "testsupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -51,10 +50,9 @@ TEST(HostileFiles, SurveyDataFiles) {
         const QString path = dir.file("data.txt");
         const QByteArray bytes = c.bytes();
         WriteBytes(path, bytes);
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 cpu = test::ThreadCpuMs();
         const entry::ReadResult r = entry::ReadSurveyData(path, MemoKey());
-        EXPECT_LT(timer.elapsed(), 20000) << c.name;
+        EXPECT_LT(test::ThreadCpuMs() - cpu, test::TimeBoundMs(20000)) << c.name;
         if (!r.ok()) {
             // Refused before reading.
             EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message)))

@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -58,10 +57,9 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving) {
         form.SetInsurerNumber(QStringLiteral("999995"));
         form.findChild<QComboBox*>("ComboBox2")->setEditText(QStringLiteral("0000000123"));
 
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 cpu = test::ThreadCpuMs();
         form.Button1Click();
-        EXPECT_LT(timer.elapsed(), 15000) << c.name;
+        EXPECT_LT(test::ThreadCpuMs() - cpu, test::TimeBoundMs(15000)) << c.name;
         if (*c.message) {
             ASSERT_EQ(sink.texts.size(), 1) << c.name;
             EXPECT_TRUE(sink.texts[0].contains(QString::fromUtf8(c.message)))

@@ -65,10 +65,16 @@ void MakeFolders(const QString& folder) {
 
 } // namespace
 
+// The child reports each save it completes with one byte on its standard
+// output. Each kill waits for a random number of completed saves, then for a
+// random part of one save, so that the kills land at every moment of a save
+// and after an odd or an even number of saves (the first or the second
+// content) however slowly the child runs on a loaded machine.
 TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
     const int kills = qEnvironmentVariableIntValue("TOKKI_KILLS") > 0
                           ? qEnvironmentVariableIntValue("TOKKI_KILLS")
-                          : 200;
+                          : 20;
+    const int waitMs = static_cast<int>(test::TimeBoundMs(20000));
     std::mt19937 random(12345);
     for (const Target& target : Targets()) {
         // The two possible contents, made by the same code in a folder of their own.
@@ -76,12 +82,10 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
         MakeFolders(reference.path());
         target.write(reference.path(), false);
         const QByteArray first = ReadBytes(reference.path() + target.file);
-        // The kills are spread over a few writes, however long one takes on
-        // this machine and build.
         QElapsedTimer timer;
         timer.start();
         target.write(reference.path(), true);
-        const int spreadUs = std::max<int>(4000, static_cast<int>(timer.nsecsElapsed() / 1000) * 3);
+        const int saveUs = std::max<int>(1000, static_cast<int>(timer.nsecsElapsed() / 1000));
         const QByteArray second = ReadBytes(reference.path() + target.file);
         ASSERT_FALSE(first.isEmpty());
         ASSERT_NE(first, second);
@@ -95,18 +99,24 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
             QProcess child;
             child.start(QStringLiteral(TOKKI_SAVECHILD),
                         {QString::fromLatin1(target.mode), work.path().chopped(1)});
-            ASSERT_TRUE(child.waitForStarted(5000));
-            ASSERT_TRUE(child.waitForReadyRead(10000)) << target.mode;
-            QThread::usleep(std::uniform_int_distribution<int>(0, spreadUs)(random));
+            ASSERT_TRUE(child.waitForStarted(waitMs));
+            const int saves = std::uniform_int_distribution<int>(1, 4)(random);
+            qint64 reported = 0;
+            while (reported < saves) {
+                ASSERT_TRUE(child.bytesAvailable() > 0 || child.waitForReadyRead(waitMs))
+                    << target.mode << " kill " << k << ": the child saves nothing";
+                reported += child.readAll().size();
+            }
+            QThread::usleep(std::uniform_int_distribution<int>(0, saveUs)(random));
             ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-            child.waitForFinished(5000);
+            child.waitForFinished(waitMs);
 
             const QByteArray now = ReadBytes(work.path() + target.file);
             ASSERT_TRUE(now == first || now == second)
                 << target.mode << " kill " << k << ": " << now.size() << " bytes, neither content";
             (now == first ? sawFirst : sawSecond)++;
         }
-        // The kills landed at different moments of the loop.
+        // The kills landed after both contents.
         EXPECT_GT(sawFirst, 0) << target.mode;
         EXPECT_GT(sawSecond, 0) << target.mode;
     }

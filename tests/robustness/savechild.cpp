@@ -1,6 +1,7 @@
 // Saves one of the system's files over and over, switching between two
-// contents, until it is killed. The kill test starts it and kills it with
-// SIGKILL at a random moment.
+// contents, until it is killed, and writes one byte to its standard output
+// after each save. The kill test starts it and kills it with SIGKILL at a
+// random moment.
 //   savechild data|ini|reibun FOLDER
 
 #include "base/deployment.h"
@@ -18,7 +19,6 @@ int main(int argc, char** argv) {
         return 2;
     const QString mode = QString::fromLatin1(argv[1]);
     const QString folder = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
-    bool told = false;
     for (unsigned n = 1;; ++n) {
         const bool second = n % 2 == 1; // the folder starts with the first content
         if (mode == QLatin1String("data")) {
@@ -33,12 +33,9 @@ int main(int argc, char** argv) {
         } else {
             return 2;
         }
-        if (!told) {
-            // The parent waits for this before it picks its moment.
-            const char ready = 'r';
-            if (::write(STDOUT_FILENO, &ready, 1) != 1)
-                return 1;
-            told = true;
-        }
+        // The parent counts these before it picks its moment.
+        const char saved = 's';
+        if (::write(STDOUT_FILENO, &saved, 1) != 1)
+            return 1;
     }
 }

@@ -1,4 +1,5 @@
 #include "tsukikagefixtures.h"
+#include "testing/recordingcanvas.h"
 
 namespace tokki::test::tsukikage {
 

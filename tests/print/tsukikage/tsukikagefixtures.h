@@ -8,6 +8,7 @@
 #include "print/common/drawtarget.h"
 #include "print/tsukikage/tsukikagedata.h"
 #include "print/tsukikage/tsukikagepage.h"
+#include "testing/recordingcanvas.h"
 
 #include <QString>
 #include <QStringList>

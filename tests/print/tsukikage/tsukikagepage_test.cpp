@@ -3,6 +3,7 @@
 // exactly; the reading of the data file; the offsets and pen widths.
 #include "print/common/printdata.h"
 #include "print/tsukikage/pagelist.h"
+#include "testing/recordingcanvas.h"
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
 

@@ -1,4 +1,5 @@
 #include "platform/canvas.h"
+#include "testing/recordingcanvas.h"
 
 #include <QPainter>
 
