@@ -6,6 +6,7 @@
 #include "print/common/printshell.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tokki::print {
@@ -57,6 +58,24 @@ QCheckBox* SettingsDialogBase::AddCheckBox(const char* name, const QString& text
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
     return box;
+}
+
+QSpinBox* SettingsDialogBase::AddUpDown(const char* upDownName, const char* editName,
+                                        QRect editPlace, int min, int max, bool readOnly,
+                                        bool thousands) {
+    constexpr int kUpDownWidth = 16;
+    auto* upDown = new QSpinBox(this);
+    upDown->setObjectName(QString::fromLatin1(upDownName));
+    upDown->setGeometry(editPlace.adjusted(0, 0, kUpDownWidth, 0));
+    upDown->setRange(min, max);
+    upDown->setGroupSeparatorShown(thousands); // "1,000"
+    upDown->setFont(platform::MakeFont(QStringLiteral("Tahoma"), 9));
+    if (QLineEdit* edit = upDown->findChild<QLineEdit*>()) {
+        edit->setObjectName(QString::fromLatin1(editName));
+        // A read-only edit still steps with its arrows.
+        edit->setReadOnly(readOnly);
+    }
+    return upDown;
 }
 
 void SettingsDialogBase::showEvent(QShowEvent* event) {

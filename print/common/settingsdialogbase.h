@@ -9,6 +9,7 @@
 #include "print/common/textbox.h"
 
 #include <QDialog>
+#include <QSpinBox>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,10 @@ class SettingsDialogBase : public QDialog {
     // tests that find them.
     QPushButton* AddButton(const char* name, const QString& text, QRect place);
     QCheckBox* AddCheckBox(const char* name, const QString& text, QRect place);
+    // An up-down control with its edit: the edit at editPlace, the arrows
+    // beside it; each named as the system names the pair.
+    QSpinBox* AddUpDown(const char* upDownName, const char* editName, QRect editPlace, int min,
+                        int max, bool readOnly, bool thousands);
 
     void showEvent(QShowEvent* event) override;
 

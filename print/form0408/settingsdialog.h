@@ -51,9 +51,6 @@ class TForm2 : public SettingsDialogBase {
     void Button4Click();
 
   private:
-    QSpinBox* AddUpDown(const char* upDownName, const char* editName, QRect editPlace, int min,
-                        int max, bool readOnly, bool thousands);
-
     Form0408& form_;
 };
 

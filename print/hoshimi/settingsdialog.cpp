@@ -19,8 +19,6 @@ namespace tokki::print::hoshimi {
 
 namespace {
 
-constexpr int kUpDownWidth = 16;
-
 int Steps(double value, double perStep) {
     return static_cast<int>(std::lround(value * perStep));
 }
@@ -88,22 +86,6 @@ TForm2::TForm2(HoshimiForm& form, PrintShell& shell, QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
-}
-
-QSpinBox* TForm2::AddUpDown(const char* upDownName, const char* editName, QRect editPlace, int min,
-                            int max, bool readOnly, bool thousands) {
-    auto* upDown = new QSpinBox(this);
-    upDown->setObjectName(QString::fromLatin1(upDownName));
-    upDown->setGeometry(editPlace.adjusted(0, 0, kUpDownWidth, 0));
-    upDown->setRange(min, max);
-    upDown->setGroupSeparatorShown(thousands); // "1,000"
-    upDown->setFont(platform::MakeFont(QStringLiteral("Tahoma"), 9));
-    if (QLineEdit* edit = upDown->findChild<QLineEdit*>()) {
-        edit->setObjectName(QString::fromLatin1(editName));
-        // A read-only edit still steps with its arrows.
-        edit->setReadOnly(readOnly);
-    }
-    return upDown;
 }
 
 void TForm2::FormShow() {
