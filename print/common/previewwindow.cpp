@@ -42,7 +42,9 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
     setWindowTitle(shell_.form().CreationCaption());
     const QSize clientSize = shell_.form().ClientSize();
     resize(clientSize);
-    move(shell_.windowPos());
+    // A position stored for a screen that is no longer there (or typed in
+    // by hand) would open the window out of reach.
+    move(platform::KeepOnScreen(shell_.windowPos(), clientSize));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -190,6 +192,8 @@ void TForm1::UpdatePrinterLabel() {
 }
 
 void TForm1::RenderCurrentPage() {
+    SpeedButton3->setEnabled(shell_.previousEnabled);
+    SpeedButton4->setEnabled(shell_.nextEnabled);
     Label1->setText(QString::number(shell_.CurrentPage));
     Label1->adjustSize();
     image_ = shell_.RenderPreviewPage(shell_.CurrentPage);

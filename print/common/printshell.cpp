@@ -2,6 +2,7 @@
 
 #include "base/deployment.h"
 #include "platform/messages.h"
+#include "print/common/rangedsettings.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -34,6 +35,18 @@ namespace {
 
 const QString kPositionSection = QStringLiteral("PrintForm");
 
+void KeepCurrentPageInLayout(PrintShell& shell) {
+    // A new layout with fewer pages (a smaller font, say) would leave the
+    // preview on a page that no longer exists: the new last page is shown.
+    if (shell.CurrentPage > shell.PageCount) {
+        shell.CurrentPage = shell.PageCount;
+        shell.nextEnabled = false;
+    } else if (shell.CurrentPage < shell.PageCount) {
+        // Pages added after the button stopped at the old last page.
+        shell.nextEnabled = true;
+    }
+}
+
 } // namespace
 
 bool PrintShell::Create(const QString& dataPath, const QString& token, QSize windowSize,
@@ -49,7 +62,9 @@ bool PrintShell::Create(const QString& dataPath, const QString& token, QSize win
     const int centredTop = (screenSize.height() - windowSize.height()) / 2;
     windowPos_.setY(ini.ReadInteger(kPositionSection, QStringLiteral("Top"), centredTop));
     windowPos_.setX(ini.ReadInteger(kPositionSection, QStringLiteral("Left"), centredLeft));
+    TakeSettingsCorrections(); // only what this start reads counts
     form_.LoadSettings(ini);
+    const QStringList corrected = TakeSettingsCorrections();
     CurrentPage = 1;
     PageCount = 1;
 
@@ -63,7 +78,12 @@ bool PrintShell::Create(const QString& dataPath, const QString& token, QSize win
         platform::ShowMessage(DataMissingMessage(), platform::MessageKind::Error);
         refused = true;
     }
-    return !refused;
+    if (refused)
+        return false;
+    // Said once: the corrected values are what is written back on closing.
+    if (!corrected.isEmpty())
+        platform::ShowMessage(SettingsCorrectedMessage(corrected), platform::MessageKind::Warning);
+    return true;
 }
 
 void PrintShell::SelectPrinter(const QString& name) {
@@ -91,10 +111,12 @@ void PrintShell::Prepare() {
         SelectPrinter(printerName_);
     PageCount = std::max(1, form_.PrepareContents(*this));
     prepared_ = true;
+    KeepCurrentPageInLayout(*this);
 }
 
 void PrintShell::RelayOut() {
     PageCount = std::max(1, form_.RelayOut(*this));
+    KeepCurrentPageInLayout(*this);
 }
 
 DrawTarget PrintShell::PreviewTarget() const {

@@ -1,5 +1,7 @@
 #include "print/hoshimi/hoshimilayout.h"
 
+#include "base/surveydata.h"
+
 #include "base/basehelpers.h"
 #include "base/eradate.h"
 #include "print/common/printdata.h"
@@ -79,16 +81,8 @@ const QString& SectionHeading() {
     return text;
 }
 
-bool ReadNumber(const QString& text, int* value) {
-    if (!IsWholeNumber(text))
-        return false;
-    bool ok = false;
-    *value = text.trimmed().toInt(&ok);
-    return ok;
-}
-
 QString GroupOf(const QString& line) {
-    return line.mid(18, 2);
+    return SurveyLineGroupColumns(line);
 }
 
 } // namespace
@@ -119,22 +113,15 @@ void UnmarkGroupBorders(QStringList& dataLines) {
 }
 
 bool ItemNote(const QString& line, QString* note) {
-    int group = 0;
-    int item = 0;
-    if (!ReadNumber(line.mid(18, 2), &group) || !ReadNumber(line.mid(20, 2), &item))
+    SurveyItemLine item;
+    if (!ReadSurveyItemLine(line, &item))
         return false;
-    *note = QStringLiteral("( %1 - %2 )　").arg(group).arg(item) + kLabelMark + line.mid(26);
+    *note = QStringLiteral("( %1 - %2 )　").arg(item.group).arg(item.item) + kLabelMark + item.text;
     return true;
 }
 
 QDate HeaderSurveyDate(const QString& header) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (!ReadNumber(header.mid(26, 4), &year) || !ReadNumber(header.mid(30, 2), &month) ||
-        !ReadNumber(header.mid(32, 2), &day))
-        return QDate();
-    return QDate(year, month, day);
+    return ReadSurveyLines({header}).header.surveyDate;
 }
 
 QString FormatSurveyDate(const QDate& date, bool eraYearLeadingZero) {
@@ -238,15 +225,15 @@ HoshimiReadResult HoshimiLayout::PrepareContents(const QStringList& fileLines) {
     AddBoxText(1, QStringLiteral("調査日"));
     AddBoxText(14, QStringLiteral("様式管理番号調2018-1"));
 
-    DataLines = fileLines;
-    const QString header = DataLines.value(0);
-    InsuredNumber = header.mid(7, 10);
-    SurveyDate = HeaderSurveyDate(header);
-    if (!SurveyDate.isValid()) {
-        result.failed = true;
-        return result;
-    }
-    AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, false));
+    // Blank lines and lines that cannot be read are left out here; a date
+    // that is no date is left empty, and the notes print either way.
+    const SurveyLines read = ReadSurveyLines(fileLines);
+    result.failed = read.failed();
+    DataLines = read.lines;
+    InsuredNumber = read.header.insuredNumber;
+    SurveyDate = read.header.surveyDate;
+    if (SurveyDate.isValid())
+        AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, false));
     if (DataLines.size() > 1) {
         DataLines = MergeRepeatedItems(DataLines);
         if (!LayOutNotes())
@@ -285,7 +272,8 @@ void HoshimiLayout::RebuildAfterSettings(const QStringList& generalSituation) {
     // The file was read once; an item line that could not be read then
     // stops the notes at the same place now, without a second report.
     LayOutNotes();
-    AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, true));
+    if (SurveyDate.isValid())
+        AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, true));
     SetGeneralSituation(generalSituation);
 }
 

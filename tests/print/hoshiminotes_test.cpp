@@ -314,23 +314,27 @@ TEST(HoshimiNotesTest, GeneralSituationLines) {
     }
 }
 
-TEST(HoshimiNotesTest, ReadingStopsWhereADateOrANumberCannotBeRead) {
-    // A header whose date is not a date: the form's own texts stand, the
-    // survey date and the notes do not.
+TEST(HoshimiNotesTest, WhatCannotBeReadIsLeftOutAndTheRestPrints) {
+    // A header whose date is not a date: the survey date is left empty and
+    // reported; the form's own texts and the notes stand.
     Page badDate(Record({{1, 1, "あ"}}, "2020AB01"));
     EXPECT_TRUE(badDate.read.failed);
     EXPECT_TRUE(badDate.Lines(10).isEmpty());
-    EXPECT_TRUE(badDate.Lines(3).isEmpty());
+    EXPECT_EQ(badDate.Lines(3), QStringList{"( 1 - 1 )　" + kTau + "あ"});
     EXPECT_EQ(badDate.Lines(1), QStringList{"調査日"});
     EXPECT_EQ(badDate.Lines(14), QStringList({"様式管理番号", kTau + "調2018-1"}));
     EXPECT_EQ(badDate.layout.CountPages(), 1);
 
-    // An item line with letters for its group: the notes before it stay.
+    // An item line with letters for its group is left out; the notes
+    // before and after it stay.
     QStringList lines = Record({{1, 1, "前"}, {2, 1, "後"}});
     lines.insert(2, ItemLine("0A01", "読めない"));
     Page badItem(lines);
     EXPECT_TRUE(badItem.read.failed);
-    EXPECT_EQ(badItem.Lines(3), QStringList{"( 1 - 1 )　" + kTau + "前"});
+    ASSERT_FALSE(badItem.Lines(3).isEmpty());
+    EXPECT_EQ(badItem.Lines(3).first(), "( 1 - 1 )　" + kTau + "前");
+    EXPECT_EQ(badItem.Lines(3).last(), "( 2 - 1 )　" + kTau + "後");
+    EXPECT_FALSE(badItem.Lines(3).join(QString()).contains("読めない"));
     EXPECT_EQ(badItem.Lines(10), QStringList{"令和 2年 4月 1日"});
 
     // A blank line carries no note and does not stop the reading.

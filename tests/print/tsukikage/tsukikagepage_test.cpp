@@ -63,6 +63,14 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
          {"(2-3)" + tau + "文"},
          false},
         {"no header line", {}, {}, true},
+        {"group 08 and a second header are left out",
+         {Header(), Item("0801", "外"), Item("0000", "見出し"), Item("0101", "内")},
+         {"(1-1)" + tau + "内"},
+         true},
+        {"a date that is no date is reported, the notes print",
+         {Header("20190229"), Item("0101", "内")},
+         {"(1-1)" + tau + "内"},
+         true},
     };
     for (const auto& c : cases) {
         const print::TsukikageData data = print::ParseTsukikageData(c.lines);
@@ -75,6 +83,14 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
     EXPECT_EQ(data.insuredNumber, "0000000123");
     ASSERT_EQ(data.notes.size(), 1);
     EXPECT_EQ(data.notes[0].size(), 6 + 2000) << "the text is characters 27 to 2026";
+
+    // A surrogate pair at the cut is one character and stays whole.
+    const QString pair = QString::fromUcs4(U"\U00020BB7");
+    const print::TsukikageData cut = print::ParseTsukikageData(
+        {Header(), Item("0101", QString(1999, QChar(0x3042)) + pair + "x")});
+    ASSERT_EQ(cut.notes.size(), 1);
+    EXPECT_TRUE(cut.notes[0].endsWith(pair));
+    EXPECT_FALSE(cut.notes[0].contains(u'x'));
 }
 
 TEST(TsukikageDataTest, TheGeneralSituationFileBesideTheDataFile) {
