@@ -218,7 +218,7 @@ TEST(StandardFormTest, AFontThatShortensTheRecordShowsItsNewLastPage) {
     // A long record: about 75 pages in the default 10 points.
     const QString text = QString(1900, QChar(u'あ'));
     QStringList record{HeaderLine()};
-    for (int i = 0; i < 56; ++i)
+    for (int i = 0; i < 88; ++i)
         record << ItemLine(QStringLiteral("01%1").arg(1 + i % 2, 2, 10, QLatin1Char('0')), text);
     WriteSurveyFile(f.dataPath, record);
     platform::RecordingMessageSink sink;
@@ -226,7 +226,7 @@ TEST(StandardFormTest, AFontThatShortensTheRecordShowsItsNewLastPage) {
     print::TForm1 window(f.shell);
     window.show();
     const int before = f.shell.PageCount;
-    ASSERT_GE(before, 60);
+    ASSERT_GE(before, 70);
     while (window.SpeedButton4->isEnabled())
         window.SpeedButton4->click();
     ASSERT_EQ(f.shell.CurrentPage, before);
