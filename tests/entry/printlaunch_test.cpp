@@ -2,6 +2,7 @@
 #include "base/surveydata.h"
 #include "entry/entryprogram.h"
 #include "entry/printlaunch.h"
+#include "entry/surveystore.h"
 #include "platform/messages.h"
 #include "testsupport.h"
 
