@@ -6,7 +6,7 @@
 #include "print/standard/settingsdialog.h"
 #include "print/standard/standardsettings.h"
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 StandardForm::StandardForm() = default;
 
@@ -66,4 +66,4 @@ AfterSettings StandardForm::ShowSettings(TForm1& window, PrintShell& shell) {
     return AfterSettings::PrepareAgain;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard
