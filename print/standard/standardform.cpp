@@ -24,14 +24,14 @@ void StandardForm::SetupBoxes() {
 
 void StandardForm::LoadSettings(const platform::IniFile& ini) {
     iniPath_ = ini.path();
-    print::LoadSettings(ini, layout_.NotesBox());
+    standard::LoadSettings(ini, layout_.NotesBox());
     // The date is printed in the form chosen last, also before the dialog
     // has been opened in this run.
     layout_.EraDate = ReadEraSwitch(ini);
 }
 
 void StandardForm::SaveSettings(platform::IniFile& ini) {
-    print::SaveSettings(ini, layout_.NotesBox());
+    standard::SaveSettings(ini, layout_.NotesBox());
 }
 
 QString StandardForm::Caption() const {
