@@ -62,7 +62,7 @@ PrintData ParsePrintData(const QStringList& fileLines) {
         if (!ReadSurveyItemLine(merged[i], &item))
             continue; // cannot happen: every line here was read once
         data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kTau +
-                          CutToCharacters(item.text, kMaxNoteChars);
+                          CutToCharacters(item.text, kMaxPrintedNoteChars);
     }
     return data;
 }

@@ -2,7 +2,7 @@
 
 #include "print/common/rangedsettings.h"
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 namespace {
 
@@ -33,4 +33,4 @@ void SaveSettings0404(platform::IniFile& ini, const Form0404Layout& layout) {
     ini.WriteInteger(QStringLiteral("Waku"), QStringLiteral("Width"), layout.FrameWidth);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString SaveHoshimiSettings(platform::IniFile& ini, const BoxAry& boxes,
     return firstError;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

@@ -2,7 +2,7 @@
 
 #include "print/common/rangedsettings.h"
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 namespace {
 
@@ -34,4 +34,4 @@ void WriteEraSwitch(platform::IniFile& ini, bool on) {
     ini.WriteBool(QStringLiteral("Reki"), QStringLiteral("SW"), on);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 const QString kGaiFont = QStringLiteral("GaiFont");
@@ -89,4 +89,4 @@ QString FormatMillimetres(double value) {
     return FormatGeneral15(value);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

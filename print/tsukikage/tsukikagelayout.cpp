@@ -1,4 +1,4 @@
-#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagelayout.h"
 
 #include "base/surveydata.h"
 #include "platform/generalsituationfile.h"
@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 TsukikageData ParseTsukikageData(const QStringList& fileLines) {
     TsukikageData data;
@@ -28,7 +28,7 @@ TsukikageData ParseTsukikageData(const QStringList& fileLines) {
         QString text = item.text;
         text.remove(lineBreakRequest);
         data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kTau +
-                          CutToCharacters(text, kMaxNoteChars);
+                          CutToCharacters(text, kMaxPrintedNoteChars);
     }
     return data;
 }
@@ -58,4 +58,4 @@ GeneralSituation ReadGeneralSituationFor(const QString& dataPath) {
     return result;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

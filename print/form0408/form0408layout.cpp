@@ -1,10 +1,10 @@
 // Form 0408's boxes and how the survey data file fills them: the header
 // values character for character into boxes 1 to 5, and every note with
 // its item label into the notes box, the groups one after the other.
+#include "print/form0408/form0408layout.h"
 #include "base/basehelpers.h"
 #include "base/surveydata.h"
 #include "print/common/printdata.h"
-#include "print/form0408/form0408sheet.h"
 
 #include <algorithm>
 
@@ -138,7 +138,7 @@ bool Form0408Sheet::PrepareContents(const QStringList& fileLines, bool fileRead)
         // Each note is cut to its length before notes of one item are
         // joined: joining first and cutting the joined text would drop the
         // later note's characters without a word.
-        DataLines = MergeRepeatedItems(CutItemLineTexts(DataLines, print::kMaxNoteChars));
+        DataLines = MergeRepeatedItems(CutItemLineTexts(DataLines, print::kMaxPrintedNoteChars));
         if (settings.sw5)
             MarkGroupBorders(DataLines);
         else
