@@ -18,8 +18,10 @@ EntryWindows::EntryWindows(EntryProgram& program) : program_(program) {}
 
 EntryWindows::~EntryWindows() = default;
 
-bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
-    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size());
+bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
+                         const QString& workFolder) {
+    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size(),
+                                                platform::DriveOfFolder, workFolder);
     if (!started.goOn)
         return false;
 
@@ -58,7 +60,7 @@ void EntryWindows::Connect() {
                            form->InsuredNumber(), [form] { return form->SaveRecord(); });
     };
     form->onGeneralSituationButton = [this, form] {
-        form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
+        form5_->EditRecord(program_.WorkingFolder(), form->InsurerNumber(), form->InsuredNumber());
     };
     form->hasGeneralSituation = [this, form] {
         return HasGeneralSituation(program_.printForms, form->PrintForm());

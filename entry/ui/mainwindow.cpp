@@ -131,7 +131,7 @@ void SetChoices(QComboBox* combo, const QStringList& choices) {
 } // namespace
 
 TForm1::TForm1(EntryProgram& program, QWidget* parent)
-    : QWidget(parent), program_(program), workflow_(program.programFolder, MemoKey()) {
+    : QWidget(parent), program_(program), workflow_(program.WorkingFolder(), MemoKey()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("認定調査票（特記事項入力）"));
     setFont(platform::MakePixelFont(kWindowFont, 11));
@@ -574,13 +574,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // ---- number fields ------------------------------------------------------
 
 void TForm1::ComboBox1Enter() {
-    if (const auto choices = InsurerNumberChoices(DataFolder(program_.programFolder)))
+    if (const auto choices = InsurerNumberChoices(DataFolder(program_.WorkingFolder())))
         SetChoices(comboBox1_, *choices);
 }
 
 void TForm1::ComboBox2Enter() {
     if (const auto choices =
-            InsuredNumberChoices(DataFolder(program_.programFolder), comboBox1_->currentText()))
+            InsuredNumberChoices(DataFolder(program_.WorkingFolder()), comboBox1_->currentText()))
         SetChoices(comboBox2_, *choices);
 }
 

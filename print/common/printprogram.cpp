@@ -2,6 +2,7 @@
 
 #include "base/basehelpers.h"
 #include "base/cp932.h"
+#include "base/workfolder.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 #include "platform/translations.h"
@@ -76,7 +77,7 @@ int RunBatch(const PrintProgramArgs& args, PrintShell& shell) {
 } // namespace
 
 int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Printers& printers,
-                    const QString& programFolder, const QString& lockFolder,
+                    const QString& workFolder, const QString& lockFolder,
                     const std::function<int(PrintShell&)>& runWindow) {
     if (!args.error.isEmpty()) {
         platform::ShowMessage(args.error, platform::MessageKind::Error);
@@ -87,7 +88,7 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
         platform::ShowMessage(AlreadyRunningMessage());
         return kExitRefused;
     }
-    PrintShell shell(form, printers, programFolder);
+    PrintShell shell(form, printers, workFolder);
     if (!shell.Create(args.dataPath, args.token, form.ClientSize(), ScreenSize()))
         return kExitRefused;
     if (args.batch())
@@ -120,12 +121,13 @@ int PrintProgramMain(int argc, char** argv,
 
     std::unique_ptr<PrintForm> form = makeForm();
     platform::SystemPrinters printers;
-    return RunPrintProgram(args, *form, printers, ProgramFolder(), QString(),
-                           [](PrintShell& shell) {
-                               TForm1 window(shell);
-                               window.show();
-                               return QApplication::exec();
-                           });
+    // The settings are kept in noteentry's control.ini: beside the programs,
+    // or in the user's own folder when the programs are installed.
+    return RunPrintProgram(args, *form, printers, WorkFolder(), QString(), [](PrintShell& shell) {
+        TForm1 window(shell);
+        window.show();
+        return QApplication::exec();
+    });
 }
 
 } // namespace tokki::print

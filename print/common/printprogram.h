@@ -39,9 +39,9 @@ enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitRefused = 2 };
 
 // The single-instance check, the window's creation checks and, for a batch
 // run, the output. runWindow shows the preview and runs the event loop.
-// lockFolder empty: the user's runtime folder.
+// workFolder holds control.ini; lockFolder empty: the user's runtime folder.
 int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Printers& printers,
-                    const QString& programFolder, const QString& lockFolder,
+                    const QString& workFolder, const QString& lockFolder,
                     const std::function<int(PrintShell&)>& runWindow);
 
 // The application of a print program: its title "特記事項印刷" for message

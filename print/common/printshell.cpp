@@ -27,8 +27,8 @@ QString PrintedMessage() {
     return QStringLiteral("認定調査票（特記事項）が印刷されました。");
 }
 
-PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder)
-    : form_(form), printers_(printers), programFolder_(programFolder) {}
+PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& workFolder)
+    : form_(form), printers_(printers), workFolder_(workFolder) {}
 
 namespace {
 

@@ -23,12 +23,12 @@ QString PrintedMessage(); // "認定調査票（特記事項）が印刷され�
 
 class PrintShell {
   public:
-    PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder);
+    PrintShell(PrintForm& form, platform::Printers& printers, const QString& workFolder);
 
     PrintForm& form() { return form_; }
     platform::Printers& printers() { return printers_; }
-    const QString& programFolder() const { return programFolder_; }
-    QString iniPath() const { return programFolder_ + QStringLiteral("control.ini"); }
+    const QString& workFolder() const { return workFolder_; }
+    QString iniPath() const { return workFolder_ + QStringLiteral("control.ini"); }
     const QString& dataPath() const { return dataPath_; }
     platform::TextMeasurer& measurer() { return measurer_; }
 
@@ -93,7 +93,7 @@ class PrintShell {
 
     PrintForm& form_;
     platform::Printers& printers_;
-    QString programFolder_;
+    QString workFolder_;
     QString dataPath_;
     QString token_;
     QPoint windowPos_;

@@ -105,6 +105,31 @@ TEST_F(PrintLaunch, SavesThenStartsTheProgramWithPathAndTokenWhole) {
     EXPECT_EQ(QString::fromUtf8(ReadBytes(args)), DataFile() + "\n" + LaunchToken() + "\n");
 }
 
+// Installed, the print program is in the program folder and the record in
+// the user's own data folder.
+TEST_F(PrintLaunch, InTheUsersFolderTheRecordComesFromThereAndTheProgramFromItsFolder) {
+    InstallProgram();
+    program.workFolder = root.path() + "user data/";
+    ASSERT_TRUE(QDir().mkpath(program.workFolder + "NinteiData"));
+    QString startedProgram;
+    QStringList startedArguments;
+    const ProcessStarter starter = [&](const QString& path, const QStringList& arguments) {
+        startedProgram = path;
+        startedArguments = arguments;
+        return platform::StartResult{};
+    };
+    EXPECT_EQ(LaunchPrintProgram(
+                  program, "テスト様式", "999995", "0000000123",
+                  [&] { return SaveRecordReporting(program.WorkingFolder(), Record()); }, starter),
+              PrintLaunchOutcome::Started)
+        << sink.texts.join("|").toStdString();
+    EXPECT_EQ(startedProgram, ProgramPath());
+    EXPECT_EQ(
+        startedArguments,
+        (QStringList{program.workFolder + "NinteiData/999995_0000000123.txt", LaunchToken()}));
+    EXPECT_FALSE(QFileInfo::exists(DataFile()));
+}
+
 TEST_F(PrintLaunch, EmptySelectionDoesNothingNotEvenSave) {
     int saves = 0;
     const auto save = [&] {
