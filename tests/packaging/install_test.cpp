@@ -248,6 +248,8 @@ QString RunX(const QString& display, const QString& tool, const QStringList& arg
 
 // Starts a program on the display and waits for its first visible window.
 QString WaitForWindow(QProcess& process, const QString& display) {
+    if (!process.waitForStarted())
+        return {};
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < TimeBoundMs(60000) && process.state() == QProcess::Running) {
