@@ -28,13 +28,15 @@ run_packages=(
 )
 # GoogleTest, Google Benchmark, clang for fuzzing, the format check, and the
 # tools the tests read their results with: poppler (PDF), CUPS with its PDF
-# printer, tesseract (digit images), zbar (QR code).
+# printer, tesseract (digit images), zbar (QR code), and time for the peak
+# memory in bench.sh.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   tesseract-ocr zbar-tools
+  time
 )
 
 packages=("${run_packages[@]}")
