@@ -49,16 +49,18 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# The print programs, in the order of the table.
-programs=(stdprint formprint-0404 formprint-0408 formprint-hoshimi formprint-tsukikage)
-
 if [ ! -x /usr/bin/time ]; then
   echo "bench.sh: /usr/bin/time is missing (the Debian package 'time'; scripts/setup.sh test)" >&2
   exit 2
 fi
+# The print programs, as the build registered every form (a line each).
+if [ ! -f "$build/bench/programs.txt" ]; then
+  echo "bench.sh: $build/bench/programs.txt is missing: configure $build with Google Benchmark" >&2
+  exit 2
+fi
+mapfile -t programs <"$build/bench/programs.txt"
 if ! cmake --build "$build" --target "${programs[@]}" tokki_data pdf_baseline layout_bench >/dev/null; then
-  echo "bench.sh: building the programs and benchmarks in $build failed" \
-    "(the benchmarks need Google Benchmark)" >&2
+  echo "bench.sh: building the programs and benchmarks in $build failed" >&2
   exit 2
 fi
 

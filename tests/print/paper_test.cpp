@@ -11,6 +11,11 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace tokki::test {
@@ -67,14 +72,15 @@ QStringList TypicalRecord() {
                                           "歩行時は杖を使用し（屋内）、見守りが必要である。"));
 }
 
-class PaperTest : public testing::TestWithParam<const char*> {};
+class PaperTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(PaperTest, PrintedSheetsCarryTheInkOfThePdfWhereThePdfHasIt) {
     if (const QString problem = TestPrinterProblem(); !problem.isEmpty())
         GTEST_SKIP() << problem.toStdString();
     ASSERT_EQ(DefaultPrinterUnderTestEnvironment(), kTestPrinter)
         << "the environment does not choose the tests' queue; nothing printed";
-    const QString program = QStringLiteral(TOKKI_APP_DIR "/") + GetParam();
+    const QString name = QString::fromStdString(GetParam());
+    const QString program = QStringLiteral(TOKKI_APP_DIR "/") + name;
     TempFolder folder;
     const QString runtime = PrivateRuntimeFolder(folder.path());
     const QString data = WriteSurveyFile(folder.file("r.txt"), TypicalRecord());
@@ -98,7 +104,7 @@ TEST_P(PaperTest, PrintedSheetsCarryTheInkOfThePdfWhereThePdfHasIt) {
 
     before = PdfFilesIn(out);
     const QString title =
-        QStringLiteral("tokki-paper-%1-%2").arg(GetParam()).arg(QCoreApplication::applicationPid());
+        QStringLiteral("tokki-paper-%1-%2").arg(name).arg(QCoreApplication::applicationPid());
     QProcess lp;
     lp.start(QStringLiteral("lp"), {"-d", kTestPrinter, "-t", title, own});
     ASSERT_TRUE(lp.waitForFinished(60000) && lp.exitCode() == 0)
@@ -129,10 +135,16 @@ TEST_P(PaperTest, PrintedSheetsCarryTheInkOfThePdfWhereThePdfHasIt) {
     QFile::remove(sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProgram, PaperTest,
-                         testing::Values("stdprint", "formprint-0404", "formprint-0408",
-                                         "formprint-hoshimi", "formprint-tsukikage"),
-                         [](const testing::TestParamInfo<const char*>& info) {
+// The programs of the app folder, as the build registered them.
+std::vector<std::string> PrintPrograms() {
+    std::vector<std::string> programs;
+    for (const QString& name : QStringLiteral(TOKKI_PRINT_PROGRAMS).split(u',', Qt::SkipEmptyParts))
+        programs.push_back(name.toStdString());
+    return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, PaperTest, testing::ValuesIn(PrintPrograms()),
+                         [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
