@@ -13,7 +13,7 @@
 #include <cmath>
 #include <map>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 namespace {
 
@@ -456,4 +456,4 @@ void HoshimiLayout::DrawFixed(platform::Canvas& canvas, const DrawTarget& target
     canvas.FillRect(coords.ToDeviceRect(192.6, 19.0, 198.1, 24.5));
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi
