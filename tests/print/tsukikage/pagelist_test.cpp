@@ -198,14 +198,14 @@ TEST(TsukikagePaginateTest, ALongNoteStartsWhereItIsAndGoesOn) {
 
     // The notes' lines taller for a larger font: the same rules.
     QStringList tall = Groups({{1, note}});
-    print::PutHeights(tall);
+    print::tsukikage::PutHeights(tall);
     // Page 1: the heading and 31 lines of 7.4 mm (237.4 mm).
-    EXPECT_EQ(print::PaginateList(tall, {240.5}, 7.4), 3);
-    EXPECT_EQ(print::EntryPage(tall[1]), 1) << "the note starts under its heading";
+    EXPECT_EQ(print::tsukikage::PaginateList(tall, {240.5}, 7.4), 3);
+    EXPECT_EQ(print::tsukikage::EntryPage(tall[1]), 1) << "the note starts under its heading";
     const auto pageOf = [&tall](const QString& content) {
         for (const QString& entry : tall)
-            if (print::EntryContent(entry) == content)
-                return print::EntryPage(entry);
+            if (print::tsukikage::EntryContent(entry) == content)
+                return print::tsukikage::EntryPage(entry);
         return -1;
     };
     EXPECT_EQ(pageOf(T + "30"), 1);

@@ -404,7 +404,7 @@ TEST(TsukikagePageTest, ALongNoteLosesNoLine) {
     EXPECT_GE(l.layout.Notes.size(), 60);
     EXPECT_EQ(pages, 3);
     const print::DrawTarget target = Preview();
-    const double textX = 16.5 + print::NoteLabelColumnMm(14);
+    const double textX = 16.5 + print::tsukikage::NoteLabelColumnMm(14);
     QString drawn;
     for (int page = 1; page <= pages; ++page) {
         double lowest = 0;
@@ -450,10 +450,10 @@ TEST(TsukikagePageTest, NoteLinesClearOfTheirRulesAndLabelsAtEveryFontSize) {
                 rules.push_back(d.y);
         ASSERT_FALSE(rules.empty());
         const double cell = CellHeightMm(size);
-        const double pitch = print::NoteLinePitchMm(size);
+        const double pitch = print::tsukikage::NoteLinePitchMm(size);
         if (size == 10) {
             EXPECT_DOUBLE_EQ(pitch, 5.3);
-            EXPECT_DOUBLE_EQ(print::NoteLabelColumnMm(size), 10.0);
+            EXPECT_DOUBLE_EQ(print::tsukikage::NoteLabelColumnMm(size), 10.0);
         }
         platform::TextMeasurer measurer(kScreenDpi);
         measurer.SetFont(QStringLiteral("ＭＳ Ｐゴシック"), size);
