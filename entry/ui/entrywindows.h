@@ -3,6 +3,8 @@
 // order and connected: the example dialogs, the settings dialog, the
 // general-situation window, the login and the OS warning.
 
+#include "entry/printlaunch.h"
+
 #include <QRect>
 #include <QString>
 
@@ -35,6 +37,11 @@ class EntryWindows {
     TFormSettei* settingsDialog() const { return settei_; }
     TForm5* generalSituationWindow() const { return form5_; }
 
+    // "印刷": saves the record, then starts the print program of the chosen
+    // form. Tests may start something else instead of the program.
+    void Print();
+    void SetProcessStarter(ProcessStarter starter) { starter_ = std::move(starter); }
+
   private:
     void Connect();
     void WriteSettingsAtClose();
@@ -44,6 +51,7 @@ class EntryWindows {
     ExampleDialogs* examples_ = nullptr;
     TFormSettei* settei_ = nullptr;
     TForm5* form5_ = nullptr;
+    ProcessStarter starter_ = platform::StartDetached;
 };
 
 } // namespace tokki::entry
