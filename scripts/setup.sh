@@ -29,15 +29,16 @@ run_packages=(
 )
 # GoogleTest, Google Benchmark, clang for fuzzing, the format check, and the
 # tools the tests read their results with: poppler (PDF), CUPS with its PDF
-# printer, tesseract (digit images), zbar (QR code), and for the windows on a
-# display of their own Xvfb, xdotool and xprop; desktop-file-validate checks
-# the installed menu entry.
+# printer, tesseract (digit images), zbar (QR code), time for the peak
+# memory in bench.sh, and for the windows on a display of their own Xvfb,
+# xdotool and xprop; desktop-file-validate checks the installed menu entry.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   tesseract-ocr zbar-tools
+  time
   xvfb xdotool x11-utils desktop-file-utils
 )
 

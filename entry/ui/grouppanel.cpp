@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
 
@@ -29,6 +30,7 @@ const QString kWindowFont = QStringLiteral("Tahoma");
 const QString kEditorFont = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr int kButtonHeight = 22;
 constexpr int kPanelWidth = 844;
+constexpr int kDocumentMargin = 3;
 
 struct ButtonRow {
     int top;
@@ -101,7 +103,7 @@ GroupPanel::GroupPanel(int g, QWidget* parent)
     editor_->setToolTip(QStringLiteral("例文登録：登録する例文の項目番号をクリック後、右クリック"));
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setVerticalScrollBarPolicy(g == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    editor_->document()->setDocumentMargin(3);
+    editor_->document()->setDocumentMargin(kDocumentMargin);
     editor_->setGeometry(8, layout.editorTop, 825, layout.startHeight - layout.editorTop - 8);
     connect(editor_, &QTextEdit::textChanged, this, &GroupPanel::EditorChanged);
     connect(editor_, &QTextEdit::cursorPositionChanged, this, &GroupPanel::caretMayHaveMoved);
@@ -159,16 +161,20 @@ int GroupPanel::DisplayedLineCount(QTextEdit* editor) {
     return count;
 }
 
-void GroupPanel::ApplyLineSpacing() {
+QTextBlockFormat GroupPanel::SpacingFormat() const {
     // Exact spacing in twips as the paragraph format takes it, then in
     // pixels of this screen.
-    QTextCursor cursor(editor_->document());
-    const int position = editor_->textCursor().position();
-    cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
     format.setLineHeight(LineSpacingPixels(kLinePitchMm, editor_->logicalDpiY()),
                          QTextBlockFormat::FixedHeight);
-    cursor.mergeBlockFormat(format);
+    return format;
+}
+
+void GroupPanel::ApplyLineSpacing() {
+    QTextCursor cursor(editor_->document());
+    const int position = editor_->textCursor().position();
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(SpacingFormat());
     QTextCursor caret = editor_->textCursor();
     caret.setPosition(std::min(position, editor_->document()->characterCount() - 1));
     editor_->setTextCursor(caret);
@@ -181,13 +187,24 @@ void GroupPanel::FitEditorHeight() {
 }
 
 void GroupPanel::Fill(const QStringList& lines) {
-    editor_->clear();
-    ApplyLineSpacing();
-    if (lines.isEmpty())
-        return;
-    QTextCursor cursor(editor_->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(lines.join(QLatin1Char('\n')));
+    // One new document, in the editors' spacing from its first paragraph on:
+    // the text goes in at once, without an undo step or a layout, and the
+    // editor lays it out once when it counts its lines.
+    auto* document = new QTextDocument(editor_);
+    document->setDefaultFont(editor_->font());
+    document->setDocumentMargin(kDocumentMargin);
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.setBlockFormat(SpacingFormat());
+    if (!lines.isEmpty())
+        cursor.insertText(lines.join(QLatin1Char('\n')));
+    document->setUndoRedoEnabled(true);
+    // The editor drops the document it held before when that one is its own.
+    editor_->setDocument(document);
+    // The caret stands behind the last note, where the next item goes.
+    QTextCursor caret = editor_->textCursor();
+    caret.movePosition(QTextCursor::End);
+    editor_->setTextCursor(caret);
 }
 
 void GroupPanel::ReplaceLines(const QStringList& lines) {

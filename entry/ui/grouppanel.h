@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QStringList>
+#include <QTextBlockFormat>
 
 #include <vector>
 
@@ -67,6 +68,7 @@ class GroupPanel : public QFrame {
 
   private:
     void ReplaceLines(const QStringList& lines);
+    QTextBlockFormat SpacingFormat() const;
 
     int group_;
     int tag_;

@@ -6,11 +6,14 @@
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 #include "platform/translations.h"
+#include "print/common/previewtiming.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
 
 #include <QApplication>
 #include <QScreen>
+
+#include <cstdio>
 
 namespace tokki::print {
 
@@ -27,6 +30,8 @@ PrintProgramArgs ParsePrintArguments(const QStringList& arguments) {
             args.pdfPath = arguments[++i];
         } else if (a == QLatin1String("--print")) {
             args.print = true;
+        } else if (a == QLatin1String("--preview-timing")) {
+            args.previewTiming = true;
         } else {
             positional << a;
         }
@@ -47,13 +52,16 @@ void SetUpPrintApplication() {
 
 namespace {
 
+// Turns of the page timed by --preview-timing; the median is printed.
+constexpr int kTimedTurns = 7;
+
 QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(1280, 1024);
 }
 
 int RunBatch(const PrintProgramArgs& args, PrintShell& shell) {
-    shell.Prepare();
+    shell.Prepare(args.print);
     int code = kExitDone;
     if (!args.pdfPath.isEmpty()) {
         const QString error = shell.ExportPdf(args.pdfPath);
@@ -102,8 +110,9 @@ int PrintProgramMain(int argc, char** argv,
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const PrintProgramArgs args = ParsePrintArguments(arguments);
-    // Without a window no display is needed.
-    if (args.batch() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Without a window no display is needed; the timing of the preview
+    // measures the window without showing it on a display.
+    if ((args.batch() || args.previewTiming) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
@@ -123,11 +132,18 @@ int PrintProgramMain(int argc, char** argv,
     platform::SystemPrinters printers;
     // The settings are kept in noteentry's control.ini: beside the programs,
     // or in the user's own folder when the programs are installed.
-    return RunPrintProgram(args, *form, printers, WorkFolder(), QString(), [](PrintShell& shell) {
-        TForm1 window(shell);
-        window.show();
-        return QApplication::exec();
-    });
+    return RunPrintProgram(
+        args, *form, printers, WorkFolder(), QString(), [&args](PrintShell& shell) {
+            TForm1 window(shell);
+            if (args.previewTiming) {
+                const PreviewTimes times = MeasurePreview(window, kTimedTurns);
+                std::printf("preview first-page-s=%.3f next-page-ms=%.1f\n", times.firstPageSeconds,
+                            times.MedianNextPageSeconds() * 1000);
+                return static_cast<int>(kExitDone);
+            }
+            window.show();
+            return QApplication::exec();
+        });
 }
 
 } // namespace tokki::print

@@ -45,7 +45,9 @@ class PrintShell {
 
     // Preparing the preview: device factors, the printer (the system default
     // the first time, the one selected afterwards), reading and layout.
-    void Prepare();
+    // Writing a PDF file needs no printer: without choosePrinter none is
+    // asked of the system, which takes longer than laying out a record.
+    void Prepare(bool choosePrinter = true);
     bool prepared() const { return prepared_; }
     // After the settings dialog of a form that lays its texts out again
     // without reading the data file: the form's RelayOut and the page count.
