@@ -55,7 +55,7 @@ PrintLaunchOutcome LaunchPrintProgram(const EntryProgram& program, const QString
         return PrintLaunchOutcome::NoProgram;
 
     const QString programPath = program.programFolder + name;
-    const PathResult dataFile = SurveyFilePath(program.programFolder, insurer, insured);
+    const PathResult dataFile = SurveyFilePath(program.WorkingFolder(), insurer, insured);
     if (!QFileInfo(programPath).isFile() || !dataFile.ok() || !QFileInfo(dataFile.path).isFile()) {
         platform::ShowMessage(NotFoundMessage(), platform::MessageKind::Error);
         return PrintLaunchOutcome::NotFound;

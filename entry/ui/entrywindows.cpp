@@ -18,8 +18,10 @@ EntryWindows::EntryWindows(EntryProgram& program) : program_(program) {}
 
 EntryWindows::~EntryWindows() = default;
 
-bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
-    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size());
+bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
+                         const QString& workFolder) {
+    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size(),
+                                                platform::DriveOfFolder, workFolder);
     if (!started.goOn)
         return false;
 
@@ -54,7 +56,7 @@ void EntryWindows::Connect() {
                      &ExampleDialogs::OpenExampleSelection);
     QObject::connect(form, &TForm1::printRequested, form, [this] { Print(); });
     QObject::connect(form, &TForm1::generalSituationRequested, form, [this, form] {
-        form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
+        form5_->EditRecord(program_.WorkingFolder(), form->InsurerNumber(), form->InsuredNumber());
     });
     QObject::connect(form, &TForm1::settingsRequested, form, [this] {
         settei_->show();

@@ -31,7 +31,10 @@ class EntryWindows {
     // The start of the program: the creation checks, the main window with its
     // settings, the login, the OS warning and the first showing. False when
     // the program must end; its message was shown and nothing was written.
-    bool Start(const QString& programFolder, const QRect& workArea);
+    // What the program writes is kept in `workFolder` (empty: the program
+    // folder).
+    bool Start(const QString& programFolder, const QRect& workArea,
+               const QString& workFolder = QString());
 
     TForm1* mainWindow() const { return form1_.get(); }
     TFormSettei* settingsDialog() const { return settei_; }

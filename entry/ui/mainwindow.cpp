@@ -63,7 +63,7 @@ NumberBox* MakeNumberBox(QWidget* parent, NumberField field, const QString& name
 } // namespace
 
 TForm1::TForm1(EntryProgram& program, QWidget* parent)
-    : QWidget(parent), program_(program), workflow_(program.programFolder, MemoKey()),
+    : QWidget(parent), program_(program), workflow_(program.WorkingFolder(), MemoKey()),
       wheel_(kScrollLine) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("認定調査票（特記事項入力）"));

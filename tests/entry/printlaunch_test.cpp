@@ -108,6 +108,34 @@ TEST_F(PrintLaunch, StartsTheProgramWithPathAndTokenWhole) {
     EXPECT_EQ(QString::fromUtf8(ReadBytes(args)), DataFile() + "\n" + LaunchToken() + "\n");
 }
 
+// Installed, the print program is in the program folder and the record in
+// the user's own data folder.
+TEST_F(PrintLaunch, InTheUsersFolderTheRecordComesFromThereAndTheProgramFromItsFolder) {
+    InstallProgram();
+    program.workFolder = root.path() + "user data/";
+    ASSERT_TRUE(QDir().mkpath(program.workFolder + "NinteiData"));
+    SurveyRecord r;
+    r.insurerNumber = "999995";
+    r.insuredNumber = "0000000123";
+    r.surveyDate = QDate(2024, 4, 1);
+    r.groups[0] = {"(1-1)右上肢に麻痺がある。"};
+    ASSERT_TRUE(SaveSurveyData(program.WorkingFolder(), r, MemoKey()).written());
+    QString startedProgram;
+    QStringList startedArguments;
+    const ProcessStarter starter = [&](const QString& path, const QStringList& arguments) {
+        startedProgram = path;
+        startedArguments = arguments;
+        return platform::StartResult{};
+    };
+    EXPECT_EQ(Launch("テスト様式", starter), PrintLaunchOutcome::Started)
+        << sink.texts.join("|").toStdString();
+    EXPECT_EQ(startedProgram, ProgramPath());
+    EXPECT_EQ(
+        startedArguments,
+        (QStringList{program.workFolder + "NinteiData/999995_0000000123.txt", LaunchToken()}));
+    EXPECT_FALSE(QFileInfo::exists(DataFile()));
+}
+
 TEST_F(PrintLaunch, EmptySelectionStartsNothing) {
     int started = 0;
     const ProcessStarter starter = [&](const QString&, const QStringList&) {
