@@ -335,17 +335,13 @@ SurveyHeader ReadHeader(const QString& line) {
     const QString year = line.mid(26, 4);
     const QString month = line.mid(30, 2);
     const QString day = line.mid(32, 2);
+    h.surveyYear = year;
+    h.surveyMonth = month;
+    h.surveyDay = day;
     int y = 0, m = 0, d = 0;
     if (year.size() == 4 && month.size() == 2 && day.size() == 2 && ReadNumber(year, &y) &&
-        ReadNumber(month, &m) && ReadNumber(day, &d) && y >= 1 && y <= 9999) {
-        const QDate date(y, m, d);
-        if (date.isValid()) {
-            h.surveyYear = year;
-            h.surveyMonth = month;
-            h.surveyDay = day;
-            h.surveyDate = date;
-        }
-    }
+        ReadNumber(month, &m) && ReadNumber(day, &d) && y >= 1 && y <= 9999)
+        h.surveyDate = QDate(y, m, d); // invalid when the numbers make no date
     return h;
 }
 

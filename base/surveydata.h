@@ -136,8 +136,9 @@ struct SurveyHeader {
     QString insurerNumber; // characters 1-6
     QString municipalCode; // 1-5, the insurer number without its check digit
     QString insuredNumber; // 8-17
-    // Characters 27-30, 31-32 and 33-34 as they stand, and the date they
-    // make; all empty (and the date invalid) when they are not a date.
+    // Characters 27-30, 31-32 and 33-34 as they stand (a form that prints
+    // them character for character takes these), and the date they make:
+    // invalid when they are not a date.
     QString surveyYear;
     QString surveyMonth;
     QString surveyDay;

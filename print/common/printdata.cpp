@@ -46,9 +46,12 @@ PrintData ParsePrintData(const QStringList& fileLines) {
     if (read.headerFound) {
         data.insurerNumber = read.header.insurerNumber;
         data.insuredNumber = read.header.insuredNumber;
-        data.surveyYear = read.header.surveyYear;
-        data.surveyMonth = read.header.surveyMonth;
-        data.surveyDay = read.header.surveyDay;
+        // A date the reading could not take is left out, not printed half.
+        if (read.header.surveyDate.isValid()) {
+            data.surveyYear = read.header.surveyYear;
+            data.surveyMonth = read.header.surveyMonth;
+            data.surveyDay = read.header.surveyDay;
+        }
     }
     QStringList lines = read.lines;
     // The text is stripped as a whole: blanks after the last line go.

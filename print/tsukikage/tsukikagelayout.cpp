@@ -14,7 +14,7 @@ TsukikageData ParseTsukikageData(const QStringList& fileLines) {
     TsukikageData data;
     // Blank lines and lines that cannot be read (a group outside 1-7, a
     // NUL, a second header) are left out and reported once; the rest is
-    // read. A survey date that is no date is left empty.
+    // read. A survey date that is no date is left out of the page.
     const SurveyLines read = ReadSurveyLines(fileLines);
     data.failed = read.failed();
     data.insurerNumber = read.header.insurerNumber;

@@ -78,9 +78,10 @@ QString TsukikageSurveyDate(const TsukikageData& data) {
     const QDate date(data.surveyYear.toInt(&yearOk), data.surveyMonth.toInt(&monthOk),
                      data.surveyDay.toInt(&dayOk));
     const EraYear era = yearOk && monthOk && dayOk ? EraOf(date) : EraYear{};
+    // A date the reading could not take is left out (the reading reports
+    // it), not printed as if it were one.
     if (era.name.isEmpty())
-        return data.surveyYear + QStringLiteral("年") + data.surveyMonth + QStringLiteral("月") +
-               data.surveyDay + QStringLiteral("日");
+        return {};
     return era.name + QStringLiteral("%1").arg(era.year, 2, 10, QLatin1Char('0')) +
            QStringLiteral("年%1月%2日").arg(date.month()).arg(date.day());
 }

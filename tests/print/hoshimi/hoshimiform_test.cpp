@@ -582,7 +582,8 @@ TEST(HoshimiWindowTest, ReadingFailureKeepsWhatWasReadAndTheWindowWhole) {
     RecordingMessageSink sink;
     f.Start();
     EXPECT_TRUE(sink.texts.contains("印刷用データの読み込みに失敗しました。"));
-    EXPECT_EQ(f.Box(3), QStringList{"( 1 - 1 )　" + kTau + "前"});
+    // The unreadable line is left out; the notes on both sides of it print.
+    EXPECT_EQ(f.Box(3), (QStringList{"( 1 - 1 )　" + kTau + "前", "( 2 - 1 )　" + kTau + "後"}));
     EXPECT_FALSE(f.window->pageImage().isNull());
     f.Close();
 }

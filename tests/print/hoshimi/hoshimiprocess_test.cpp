@@ -186,7 +186,8 @@ TEST(HoshimiProcessTest, UnreadableItemNumberIsReportedAndThePdfStillWritten) {
         << r.run.standardError.toStdString();
     const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);
     EXPECT_NE(r.Find(words, "前の所見"), nullptr);
-    EXPECT_EQ(r.Find(words, "後の所見"), nullptr);
+    // Only the unreadable line is left out.
+    EXPECT_NE(r.Find(words, "後の所見"), nullptr);
 }
 
 } // namespace

@@ -310,7 +310,11 @@ TEST(TsukikageFormTest, APageBeyondTheNewCountShowsHeaderTitleAndFooter) {
         dialog.Button2->click();
     });
     EXPECT_EQ(f.shell.PageCount, 2);
-    EXPECT_EQ(f.shell.CurrentPage, before);
+    // The window moves to the new last page, with no page after it.
+    EXPECT_EQ(f.shell.CurrentPage, 2);
+    EXPECT_EQ(window.Label1->text(), "2");
+    EXPECT_FALSE(window.SpeedButton4->isEnabled());
+    // A page beyond the count, drawn all the same, is the empty sheet.
     const std::vector<Row> rows = f.PageRows(before);
     EXPECT_TRUE(FindRow(rows, QStringLiteral("%1 / 2").arg(before)));
     EXPECT_TRUE(FindRow(rows, "認定調査票(特記事項)"));

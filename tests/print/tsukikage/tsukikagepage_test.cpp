@@ -120,9 +120,12 @@ TEST(TsukikagePageTest, SurveyDateInTheEraCalendar) {
         QString date;
         QString expected;
     } cases[] = {
-        {"20190501", "令和01年5月1日"},  {"20200401", "令和02年4月1日"},
-        {"20190430", "平成31年4月30日"}, {"20241231", "令和06年12月31日"},
-        {"2019ab01", "2019年ab月01日"}, // no date: as written
+        {"20190501", "令和01年5月1日"},
+        {"20200401", "令和02年4月1日"},
+        {"20190430", "平成31年4月30日"},
+        {"20241231", "令和06年12月31日"},
+        {"2019ab01", ""},
+        {"20190229", ""}, // no date: left out
     };
     for (const auto& c : cases) {
         print::tsukikage::TsukikageData data =
