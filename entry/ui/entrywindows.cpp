@@ -1,9 +1,12 @@
 #include "entry/ui/entrywindows.h"
 
 #include "base/itemcatalogue.h"
+#include "base/surveydata.h"
+#include "entry/datafolderlock.h"
 #include "entry/entryprogram.h"
 #include "entry/printlaunch.h"
 #include "entry/startup.h"
+#include "entry/ui/editingrecovery.h"
 #include "entry/ui/exampledialogs.h"
 #include "entry/ui/generalsituation.h"
 #include "entry/ui/login.h"
@@ -23,6 +26,22 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
     if (!started.goOn)
         return false;
 
+    // A second noteentry on the same data folder is refused before the
+    // login, so that it writes nothing and asks nothing.
+    const QString dataFolder = DataFolder(program_.programFolder);
+    folderLock_ = std::make_unique<DataFolderLock>(dataFolder);
+    switch (folderLock_->TryLock()) {
+    case DataFolderLock::Result::Locked:
+        break;
+    case DataFolderLock::Result::HeldElsewhere:
+        platform::ShowMessage(EntryAlreadyRunningMessage());
+        return false;
+    case DataFolderLock::Result::Failed:
+        platform::ShowMessage(DataFolderLockFailedMessage(dataFolder),
+                              platform::MessageKind::Error);
+        return false;
+    }
+
     form1_ = std::make_unique<TForm1>(program_);
     form1_->FormCreate();
     const MainWindowSettings& s = started.settings;
@@ -37,6 +56,7 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
         examples_->AttachEditor(form1_->GroupEditor(g));
     settei_ = new TFormSettei(program_, form1_.get());
     form5_ = new TForm5(form1_.get());
+    recovery_ = new EditingRecovery(program_, *form1_, *form5_);
     Connect();
 
     // The first showing: the login before anything else, then the OS warning.
@@ -59,6 +79,7 @@ void EntryWindows::Connect() {
     };
     form->onGeneralSituationButton = [this, form] {
         form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
+        recovery_->GeneralSituationClosed();
     };
     form->hasGeneralSituation = [this, form] {
         return HasGeneralSituation(program_.printForms, form->PrintForm());
@@ -68,7 +89,11 @@ void EntryWindows::Connect() {
         settei_->raise();
         settei_->activateWindow();
     };
-    form->onClosing = [this] { WriteSettingsAtClose(); };
+    form->offerRecovery = [this] { recovery_->OfferAtStart(); };
+    form->onClosing = [this] {
+        recovery_->ProgramEnds();
+        WriteSettingsAtClose();
+    };
 }
 
 void EntryWindows::WriteSettingsAtClose() {

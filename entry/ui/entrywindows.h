@@ -15,6 +15,8 @@ class TForm1;
 class TForm5;
 class TFormSettei;
 class ExampleDialogs;
+class DataFolderLock;
+class EditingRecovery;
 
 // The size the stored [MainForm] Width and Height give to the main window's
 // frame beyond its client area, as control.ini has always counted it.
@@ -40,10 +42,12 @@ class EntryWindows {
     void WriteSettingsAtClose();
 
     EntryProgram& program_;
+    std::unique_ptr<DataFolderLock> folderLock_; // held until the program ends
     std::unique_ptr<TForm1> form1_;
     ExampleDialogs* examples_ = nullptr;
     TFormSettei* settei_ = nullptr;
     TForm5* form5_ = nullptr;
+    EditingRecovery* recovery_ = nullptr;
 };
 
 } // namespace tokki::entry

@@ -344,11 +344,17 @@ void TForm1::FormShow() {
     // The label check's message must stand at once when an editor is left,
     // before the next keys are typed: its fonts and icons are loaded now.
     platform::PrepareMessageBoxes();
+    if (offerRecovery)
+        offerRecovery();
     ResolveStaleBackups();
 }
 
 void TForm1::ResolveStaleBackups() {
     for (const RecordWorkflow::StaleRecord& stale : workflow_.StaleBackups()) {
+        // The backups of a recovered record are what ending without saving
+        // returns to: kept, not asked about.
+        if (workflow_.editing() && stale.owner && *stale.owner == workflow_.record())
+            continue;
         const bool yes = platform::AskYesNo(RecordWorkflow::StaleQuestion(stale));
         for (const QString& error : workflow_.ResolveStale(stale, yes))
             platform::ShowMessage(error, MessageKind::Error);

@@ -47,6 +47,9 @@ class TForm1 : public QWidget, public EditorHost {
     std::function<void()> onSettingsButton;                    // SpeedButton59
     std::function<bool()> hasGeneralSituation;                 // whether Button6 may be used
     std::function<void()> onClosing;                           // the window closes (idle state)
+    // At the first showing, before the backups left over are offered: the
+    // typed text a run that ended abnormally left (it may open its record).
+    std::function<void()> offerRecovery;
 
     // EditorHost
     QTextEdit* GroupEditor(int g) override;
