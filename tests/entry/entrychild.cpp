@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -54,6 +55,29 @@ class ScriptSink : public platform::MessageSink {
     void Beep() override {}
 };
 
+// ASCII as keys; Japanese as the input method gives it: each run of it
+// committed at once, as after a conversion.
+void TypeText(QWidget* widget, const QString& text) {
+    QString run;
+    const auto commit = [&] {
+        if (run.isEmpty())
+            return;
+        QInputMethodEvent event;
+        event.setCommitString(run);
+        QApplication::sendEvent(widget, &event);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            commit();
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            run += c;
+        }
+    }
+    commit();
+}
+
 void TypeLine(entry::TForm1& form, int g, const QString& text) {
     QTextEdit* editor = form.GroupEditor(g);
     editor->setFocus();
@@ -62,7 +86,7 @@ void TypeLine(entry::TForm1& form, int g, const QString& text) {
     editor->setTextCursor(cursor);
     if (!editor->toPlainText().isEmpty())
         QTest::keyClick(editor, Qt::Key_Return);
-    QTest::keyClicks(editor, text);
+    TypeText(editor, text);
 }
 
 } // namespace
@@ -117,7 +141,7 @@ int main(int argc, char** argv) {
         } else if (what == QLatin1String("memo") && part.size() >= 2) {
             QLineEdit* memo = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
             memo->setFocus();
-            QTest::keyClicks(memo, part.mid(1).join(QLatin1Char(':')));
+            TypeText(memo, part.mid(1).join(QLatin1Char(':')));
         } else if (what == QLatin1String("save")) {
             form.Button2Click();
         } else if (what == QLatin1String("endnosave")) {

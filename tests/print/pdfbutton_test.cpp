@@ -8,11 +8,19 @@
 #include "platform/messages.h"
 #include "print/common/pdfsave.h"
 #include "print/common/previewwindow.h"
-#include "print/form0404/form0404form.h"
-#include "print/form0408/form0408form.h"
-#include "print/hoshimi/hoshimiform.h"
+// One test program per print program (TOKKI_PDF_FORM): each links only
+// its own form.
+#if TOKKI_PDF_FORM == 1
 #include "print/standard/standardform.h"
+#elif TOKKI_PDF_FORM == 2
+#include "print/form0404/form0404form.h"
+#elif TOKKI_PDF_FORM == 3
+#include "print/form0408/form0408form.h"
+#elif TOKKI_PDF_FORM == 4
+#include "print/hoshimi/hoshimiform.h"
+#else
 #include "print/tsukikage/tsukikageform.h"
+#endif
 #include "printfixtures.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
@@ -35,12 +43,18 @@ struct Program {
 };
 
 const Program kPrograms[] = {
+#if TOKKI_PDF_FORM == 1
     {"stdprint", [] { return std::make_unique<print::StandardForm>(); }, "標準様式"},
+#elif TOKKI_PDF_FORM == 2
     {"formprint-0404", [] { return std::make_unique<print::Form0404>(); }, "0404様式"},
+#elif TOKKI_PDF_FORM == 3
     {"formprint-0408", [] { return std::make_unique<print::form0408::Form0408>(); }, "0408様式"},
+#elif TOKKI_PDF_FORM == 4
     {"formprint-hoshimi", [] { return std::make_unique<print::hoshimi::HoshimiForm>(); },
      "星見市様式"},
+#else
     {"formprint-tsukikage", [] { return std::make_unique<print::TsukikageForm>(); }, "月影市様式"},
+#endif
 };
 
 // A preview window of a program on a data file, in a program folder that
@@ -71,7 +85,7 @@ QStringList HiddenAndVisible(const QString& folder) {
 
 } // namespace
 
-TEST(PdfButton, EveryProgramSavesThePagesThatBatchExportWrites) {
+TEST(PdfButton, SavesThePagesThatBatchExportWrites) {
     TempFolder folder;
     const QString runtime = PrivateRuntimeFolder(folder.path());
     QDir().mkpath(folder.file("NinteiData"));
@@ -128,7 +142,7 @@ TEST(PdfButton, EveryProgramSavesThePagesThatBatchExportWrites) {
 
 // The button sits where no form places anything: clear of every other
 // control of the tool bar in every program.
-TEST(PdfButton, CoversNoOtherControlOfAnyForm) {
+TEST(PdfButton, CoversNoOtherControlOfTheForm) {
     TempFolder folder;
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "x"));
     for (const Program& p : kPrograms) {
@@ -136,14 +150,17 @@ TEST(PdfButton, CoversNoOtherControlOfAnyForm) {
         const QRect place = preview.window->PdfButton->geometry();
         for (QWidget* child :
              preview.window->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child != preview.window->PdfButton && !child->isHidden())
+            if (child != preview.window->PdfButton && !child->isHidden()) {
                 EXPECT_FALSE(place.intersects(child->geometry()))
                     << p.program << ": " << child->objectName().toStdString();
+            }
         }
         EXPECT_LE(place.right(), preview.window->Panel1->width());
     }
 }
 
+// What the shell does alike for every form, shown on the standard form.
+#if TOKKI_PDF_FORM == 1
 TEST(PdfButton, FolderReplaceCancelAndFailure) {
     TempFolder folder;
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "x"));
@@ -162,8 +179,9 @@ TEST(PdfButton, FolderReplaceCancelAndFailure) {
     answer.clear();
     window.PdfButtonClick();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (QFileInfo(documents).isDir())
+    if (QFileInfo(documents).isDir()) {
         EXPECT_EQ(QFileInfo(offered).absolutePath(), QDir(documents).absolutePath());
+    }
     EXPECT_TRUE(sink.texts.isEmpty());
 
     // The folder of a save is offered next time, from control.ini.
@@ -174,8 +192,9 @@ TEST(PdfButton, FolderReplaceCancelAndFailure) {
     ASSERT_TRUE(QFile::exists(target));
     window.PdfButtonClick(); // asked about replacing: "no" is the answer
     EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(target).absolutePath());
-    EXPECT_EQ(platform::IniFile(folder.file("control.ini")).ReadString("PdfSave", "Folder", ""),
-              QFileInfo(target).absolutePath());
+    EXPECT_EQ(
+        platform::IniFile(preview.folder.file("control.ini")).ReadString("PdfSave", "Folder", ""),
+        QFileInfo(target).absolutePath());
 
     // An existing file is replaced only after "yes"; "no" is offered first.
     WriteBytes(target, "old");
@@ -224,5 +243,6 @@ TEST(PdfButton, SuggestedNameFromTheHeader) {
     EXPECT_EQ(print::SuggestedPdfFileName(folder.file("missing.txt"), QString()),
               QStringLiteral("特記事項.pdf"));
 }
+#endif
 
 } // namespace tokki::test
