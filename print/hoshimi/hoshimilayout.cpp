@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 namespace {
 
@@ -390,4 +390,4 @@ void HoshimiLayout::DrawFixed(platform::Canvas& canvas, const DrawTarget& target
     canvas.FillRect(coords.ToDeviceRect(192.6, 19.0, 198.1, 24.5));
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

@@ -18,7 +18,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 inline constexpr int kHoshimiBoxCount = 14;
 // The boxes that the program fills again after the first preparation.
@@ -115,4 +115,4 @@ class HoshimiLayout {
     double screenPxPerMmX_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 constexpr double kPageRoomMm = 251.0;
@@ -167,4 +167,4 @@ QString EntryContent(const QString& entry) {
     return entry.mid(PageDigits(entry) + 3);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -16,7 +16,7 @@
 #include <limits>
 #include <vector>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 QString NoSpecialNoteText(); // "特記事項なし"
 QString NewPageText();       // "NewPage"
@@ -50,4 +50,4 @@ int EntryPage(const QString& entry);
 double EntryHeightMm(const QString& entry);
 QString EntryContent(const QString& entry);
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place) {
@@ -160,4 +160,4 @@ void TForm2::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

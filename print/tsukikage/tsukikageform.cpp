@@ -5,12 +5,12 @@
 #include "print/common/printdata.h"
 #include "print/common/printshell.h"
 #include "print/tsukikage/settingsdialog.h"
-#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagelayout.h"
 
 #include <QScrollArea>
 #include <QToolButton>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 TsukikageForm::TsukikageForm() : layout_(measurer_) {}
 
@@ -68,4 +68,4 @@ AfterSettings TsukikageForm::ShowSettings(TForm1& window, PrintShell& shell) {
     return AfterSettings::PrepareAgain;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

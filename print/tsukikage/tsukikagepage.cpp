@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -347,4 +347,4 @@ void TsukikageLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTar
     canvas.TextOut(X(98.0, target), Y(281.0, target), Footer());
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -9,7 +9,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/devicecoords.h"
 #include "print/common/drawtarget.h"
-#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagelayout.h"
 #include "print/tsukikage/tsukikagesettings.h"
 
 #include <QString>
@@ -17,7 +17,7 @@
 
 #include <vector>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 // The survey date as the header prints it: "令和01年5月1日" (era, two-digit
 // era year, month and day without leading zeros); the date as written when
@@ -86,4 +86,4 @@ class TsukikageLayout {
     std::vector<int> xs_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

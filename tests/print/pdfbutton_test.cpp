@@ -8,19 +8,11 @@
 #include "platform/messages.h"
 #include "print/common/pdfsave.h"
 #include "print/common/previewwindow.h"
-// One test program per print program (TOKKI_PDF_FORM): each links only
-// its own form.
-#if TOKKI_PDF_FORM == 1
-#include "print/standard/standardform.h"
-#elif TOKKI_PDF_FORM == 2
 #include "print/form0404/form0404form.h"
-#elif TOKKI_PDF_FORM == 3
 #include "print/form0408/form0408form.h"
-#elif TOKKI_PDF_FORM == 4
 #include "print/hoshimi/hoshimiform.h"
-#else
+#include "print/standard/standardform.h"
 #include "print/tsukikage/tsukikageform.h"
-#endif
 #include "printfixtures.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
@@ -43,18 +35,13 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-#if TOKKI_PDF_FORM == 1
-    {"stdprint", [] { return std::make_unique<print::StandardForm>(); }, "標準様式"},
-#elif TOKKI_PDF_FORM == 2
-    {"formprint-0404", [] { return std::make_unique<print::Form0404>(); }, "0404様式"},
-#elif TOKKI_PDF_FORM == 3
+    {"stdprint", [] { return std::make_unique<print::standard::StandardForm>(); }, "標準様式"},
+    {"formprint-0404", [] { return std::make_unique<print::form0404::Form0404>(); }, "0404様式"},
     {"formprint-0408", [] { return std::make_unique<print::form0408::Form0408>(); }, "0408様式"},
-#elif TOKKI_PDF_FORM == 4
     {"formprint-hoshimi", [] { return std::make_unique<print::hoshimi::HoshimiForm>(); },
      "星見市様式"},
-#else
-    {"formprint-tsukikage", [] { return std::make_unique<print::TsukikageForm>(); }, "月影市様式"},
-#endif
+    {"formprint-tsukikage", [] { return std::make_unique<print::tsukikage::TsukikageForm>(); },
+     "月影市様式"},
 };
 
 // A preview window of a program on a data file, in a program folder that
@@ -85,7 +72,7 @@ QStringList HiddenAndVisible(const QString& folder) {
 
 } // namespace
 
-TEST(PdfButton, SavesThePagesThatBatchExportWrites) {
+TEST(PdfButton, EveryProgramSavesThePagesThatBatchExportWrites) {
     TempFolder folder;
     const QString runtime = PrivateRuntimeFolder(folder.path());
     QDir().mkpath(folder.file("NinteiData"));
@@ -142,7 +129,7 @@ TEST(PdfButton, SavesThePagesThatBatchExportWrites) {
 
 // The button sits where no form places anything: clear of every other
 // control of the tool bar in every program.
-TEST(PdfButton, CoversNoOtherControlOfTheForm) {
+TEST(PdfButton, CoversNoOtherControlOfAnyForm) {
     TempFolder folder;
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "x"));
     for (const Program& p : kPrograms) {
@@ -160,7 +147,6 @@ TEST(PdfButton, CoversNoOtherControlOfTheForm) {
 }
 
 // What the shell does alike for every form, shown on the standard form.
-#if TOKKI_PDF_FORM == 1
 TEST(PdfButton, FolderReplaceCancelAndFailure) {
     TempFolder folder;
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "x"));
@@ -243,6 +229,5 @@ TEST(PdfButton, SuggestedNameFromTheHeader) {
     EXPECT_EQ(print::SuggestedPdfFileName(folder.file("missing.txt"), QString()),
               QStringLiteral("特記事項.pdf"));
 }
-#endif
 
 } // namespace tokki::test

@@ -34,12 +34,13 @@ struct Paged {
     }
 };
 Paged Paginate(QStringList list, const std::vector<double>& rooms) {
-    print::PutHeights(list);
+    print::tsukikage::PutHeights(list);
     Paged paged;
-    paged.pages = print::PaginateList(list, rooms);
+    paged.pages = print::tsukikage::PaginateList(list, rooms);
     for (const QString& entry : list)
-        if (print::EntryContent(entry) != print::NewPageText())
-            paged.entries.push_back({print::EntryPage(entry), print::EntryContent(entry)});
+        if (print::tsukikage::EntryContent(entry) != print::tsukikage::NewPageText())
+            paged.entries.push_back(
+                {print::tsukikage::EntryPage(entry), print::tsukikage::EntryContent(entry)});
     return paged;
 }
 
@@ -49,7 +50,8 @@ QStringList Groups(const std::map<int, QStringList>& lines) {
     for (int g = 1; g <= 7; ++g) {
         list << QStringLiteral("Komoku%1").arg(g);
         const auto it = lines.find(g);
-        list << (it == lines.end() ? QStringList{print::NoSpecialNoteText()} : it->second);
+        list << (it == lines.end() ? QStringList{print::tsukikage::NoSpecialNoteText()}
+                                   : it->second);
     }
     return list;
 }
@@ -80,27 +82,27 @@ TEST(TsukikageGroupListTest, EachNoteUnderItsGroupsHeading) {
          Groups({{4, {Note(4, 12, "a"), Note(4, 12, "b")}}})},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(print::BuildGroupList(c.lines), c.expected) << c.what;
+        EXPECT_EQ(print::tsukikage::BuildGroupList(c.lines), c.expected) << c.what;
 
     // A label of no group of the survey loses nothing: its lines follow
     // group 7's heading.
-    const QStringList stray = print::BuildGroupList({Note(8, 1, "a"), T + "b"});
+    const QStringList stray = print::tsukikage::BuildGroupList({Note(8, 1, "a"), T + "b"});
     EXPECT_EQ(stray.mid(stray.indexOf("Komoku7")),
               (QStringList{"Komoku7", Note(8, 1, "a"), T + "b"}));
 }
 
 TEST(TsukikageGroupListTest, HeightsInFrontOfEveryEntry) {
     QStringList list{"Komoku1",  "Komoku4", "Komoku7",
-                     Note(4, 1), T + "abc", print::NoSpecialNoteText()};
-    print::PutHeights(list);
+                     Note(4, 1), T + "abc", print::tsukikage::NoSpecialNoteText()};
+    print::tsukikage::PutHeights(list);
     EXPECT_EQ(list, (QStringList{"8.0Komoku1", "9.9Komoku4", "8.0Komoku7", "5.3" + Note(4, 1),
                                  "5.3" + T + "abc", "5.3特記事項なし"}));
 }
 
 TEST(TsukikagePaginateTest, OnePageWhenEverythingFits) {
     QStringList list = Groups({});
-    print::PutHeights(list);
-    EXPECT_EQ(print::PaginateList(list, {240.5}), 1);
+    print::tsukikage::PutHeights(list);
+    EXPECT_EQ(print::tsukikage::PaginateList(list, {240.5}), 1);
     EXPECT_EQ(list.first(), "018.0Komoku1");
     EXPECT_EQ(list[1], "015.3特記事項なし");
     EXPECT_EQ(list.last(), "020.0NewPage");
@@ -123,7 +125,7 @@ TEST(TsukikagePaginateTest, NotesAndHeadingsAreNeverSplitAtAPageEnd) {
     EXPECT_EQ(empty.PageOf(Note(1, 42)), 1);
     EXPECT_EQ(empty.PageOf("Komoku2"), 2);
     EXPECT_EQ(empty.entries[43].content, "Komoku2");
-    EXPECT_EQ(empty.entries[44], (Entry{2, print::NoSpecialNoteText()}));
+    EXPECT_EQ(empty.entries[44], (Entry{2, print::tsukikage::NoSpecialNoteText()}));
 }
 
 TEST(TsukikagePaginateTest, PagesAfterTheFirstHold251Millimetres) {
@@ -188,8 +190,11 @@ TEST(TsukikagePaginateTest, PagesWithoutRoomStayEmpty) {
         // negative: the page ends before the first entry.
         {"negative room on page 1", {-5.0}, 2, 2},
         {"less room than a heading", {7.9}, 2, 2},
-        {"two pages of general situation only", {print::kNoRoom, print::kNoRoom}, 3, 3},
-        {"general situation, then a little room", {print::kNoRoom, 20.0}, 2, 3},
+        {"two pages of general situation only",
+         {print::tsukikage::kNoRoom, print::tsukikage::kNoRoom},
+         3,
+         3},
+        {"general situation, then a little room", {print::tsukikage::kNoRoom, 20.0}, 2, 3},
     };
     for (const auto& c : cases) {
         const Paged paged = Paginate(Groups({}), c.rooms);

@@ -28,7 +28,7 @@
 namespace tokki::test::tsukikage {
 namespace {
 
-using print::TsukikageSettings;
+using print::tsukikage::TsukikageSettings;
 
 struct Dialog {
     Dialog() {
@@ -39,11 +39,11 @@ struct Dialog {
     }
     TempFolder folder;
     platform::RecordingPrinters printers;
-    print::TsukikageForm form;
+    print::tsukikage::TsukikageForm form;
     print::PrintShell shell{form, printers, folder.path()};
     TsukikageSettings settings;
     platform::RecordingMessageSink messages;
-    print::TForm2 dialog{settings, shell, nullptr};
+    print::tsukikage::TForm2 dialog{settings, shell, nullptr};
 };
 
 TEST(TsukikageSettingsDialogTest, ControlsAndTheirValues) {
@@ -106,17 +106,21 @@ TEST(TsukikageSettingsDialogTest, LeavingAFieldStoresItsValueOrRefusesIt) {
         {"top margin -3", 1, "-3", "-3", "", With([](auto& s) { s.offsetYMm = -3; })},
         {"left margin with a decimal comma", 2, "1,5", "1,5", "",
          With([](auto& s) { s.offsetXMm = 1.5; })},
-        {"top margin not a number", 1, "abc", "0", print::OffsetRefusedMessage(), With(unchanged)},
-        {"left margin empty", 2, "", "0", print::OffsetRefusedMessage(), With(unchanged)},
+        {"top margin not a number", 1, "abc", "0", print::tsukikage::OffsetRefusedMessage(),
+         With(unchanged)},
+        {"left margin empty", 2, "", "0", print::tsukikage::OffsetRefusedMessage(),
+         With(unchanged)},
         {"frame pen 3", 3, "3", "3", "", With([](auto& s) { s.lineGai = 3; })},
-        {"frame pen 0", 3, "0", "2", print::PenWidthRefusedMessage(), With(unchanged)},
-        {"rule pen 2.5", 4, "2.5", "1", print::PenWidthRefusedMessage(), With(unchanged)},
+        {"frame pen 0", 3, "0", "2", print::tsukikage::PenWidthRefusedMessage(), With(unchanged)},
+        {"rule pen 2.5", 4, "2.5", "1", print::tsukikage::PenWidthRefusedMessage(),
+         With(unchanged)},
     };
     for (const auto& c : cases) {
         Dialog d;
         QLineEdit* edits[] = {d.dialog.Edit1, d.dialog.Edit2, d.dialog.Edit3, d.dialog.Edit4};
-        void (print::TForm2::*exits[])() = {&print::TForm2::Edit1Exit, &print::TForm2::Edit2Exit,
-                                            &print::TForm2::Edit3Exit, &print::TForm2::Edit4Exit};
+        void (print::tsukikage::TForm2::*exits[])() = {
+            &print::tsukikage::TForm2::Edit1Exit, &print::tsukikage::TForm2::Edit2Exit,
+            &print::tsukikage::TForm2::Edit3Exit, &print::tsukikage::TForm2::Edit4Exit};
         edits[c.field - 1]->setText(c.typed);
         (d.dialog.*exits[c.field - 1])();
         EXPECT_EQ(edits[c.field - 1]->text(), c.shownAfter) << c.what;
@@ -189,17 +193,17 @@ struct FormFixture {
 
     TempFolder folder;
     platform::RecordingPrinters printers;
-    print::TsukikageForm form;
+    print::tsukikage::TsukikageForm form;
     print::PrintShell shell{form, printers, folder.path()};
     QString dataPath;
 };
 
 // Opens the settings with the preview's button and runs `inDialog` while the
 // window is up; it is closed with its "閉じる" afterwards.
-void WithSettingsDialog(print::TForm1& window, print::TsukikageForm& form,
-                        const std::function<void(print::TForm2&)>& inDialog) {
+void WithSettingsDialog(print::TForm1& window, print::tsukikage::TsukikageForm& form,
+                        const std::function<void(print::tsukikage::TForm2&)>& inDialog) {
     QTimer::singleShot(0, [&] {
-        print::TForm2* dialog = form.settingsDialog();
+        print::tsukikage::TForm2* dialog = form.settingsDialog();
         ASSERT_NE(dialog, nullptr);
         inDialog(*dialog);
         dialog->Button3->click();
@@ -237,7 +241,7 @@ TEST(TsukikageFormTest, AfterTheSettingsTheWholePreparationRunsAgain) {
         ASSERT_EQ(f.shell.PageCount, 2);
         window.SpeedButton4->click();
         ASSERT_EQ(f.shell.CurrentPage, 2);
-        WithSettingsDialog(window, f.form, [](print::TForm2& dialog) {
+        WithSettingsDialog(window, f.form, [](print::tsukikage::TForm2& dialog) {
             EXPECT_EQ(dialog.Label1->text(), "PDF");
             dialog.chooseFont = [](const QFont&) {
                 QFont font(QStringLiteral("IPAPGothic"));
@@ -286,7 +290,7 @@ TEST(TsukikageFormTest, APageBeyondTheNewCountShowsHeaderTitleAndFooter) {
     ASSERT_GT(before, 2);
     while (f.shell.CurrentPage < before)
         window.SpeedButton4->click();
-    WithSettingsDialog(window, f.form, [](print::TForm2& dialog) {
+    WithSettingsDialog(window, f.form, [](print::tsukikage::TForm2& dialog) {
         dialog.chooseFont = [](const QFont&) {
             QFont font(QStringLiteral("IPAPGothic"));
             font.setPointSize(10);

@@ -20,7 +20,7 @@ using Kind = RecordingCanvas::Kind;
 
 constexpr double kTolerance = 0.3; // mm: a pixel of the preview
 
-RecordingCanvas Draw(print::TsukikageLayout& layout, int page,
+RecordingCanvas Draw(print::tsukikage::TsukikageLayout& layout, int page,
                      const print::DrawTarget& target = Preview()) {
     RecordingCanvas canvas(target.pxPerMmX * 25.4);
     layout.DrawPage(page, canvas, target);
@@ -65,12 +65,12 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
         {"no header line", {}, {}, true},
     };
     for (const auto& c : cases) {
-        const print::TsukikageData data = print::ParseTsukikageData(c.lines);
+        const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(c.lines);
         EXPECT_EQ(data.notes, c.notes) << c.what;
         EXPECT_EQ(data.failed, c.failed) << c.what;
     }
-    const print::TsukikageData data =
-        print::ParseTsukikageData({Header(), Item("0101", QString(2100, QChar(0x3042)))});
+    const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(
+        {Header(), Item("0101", QString(2100, QChar(0x3042)))});
     EXPECT_EQ(data.insurerNumber, "999995");
     EXPECT_EQ(data.insuredNumber, "0000000123");
     ASSERT_EQ(data.notes.size(), 1);
@@ -81,12 +81,12 @@ TEST(TsukikageDataTest, TheGeneralSituationFileBesideTheDataFile) {
     TempFolder folder;
     ASSERT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
     const QString data = folder.file("NinteiData/999995_0000000123.txt");
-    EXPECT_EQ(print::GeneralSituationPathFor(data),
+    EXPECT_EQ(print::tsukikage::GeneralSituationPathFor(data),
               folder.file("NinteiData/Gaikyo/999995_0000000123.txt"));
-    EXPECT_FALSE(print::ReadGeneralSituationFor(data).exists);
+    EXPECT_FALSE(print::tsukikage::ReadGeneralSituationFor(data).exists);
     WriteBytes(folder.file("NinteiData/Gaikyo/999995_0000000123.txt"),
                QStringLiteral("家族と同居。\r\n\r\n段差あり。\r\n").toLocal8Bit());
-    const print::GeneralSituation read = print::ReadGeneralSituationFor(data);
+    const print::tsukikage::GeneralSituation read = print::tsukikage::ReadGeneralSituationFor(data);
     EXPECT_TRUE(read.exists);
     EXPECT_FALSE(read.failed);
     EXPECT_EQ(read.lines.size(), 3);
@@ -102,8 +102,9 @@ TEST(TsukikagePageTest, SurveyDateInTheEraCalendar) {
         {"2019ab01", "2019年ab月01日"}, // no date: as written
     };
     for (const auto& c : cases) {
-        print::TsukikageData data = print::ParseTsukikageData({Header(c.date)});
-        EXPECT_EQ(print::TsukikageSurveyDate(data), c.expected) << c.date.toStdString();
+        print::tsukikage::TsukikageData data =
+            print::tsukikage::ParseTsukikageData({Header(c.date)});
+        EXPECT_EQ(print::tsukikage::TsukikageSurveyDate(data), c.expected) << c.date.toStdString();
     }
 }
 
@@ -196,8 +197,8 @@ TEST(TsukikagePageTest, EveryGroupHeadingWithItsItemList) {
         {7, 54.0, {2.0}},
     };
     for (const auto& c : cases) {
-        const QString title = print::KomokuTitle(c.group);
-        const QStringList items = print::KomokuItemLines(c.group);
+        const QString title = print::tsukikage::KomokuTitle(c.group);
+        const QStringList items = print::tsukikage::KomokuItemLines(c.group);
         ASSERT_EQ(items.size(), static_cast<qsizetype>(c.listY.size()));
         size_t at = 0;
         while (at < texts.size() && texts[at].call.text != title)
@@ -214,9 +215,9 @@ TEST(TsukikagePageTest, EveryGroupHeadingWithItsItemList) {
             EXPECT_NEAR(item.y, y + c.listY[i], kTolerance) << c.group;
         }
     }
-    EXPECT_EQ(print::KomokuTitle(1), "１　身体機能・起居動作");
-    EXPECT_TRUE(print::KomokuItemLines(2)[0].endsWith("2-10 上衣の着脱 "));
-    EXPECT_EQ(print::KomokuItemLines(2)[1], "2-11 ズボン等の着脱、2-12 外出頻度 ");
+    EXPECT_EQ(print::tsukikage::KomokuTitle(1), "１　身体機能・起居動作");
+    EXPECT_TRUE(print::tsukikage::KomokuItemLines(2)[0].endsWith("2-10 上衣の着脱 "));
+    EXPECT_EQ(print::tsukikage::KomokuItemLines(2)[1], "2-11 ズボン等の着脱、2-12 外出頻度 ");
 }
 
 TEST(TsukikagePageTest, NoteLinesFromTheLabelAndTheLabelColumn) {

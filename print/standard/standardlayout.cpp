@@ -1,4 +1,4 @@
-#include "print/standard/notesengine.h"
+#include "print/standard/standardlayout.h"
 
 #include "base/basehelpers.h"
 #include "print/common/printdata.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 QString HangingIndentSample() {
     return QStringLiteral("(8-88)i");
@@ -199,4 +199,4 @@ PageRange PageRangeOf(const QStringList& lineData, int page) {
     return {from, second < 0 ? lineData.size() : second};
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

@@ -10,7 +10,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/previewwindow.h"
 #include "print/form0408/form0408form.h"
-#include "print/form0408/form0408sheet.h"
+#include "print/form0408/form0408layout.h"
 #include "print/form0408/settingsdialog.h"
 #include "testing/recordingprinters.h"
 

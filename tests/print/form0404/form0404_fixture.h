@@ -28,7 +28,7 @@ inline QString Item0404(const QString& code, const QString& text) {
 
 struct Sheet0404 {
     platform::TextMeasurer measurer{kDpi0404};
-    print::Form0404Layout layout;
+    print::form0404::Form0404Layout layout;
 
     Sheet0404() : layout(measurer, kScreenPxPerMm0404) {}
     Sheet0404(const Sheet0404&) = delete;

@@ -60,17 +60,18 @@ struct Fixture {
 
     TempFolder folder;
     platform::RecordingPrinters printers;
-    print::Form0404 form;
+    print::form0404::Form0404 form;
     print::PrintShell shell{form, printers, folder.path()};
     QString dataPath;
 };
 
 // Opens the settings with the preview's button, runs `inDialog` while the
 // dialog is up, then closes it with "閉じる" or by its title bar.
-void WithSettingsDialog(print::TForm1& window, print::Form0404& form,
-                        const std::function<void(print::TForm2&)>& inDialog, bool byButton) {
+void WithSettingsDialog(print::TForm1& window, print::form0404::Form0404& form,
+                        const std::function<void(print::form0404::TForm2&)>& inDialog,
+                        bool byButton) {
     QTimer::singleShot(0, [&] {
-        print::TForm2* dialog = form.settingsDialog();
+        print::form0404::TForm2* dialog = form.settingsDialog();
         ASSERT_NE(dialog, nullptr);
         inDialog(*dialog);
         if (byButton)
@@ -172,7 +173,7 @@ TEST(Form0404Dialog, LineWidthTakenOnlyByTheCloseButton) {
     ASSERT_TRUE(f.Create());
     print::TForm1 window(f.shell);
     window.show();
-    const auto toFifteen = [](print::TForm2& dialog) {
+    const auto toFifteen = [](print::form0404::TForm2& dialog) {
         EXPECT_EQ(dialog.Edit2->text(), "5");
         for (int i = 0; i < 12; ++i)
             dialog.UpDown1->upButton()->click();
@@ -219,7 +220,7 @@ TEST(Form0404Dialog, FontPrinterAndSwitchesActAtOnceAndTheTextsAreLaidOutAgain) 
 
     WithSettingsDialog(
         window, f.form,
-        [&](print::TForm2& dialog) {
+        [&](print::form0404::TForm2& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "印刷設定");
             EXPECT_EQ(dialog.Edit1->text(), "Office");
             EXPECT_TRUE(dialog.CheckBox1->isChecked());

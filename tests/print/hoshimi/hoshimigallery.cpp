@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
                            "家族が介助している。[改行]夜間は二回ほどトイレに起きる。"));
     lines[0] = test::HeaderLine(QStringLiteral("20200401"));
     platform::TextMeasurer measurer(96);
-    print::HoshimiLayout layout(measurer, 96 / 25.4);
+    print::hoshimi::HoshimiLayout layout(measurer, 96 / 25.4);
     layout.SetupBoxes();
     layout.Settings.sw5 = true;
     layout.Boxes[2].Lines = 6;
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
             image.save(out + QStringLiteral("hoshimi-%1dpi-page%2.png").arg(dpi).arg(page));
         }
     }
-    print::HoshimiImage(QStringLiteral("imgRei")).save(out + QStringLiteral("imgRei.png"));
-    print::EntryExampleImage(QSize(1654, 106)).save(out + QStringLiteral("strip-300dpi.png"));
+    print::hoshimi::HoshimiImage(QStringLiteral("imgRei")).save(out + QStringLiteral("imgRei.png"));
+    print::hoshimi::EntryExampleImage(QSize(1654, 106))
+        .save(out + QStringLiteral("strip-300dpi.png"));
     return 0;
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const print::PrintData record = print::ParsePrintData(platform::SplitLines(text));
 
     static platform::TextMeasurer measurer(96);
-    print::StandardLayout layout(measurer, 96 / 25.4);
+    print::standard::StandardLayout layout(measurer, 96 / 25.4);
     layout.SetupBoxes();
     layout.NotesBox().FontSize = fontSize;
     layout.EraDate = (data[0] & 0x80) != 0;

@@ -33,15 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         &encoding);
 
     static platform::TextMeasurer measurer(96);
-    print::Form0404Layout layout(measurer, 96 / 25.4);
-    layout.SetNotesFont(print::DefaultNotesFont0404(), fontSize);
+    print::form0404::Form0404Layout layout(measurer, 96 / 25.4);
+    layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), fontSize);
     layout.NoLeadingZeros = (data[0] & 0x80) != 0;
     layout.ReadDataLines(platform::SplitLines(text));
     layout.JoinRepeatedItems();
     const int pages = layout.LayOutBoxes();
     if (pages < 1)
         __builtin_trap();
-    for (int g = 1; g <= print::kGroupBoxes; ++g) {
+    for (int g = 1; g <= print::form0404::kGroupBoxes; ++g) {
         const print::RBoxAry& box = layout.BoxAry_[g];
         qsizetype laidOut = 0;
         for (const QString& line : box.LineData)

@@ -34,7 +34,7 @@ struct Page {
         layout.SetupBoxes();
         // No control.ini: every setting at its default.
         const platform::IniFile ini(folder.file("control.ini"));
-        print::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
+        print::hoshimi::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
         layout.Settings.sw5 = sw5;
         read = layout.PrepareContents(fileLines);
     }
@@ -47,8 +47,8 @@ struct Page {
 
     TempFolder folder;
     platform::TextMeasurer measurer{kDpi};
-    print::HoshimiLayout layout;
-    print::HoshimiReadResult read;
+    print::hoshimi::HoshimiLayout layout;
+    print::hoshimi::HoshimiReadResult read;
 };
 
 struct Drawn {
@@ -113,10 +113,10 @@ QStringList Notes(const std::vector<std::tuple<int, int, QString>>& notes) {
 TEST(HoshimiSettingsTest, DefaultsWithoutControlIniAndEveryKeyWrittenBack) {
     TempFolder folder;
     platform::TextMeasurer measurer(kDpi);
-    print::HoshimiLayout layout(measurer, kPxPerMm);
+    print::hoshimi::HoshimiLayout layout(measurer, kPxPerMm);
     layout.SetupBoxes();
     platform::IniFile ini(folder.file("control.ini"));
-    print::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
+    print::hoshimi::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
     const print::RBoxAry& general = layout.Boxes[2];
     const print::RBoxAry& notes = layout.Boxes[3];
     EXPECT_EQ(general.FontName, "ＭＳ Ｐゴシック");
@@ -135,7 +135,7 @@ TEST(HoshimiSettingsTest, DefaultsWithoutControlIniAndEveryKeyWrittenBack) {
     EXPECT_FALSE(layout.Settings.sw5);
 
     // Nothing changed, and still every key goes to the file.
-    EXPECT_EQ(print::SaveHoshimiSettings(ini, layout.Boxes, layout.Settings), QString());
+    EXPECT_EQ(print::hoshimi::SaveHoshimiSettings(ini, layout.Boxes, layout.Settings), QString());
     const struct {
         const char* section;
         const char* key;
@@ -164,20 +164,20 @@ TEST(HoshimiSettingsTest, DefaultsWithoutControlIniAndEveryKeyWrittenBack) {
 TEST(HoshimiSettingsTest, ChangedValuesComeBackAndHandEditedLinesStayUsable) {
     TempFolder folder;
     platform::TextMeasurer measurer(kDpi);
-    print::HoshimiLayout layout(measurer, kPxPerMm);
+    print::hoshimi::HoshimiLayout layout(measurer, kPxPerMm);
     layout.SetupBoxes();
     platform::IniFile ini(folder.file("control.ini"));
-    print::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
+    print::hoshimi::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
     layout.Boxes[2].Lines = 9;
     layout.Boxes[3].TabLength = 22;
     layout.Boxes[3].FontName = "ＭＳ 明朝";
     layout.Settings = {false, 3, 1.012, 0.985, -2.5, 7.3, true};
-    ASSERT_EQ(print::SaveHoshimiSettings(ini, layout.Boxes, layout.Settings), QString());
+    ASSERT_EQ(print::hoshimi::SaveHoshimiSettings(ini, layout.Boxes, layout.Settings), QString());
 
-    print::HoshimiLayout loaded(measurer, kPxPerMm);
+    print::hoshimi::HoshimiLayout loaded(measurer, kPxPerMm);
     loaded.SetupBoxes();
-    print::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")), loaded.Boxes,
-                               loaded.Settings);
+    print::hoshimi::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")), loaded.Boxes,
+                                        loaded.Settings);
     EXPECT_EQ(loaded.Boxes[2].Lines, 9);
     EXPECT_EQ(loaded.Boxes[3].TabLength, 22);
     EXPECT_EQ(loaded.Boxes[3].FontName, "ＭＳ 明朝");
@@ -194,8 +194,8 @@ TEST(HoshimiSettingsTest, ChangedValuesComeBackAndHandEditedLinesStayUsable) {
     // number gives the default.
     WriteBytes(folder.file("control.ini"),
                "[Gaikyou]\r\nLine=0\r\n[Print]\r\nx_Bai=abc\r\nx_offset=25\r\n");
-    print::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")), loaded.Boxes,
-                               loaded.Settings);
+    print::hoshimi::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")), loaded.Boxes,
+                                        loaded.Settings);
     EXPECT_EQ(loaded.Boxes[2].Lines, 1);
     EXPECT_EQ(loaded.Settings.x_Bai, 1.0);
     EXPECT_EQ(loaded.Settings.x_offset, 25.0);
@@ -220,23 +220,24 @@ TEST(HoshimiDateTest, SurveyDatesInTheEraCalendar) {
         {QDate(), false, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(print::FormatSurveyDate(c.date, c.leadingZero), QString::fromUtf8(c.text))
+        EXPECT_EQ(print::hoshimi::FormatSurveyDate(c.date, c.leadingZero),
+                  QString::fromUtf8(c.text))
             << c.date.toString(Qt::ISODate).toStdString() << " " << c.leadingZero;
 }
 
 TEST(HoshimiDateTest, HeaderDateAndItemNumbersThatAreNoNumbers) {
-    EXPECT_EQ(print::HeaderSurveyDate(Header("20200401")), QDate(2020, 4, 1));
+    EXPECT_EQ(print::hoshimi::HeaderSurveyDate(Header("20200401")), QDate(2020, 4, 1));
     for (const char* bad : {"2020AB01", "20201301", "20200230", "    0401"})
-        EXPECT_FALSE(print::HeaderSurveyDate(Header(bad)).isValid()) << bad;
-    EXPECT_FALSE(print::HeaderSurveyDate(QStringLiteral("999995_0000000123")).isValid());
+        EXPECT_FALSE(print::hoshimi::HeaderSurveyDate(Header(bad)).isValid()) << bad;
+    EXPECT_FALSE(print::hoshimi::HeaderSurveyDate(QStringLiteral("999995_0000000123")).isValid());
 
     QString note;
-    ASSERT_TRUE(print::ItemNote(ItemLine("0412", "もの忘れ"), &note));
+    ASSERT_TRUE(print::hoshimi::ItemNote(ItemLine("0412", "もの忘れ"), &note));
     EXPECT_EQ(note, "( 4 - 12 )　" + kTau + "もの忘れ");
-    ASSERT_TRUE(print::ItemNote(ItemLine("0101", ""), &note));
+    ASSERT_TRUE(print::hoshimi::ItemNote(ItemLine("0101", ""), &note));
     EXPECT_EQ(note, "( 1 - 1 )　" + kTau);
-    EXPECT_FALSE(print::ItemNote(ItemLine("0A12", "x"), &note));
-    EXPECT_FALSE(print::ItemNote(ItemLine("04B2", "x"), &note));
+    EXPECT_FALSE(print::hoshimi::ItemNote(ItemLine("0A12", "x"), &note));
+    EXPECT_FALSE(print::hoshimi::ItemNote(ItemLine("04B2", "x"), &note));
 }
 
 TEST(HoshimiDateTest, BaselineRaiseBySize) {
@@ -250,24 +251,24 @@ TEST(HoshimiDateTest, BaselineRaiseBySize) {
         {20, 100, 22}, {22, 100, 24}, {24, 100, 22}, {30, 100, 20}, {0, 100, 20},  {13, 150, 26},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(print::BaselineRaise(c.points, c.heightPx), c.raise) << c.points;
+        EXPECT_EQ(print::hoshimi::BaselineRaise(c.points, c.heightPx), c.raise) << c.points;
 }
 
 TEST(HoshimiGroupBordersTest, MarkAndUnmark) {
-    const QString mark = print::GroupBorderMark();
+    const QString mark = print::hoshimi::GroupBorderMark();
     QStringList lines =
         Notes({{1, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {3, 5, "d" + mark}, {7, 1, "e"}});
     QStringList marked = lines;
-    print::MarkGroupBorders(marked);
+    print::hoshimi::MarkGroupBorders(marked);
     EXPECT_EQ(marked[1], lines[1]);
     EXPECT_EQ(marked[2], lines[2] + mark);
     EXPECT_EQ(marked[3], lines[3]);
     EXPECT_EQ(marked[4], lines[4]) << "a line that already ends with the mark gets no second";
     EXPECT_EQ(marked[5], lines[5]) << "the last group gets nothing";
-    print::MarkGroupBorders(marked);
+    print::hoshimi::MarkGroupBorders(marked);
     EXPECT_EQ(marked[2], lines[2] + mark) << "marking twice adds nothing";
 
-    print::UnmarkGroupBorders(marked);
+    print::hoshimi::UnmarkGroupBorders(marked);
     EXPECT_EQ(marked[2], lines[2]);
     EXPECT_EQ(marked[4], ItemLine("0305", "d")) << "a typed mark goes as well";
 }
@@ -481,14 +482,14 @@ TEST(HoshimiStrokeDigitTest, EveryDigitSegmentBySegment) {
     coords.pxPerMmX = coords.pxPerMmY = pxPerMm;
     for (int d = 0; d <= 9; ++d) {
         RecordingCanvas canvas(600);
-        print::DrawStrokeDigit(canvas, coords, d, 70.0, 21.2);
+        print::hoshimi::DrawStrokeDigit(canvas, coords, d, 70.0, 21.2);
         ExpectSegments(
             SegmentsIn(CallsOf(canvas, RecordingCanvas::Kind::Line), 70.0, 21.2, pxPerMm),
             ExpectedSegments(d), 0.05, "digit " + std::to_string(d));
     }
     RecordingCanvas none(600);
-    print::DrawStrokeDigit(none, coords, 10, 0, 0);
-    print::DrawStrokeDigit(none, coords, -1, 0, 0);
+    print::hoshimi::DrawStrokeDigit(none, coords, 10, 0, 0);
+    print::hoshimi::DrawStrokeDigit(none, coords, -1, 0, 0);
     EXPECT_TRUE(none.calls.empty());
 }
 
@@ -541,7 +542,7 @@ TEST(HoshimiStrokeDigitTest, EntryExampleUsesTheSameStrokes) {
     print::DeviceCoords coords;
     coords.pxPerMmX = coords.pxPerMmY = pxPerMm;
     RecordingCanvas canvas(1200);
-    print::DrawEntryExample(canvas, coords, 0, 0);
+    print::hoshimi::DrawEntryExample(canvas, coords, 0, 0);
     EXPECT_EQ(canvas.Texts(), QStringList{"記入例"});
 
     // Cells are the rectangles; the lines after each (with the strokes' pen)
@@ -584,9 +585,9 @@ TEST(HoshimiStrokeDigitTest, EntryExampleUsesTheSameStrokes) {
     }
     EXPECT_EQ(cells[13].lines.size(), 2u) << "the cross";
     EXPECT_EQ(cells[14].lines.size(), 2u) << "the tick";
-    EXPECT_EQ(print::HoshimiImage("imgRei").size(), QSize(577, 42));
-    EXPECT_EQ(print::HoshimiImage("imgQRCord").size(), QSize(581, 577));
-    EXPECT_TRUE(print::HoshimiImage("img0").isNull());
+    EXPECT_EQ(print::hoshimi::HoshimiImage("imgRei").size(), QSize(577, 42));
+    EXPECT_EQ(print::hoshimi::HoshimiImage("imgQRCord").size(), QSize(581, 577));
+    EXPECT_TRUE(print::hoshimi::HoshimiImage("img0").isNull());
 }
 
 } // namespace

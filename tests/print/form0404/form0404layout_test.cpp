@@ -287,7 +287,7 @@ TEST(Form0404Layout, FontSizeChangesCharactersPerLineAndPages) {
         Sheet0404 sheet;
         ASSERT_TRUE(sheet.layout.ReadDataLines({kHeader, Item0404("0101", text)}));
         sheet.layout.JoinRepeatedItems();
-        sheet.layout.SetNotesFont(print::DefaultNotesFont0404(), points);
+        sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), points);
         sheet.layout.LayOutBoxes();
         byPoints[points] = {sheet.Lines(1).first().size(), sheet.layout.PageCount};
     }
@@ -301,9 +301,9 @@ TEST(Form0404Layout, LayingOutAgainStartsFromTheSameTexts) {
     Sheet0404 sheet;
     ASSERT_TRUE(sheet.Load({kHeader, Item0404("0101", QString(300, QChar(u'介')))}));
     const int pagesAt11 = sheet.layout.PageCount;
-    sheet.layout.SetNotesFont(print::DefaultNotesFont0404(), 20);
+    sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 20);
     EXPECT_GT(sheet.layout.LayOutBoxes(), pagesAt11);
-    sheet.layout.SetNotesFont(print::DefaultNotesFont0404(), 11);
+    sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 11);
     EXPECT_EQ(sheet.layout.LayOutBoxes(), pagesAt11);
     EXPECT_EQ(sheet.Lines(1).join(QString()).mid(3), QString(300, QChar(u'介')));
 }
@@ -312,7 +312,7 @@ TEST(Form0404Layout, LayingOutAgainStartsFromTheSameTexts) {
 // holds instead of looping for ever.
 TEST(Form0404Layout, TinyFontStillEnds) {
     Sheet0404 sheet;
-    sheet.layout.SetNotesFont(print::DefaultNotesFont0404(), 1);
+    sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 1);
     ASSERT_TRUE(sheet.Load({kHeader, Item0404("0101", QString(1000, QChar(u'i')))}));
     for (const QString& line : sheet.Lines(1))
         EXPECT_LE(line.size(), print::kMaxLineCharacters);
@@ -326,7 +326,7 @@ TEST(Form0404Settings, DefaultsWithoutControlIni) {
     sheet.layout.PageNumberSwitch = false;
     sheet.layout.NoLeadingZeros = true;
     sheet.layout.FrameWidth = 9;
-    print::LoadSettings0404(ini, sheet.layout);
+    print::form0404::LoadSettings0404(ini, sheet.layout);
     for (int g = 1; g <= 7; ++g) {
         EXPECT_EQ(sheet.layout.BoxAry_[g].FontName, QStringLiteral("ＭＳ Ｐゴシック"));
         EXPECT_EQ(sheet.layout.BoxAry_[g].FontSize, 11);
@@ -346,7 +346,7 @@ TEST(Form0404Settings, ReadIntoEveryBoxAndWrittenBack) {
                     .ok());
     platform::IniFile ini(path);
     Sheet0404 sheet;
-    print::LoadSettings0404(ini, sheet.layout);
+    print::form0404::LoadSettings0404(ini, sheet.layout);
     const QString cut = print::CutFontName(longName);
     EXPECT_LT(cut.size(), longName.size());
     for (int g = 1; g <= 7; ++g) {
@@ -359,7 +359,7 @@ TEST(Form0404Settings, ReadIntoEveryBoxAndWrittenBack) {
 
     sheet.layout.FrameWidth = 15;
     sheet.layout.PageNumberSwitch = true;
-    print::SaveSettings0404(ini, sheet.layout);
+    print::form0404::SaveSettings0404(ini, sheet.layout);
     EXPECT_EQ(ini.ReadString("Tokki", "Font", ""), cut);
     EXPECT_EQ(ini.ReadString("Tokki", "Size", ""), QStringLiteral("9"));
     EXPECT_EQ(ini.ReadString("Page", "SW", ""), QStringLiteral("1"));

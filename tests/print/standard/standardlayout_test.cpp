@@ -2,7 +2,7 @@
 // measures (96 pixels per inch under the offscreen platform).
 #include "platform/textmeasurer.h"
 #include "print/common/printdata.h"
-#include "print/standard/notesengine.h"
+#include "print/standard/standardlayout.h"
 #include "print/standard/standardpage.h"
 #include "testing/recordingcanvas.h"
 
@@ -21,7 +21,7 @@ struct Engine {
         : layout(measurer, kPxPerMm) {
         box().FontSize = fontSize;
         box().FontName = font;
-        print::SetHangingIndent(box(), measurer, kPxPerMm);
+        print::standard::SetHangingIndent(box(), measurer, kPxPerMm);
         measurer.SetFont(font, fontSize);
     }
     print::RBoxAry& box() { return layout.NotesBox(); }
@@ -38,12 +38,12 @@ struct Engine {
     }
     QStringList Lines(const QString& note) {
         box().LineData.clear();
-        print::AddNote(box(), note, measurer, kPxPerMm);
+        print::standard::AddNote(box(), note, measurer, kPxPerMm);
         return box().LineData;
     }
 
     platform::TextMeasurer measurer{kDpi};
-    print::StandardLayout layout;
+    print::standard::StandardLayout layout;
 };
 
 QString TextOf(const QString& line) {
@@ -58,8 +58,8 @@ TEST(NotesEngineTest, ShortNoteIsOneLineSpreadByAtMostTwelvePercent) {
     const QStringList lines = e.Lines(note);
     ASSERT_EQ(lines, QStringList{note});
 
-    print::PlacedLine placed;
-    print::PlaceCharacters(lines[0], e.T(), e.W(), e.measurer, kPxPerMm, placed);
+    print::standard::PlacedLine placed;
+    print::standard::PlaceCharacters(lines[0], e.T(), e.W(), e.measurer, kPxPerMm, placed);
     EXPECT_EQ(placed.LineChars, QStringLiteral("(1-1)右上肢に麻痺がある。"));
     const qsizetype L = placed.LineChars.size();
     // The label keeps its natural places from 0, the text starts at T.
@@ -89,15 +89,15 @@ TEST(NotesEngineTest, LongNoteBreaksWhereTheNextCharacterWouldPassTheLimit) {
             const QChar next = TextOf(lines[i + 1])[0];
             EXPECT_GT(e.TextWidthMm(t + next), e.Limit()) << i;
             // A full line ends exactly at the right edge of the box.
-            print::PlacedLine placed;
-            print::PlaceCharacters(lines[i], e.T(), e.W(), e.measurer, kPxPerMm, placed);
+            print::standard::PlacedLine placed;
+            print::standard::PlaceCharacters(lines[i], e.T(), e.W(), e.measurer, kPxPerMm, placed);
             EXPECT_NEAR(placed.placed.back(), e.W(), 1e-9) << i;
         }
     }
     EXPECT_EQ(joined, text);
     // Continuation lines are drawn from the label column.
-    print::PlacedLine placed;
-    print::PlaceCharacters(lines[1], e.T(), e.W(), e.measurer, kPxPerMm, placed);
+    print::standard::PlacedLine placed;
+    print::standard::PlaceCharacters(lines[1], e.T(), e.W(), e.measurer, kPxPerMm, placed);
     EXPECT_NEAR(placed.placed[0], e.T(), 1e-9);
 }
 
@@ -147,9 +147,9 @@ TEST(NotesEngineTest, ExtremeFontSizesStillEndAndKeepEveryCharacter) {
     const QStringList tinyLines = tiny.Lines(QStringLiteral("(1-1)") + kTau + text);
     ASSERT_GT(TextOf(tinyLines[0]).size(), 127);
     platform::RecordingCanvas canvas(kDpi);
-    print::PlacedLine scratch;
-    print::DrawLaidOutLine(tiny.box(), tinyLines[0], 34, canvas, kPxPerMm, kPxPerMm, tiny.measurer,
-                           kPxPerMm, scratch);
+    print::standard::PlacedLine scratch;
+    print::standard::DrawLaidOutLine(tiny.box(), tinyLines[0], 34, canvas, kPxPerMm, kPxPerMm,
+                                     tiny.measurer, kPxPerMm, scratch);
     EXPECT_EQ(canvas.Texts().size(), tinyLines[0].size() - 1);
 }
 
@@ -184,7 +184,7 @@ TEST(NotesEngineTest, SurrogatePairIsOneCharacterAtEveryBreakAndWhenDrawn) {
             EXPECT_LE(e.TextWidthMm(after.isEmpty() ? first : first.chopped(1)), e.Limit()) << m;
             const QString second = TextOf(lines[1]);
             const QString next = second.left(second.front().isHighSurrogate() ? 2 : 1);
-            if (!print::IsLineStartForbidden(next[0])) {
+            if (!print::standard::IsLineStartForbidden(next[0])) {
                 EXPECT_GT(e.TextWidthMm(first + next), e.Limit()) << m;
             }
         }
@@ -197,9 +197,9 @@ TEST(NotesEngineTest, SurrogatePairIsOneCharacterAtEveryBreakAndWhenDrawn) {
     // Drawn as one text, at the place of its first half, never as halves.
     const QString line = e.Lines(label + "吉" + pair + "野")[0];
     platform::RecordingCanvas canvas(600);
-    print::PlacedLine scratch;
-    print::DrawLaidOutLine(e.box(), line, 40, canvas, 600 / 25.4, 600 / 25.4, e.measurer, kPxPerMm,
-                           scratch);
+    print::standard::PlacedLine scratch;
+    print::standard::DrawLaidOutLine(e.box(), line, 40, canvas, 600 / 25.4, 600 / 25.4, e.measurer,
+                                     kPxPerMm, scratch);
     const QStringList texts = canvas.Texts();
     EXPECT_EQ(texts.join(QString()), QStringLiteral("(1-1)吉") + pair + "野");
     EXPECT_TRUE(texts.contains(pair));
@@ -231,17 +231,19 @@ TEST(NotesEngineTest, CharacterSumsGiveTheBreaksAndPlacesOfPrefixMeasuring) {
         a.FontName = QStringLiteral("ＭＳ Ｐ明朝");
         a.FontSize = size;
         print::RBoxAry b = a;
-        print::SetHangingIndent(a, summed, kPxPerMm);
-        print::SetHangingIndent(b, prefixes, kPxPerMm);
+        print::standard::SetHangingIndent(a, summed, kPxPerMm);
+        print::standard::SetHangingIndent(b, prefixes, kPxPerMm);
         EXPECT_NEAR(a.TabLength, b.TabLength, 0.01);
-        print::AddNote(a, QStringLiteral("(1-1)") + kTau + text, summed, kPxPerMm);
-        print::AddNote(b, QStringLiteral("(1-1)") + kTau + text, prefixes, kPxPerMm);
+        print::standard::AddNote(a, QStringLiteral("(1-1)") + kTau + text, summed, kPxPerMm);
+        print::standard::AddNote(b, QStringLiteral("(1-1)") + kTau + text, prefixes, kPxPerMm);
         ASSERT_EQ(a.LineData, b.LineData) << size;
         double worst = 0;
         for (const QString& line : a.LineData) {
-            print::PlacedLine pa, pb;
-            print::PlaceCharacters(line, a.TabLength, a.AvailableWidth(), summed, kPxPerMm, pa);
-            print::PlaceCharacters(line, b.TabLength, b.AvailableWidth(), prefixes, kPxPerMm, pb);
+            print::standard::PlacedLine pa, pb;
+            print::standard::PlaceCharacters(line, a.TabLength, a.AvailableWidth(), summed,
+                                             kPxPerMm, pa);
+            print::standard::PlaceCharacters(line, b.TabLength, b.AvailableWidth(), prefixes,
+                                             kPxPerMm, pb);
             for (size_t i = 0; i < pa.placed.size(); ++i)
                 worst = std::max(worst, std::abs(pa.placed[i] - pb.placed[i]));
         }
@@ -252,14 +254,14 @@ TEST(NotesEngineTest, CharacterSumsGiveTheBreaksAndPlacesOfPrefixMeasuring) {
 TEST(PaginateTest, PagesHoldAtMost240mmAndTheEntryBeforeMovesAlong) {
     const QString line = kTau + QStringLiteral("x");
     QStringList exact(48, line); // 48 × 5 mm = 240 mm
-    EXPECT_EQ(print::Paginate(exact), 0);
+    EXPECT_EQ(print::standard::Paginate(exact), 0);
 
     QStringList over(49, line);
     over[47] = kTau + QStringLiteral("before");
     over[48] = kTau + QStringLiteral("last");
-    EXPECT_EQ(print::Paginate(over), 1);
+    EXPECT_EQ(print::standard::Paginate(over), 1);
     EXPECT_EQ(over[47], "KAIPAGE1");
-    const print::PageRange second = print::PageRangeOf(over, 2);
+    const print::standard::PageRange second = print::standard::PageRangeOf(over, 2);
     EXPECT_EQ(over.mid(second.begin, second.end - second.begin),
               (QStringList{kTau + QStringLiteral("before"), kTau + QStringLiteral("last")}));
 
@@ -267,23 +269,23 @@ TEST(PaginateTest, PagesHoldAtMost240mmAndTheEntryBeforeMovesAlong) {
     QStringList marks{"M1YES", "M2YES", "M3YES", "M4YES", "M5YES", "M6NO", "M7NO"};
     double total = 0;
     for (const QString& m : marks)
-        total += print::EntryHeight(m);
+        total += print::standard::EntryHeight(m);
     EXPECT_EQ(total, 95);
     QStringList withMarks = marks + QStringList(29, line); // 95 + 145 = 240
-    EXPECT_EQ(print::Paginate(withMarks), 0);
+    EXPECT_EQ(print::standard::Paginate(withMarks), 0);
     withMarks << line;
-    EXPECT_EQ(print::Paginate(withMarks), 1);
+    EXPECT_EQ(print::standard::Paginate(withMarks), 1);
 }
 
 TEST(PaginateTest, MoreThanTenPagesEachDrawTheirOwnEntries) {
     QStringList lines;
     for (int i = 0; i < 48 * 12; ++i)
         lines << kTau + QString::number(i);
-    const int breaks = print::Paginate(lines);
+    const int breaks = print::standard::Paginate(lines);
     ASSERT_GE(breaks, 11);
     QStringList seen;
     for (int page = 1; page <= breaks + 1; ++page) {
-        const print::PageRange r = print::PageRangeOf(lines, page);
+        const print::standard::PageRange r = print::standard::PageRangeOf(lines, page);
         ASSERT_LT(r.begin, r.end) << page;
         double height = 0;
         for (qsizetype i = r.begin; i < r.end; ++i) {
@@ -293,7 +295,7 @@ TEST(PaginateTest, MoreThanTenPagesEachDrawTheirOwnEntries) {
         }
         EXPECT_LE(height, 240) << page;
         if (page > 1) { // the page starts right after its own mark
-            EXPECT_EQ(lines[r.begin - 1], print::PageMark(page - 1));
+            EXPECT_EQ(lines[r.begin - 1], print::standard::PageMark(page - 1));
         }
     }
     // Every entry on exactly one page, in order.
@@ -302,8 +304,8 @@ TEST(PaginateTest, MoreThanTenPagesEachDrawTheirOwnEntries) {
         if (!l.startsWith("KAIPAGE"))
             all << l;
     EXPECT_EQ(seen, all);
-    EXPECT_EQ(print::PageRangeOf(lines, breaks + 2).begin,
-              print::PageRangeOf(lines, breaks + 2).end);
+    EXPECT_EQ(print::standard::PageRangeOf(lines, breaks + 2).begin,
+              print::standard::PageRangeOf(lines, breaks + 2).end);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
     const double dpi = argc > 3 ? std::atof(argv[3]) : 96.0;
     tokki::platform::TextMeasurer measurer(96);
-    tokki::print::Form0404Layout layout(measurer, 96 / 25.4);
+    tokki::print::form0404::Form0404Layout layout(measurer, 96 / 25.4);
     if (!layout.ReadDataFile(QString::fromLocal8Bit(argv[1])))
         std::fprintf(stderr, "reading failed\n");
     layout.JoinRepeatedItems();

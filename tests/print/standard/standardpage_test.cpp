@@ -29,7 +29,7 @@ struct Page {
         return canvas;
     }
     platform::TextMeasurer measurer{kDpi};
-    print::StandardLayout layout;
+    print::standard::StandardLayout layout;
     print::PrintData data;
 };
 
@@ -94,7 +94,7 @@ TEST(StandardPageTest, NoNotesGiveOnePageOfSevenEmptyGroupsIn70mm) {
     const auto rows = Rows(page.Draw(1));
     ASSERT_EQ(rows.size(), 14u);
     for (int g = 0; g < 7; ++g) {
-        EXPECT_EQ(rows[2 * g].first, print::GroupHeading(g + 1));
+        EXPECT_EQ(rows[2 * g].first, print::standard::GroupHeading(g + 1));
         EXPECT_NEAR(rows[2 * g].second, 34 + 10 * g, 0.2);
         EXPECT_EQ(rows[2 * g + 1].first, "　　記述なし");
         EXPECT_NEAR(rows[2 * g + 1].second, 39 + 10 * g, 0.2);
@@ -105,14 +105,14 @@ TEST(StandardPageTest, NotesOnlyInGroupThree) {
     Page page({HeaderLine(), ItemLine("0302", "日課を理解している。")});
     const auto rows = Rows(page.Draw(1));
     const std::vector<std::pair<QString, double>> expected = {
-        {print::GroupHeading(1), 34},     {"　　記述なし", 39},
-        {print::GroupHeading(2), 44},     {"　　記述なし", 49},
-        {print::GroupHeading(3), 54},     {print::GroupItemRows(3)[0], 59},
-        {print::GroupItemRows(3)[1], 64}, {"(3-2)日課を理解している。", 69},
-        {print::GroupHeading(4), 74},     {"　　記述なし", 79},
-        {print::GroupHeading(5), 84},     {"　　記述なし", 89},
-        {print::GroupHeading(6), 94},     {"　　記述なし", 99},
-        {print::GroupHeading(7), 104},    {"　　記述なし", 109},
+        {print::standard::GroupHeading(1), 34},     {"　　記述なし", 39},
+        {print::standard::GroupHeading(2), 44},     {"　　記述なし", 49},
+        {print::standard::GroupHeading(3), 54},     {print::standard::GroupItemRows(3)[0], 59},
+        {print::standard::GroupItemRows(3)[1], 64}, {"(3-2)日課を理解している。", 69},
+        {print::standard::GroupHeading(4), 74},     {"　　記述なし", 79},
+        {print::standard::GroupHeading(5), 84},     {"　　記述なし", 89},
+        {print::standard::GroupHeading(6), 94},     {"　　記述なし", 99},
+        {print::standard::GroupHeading(7), 104},    {"　　記述なし", 109},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -125,7 +125,7 @@ TEST(StandardPageTest, NotesOnlyInGroupThree) {
     bool sawRow = false;
     int dottedRules = 0;
     for (const auto& c : canvas.calls) {
-        if (c.text == print::GroupItemRows(3)[0]) {
+        if (c.text == print::standard::GroupItemRows(3)[0]) {
             sawRow = true;
             EXPECT_NEAR(c.x / kPxPerMm, 23, 0.2);
             EXPECT_EQ(c.fontName, "ＭＳ ゴシック");
@@ -161,9 +161,9 @@ TEST(StandardPageTest, GroupFourNotesFollowATwentyMillimetreBlock) {
                 return r.second;
         return -1.0;
     };
-    const double heading4 = find(print::GroupHeading(4));
+    const double heading4 = find(print::standard::GroupHeading(4));
     EXPECT_NEAR(find("(4-12)物忘れ。") - heading4, 20, 0.2);
-    EXPECT_NEAR(find("(5-1)服薬。") - find(print::GroupHeading(5)), 10, 0.2);
+    EXPECT_NEAR(find("(5-1)服薬。") - find(print::standard::GroupHeading(5)), 10, 0.2);
 }
 
 TEST(StandardPageTest, PageNumbersAndPagesBeyondTheLayout) {
@@ -195,7 +195,7 @@ TEST(StandardPageTest, SurveyDateInBothForms) {
     };
     for (const auto& c : cases) {
         const print::PrintData data = print::ParsePrintData({HeaderLine(c.date)});
-        EXPECT_EQ(print::SurveyDateText(data, c.era), c.text) << c.date;
+        EXPECT_EQ(print::standard::SurveyDateText(data, c.era), c.text) << c.date;
     }
     EXPECT_TRUE(FormatEraDate(QDate(1867, 12, 31)).isEmpty());
 }

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 // The sample whose width is the label column: "(8-88)i".
 QString HangingIndentSample();
@@ -81,4 +81,4 @@ inline int Px(double mm, double pxPerMm) {
     return static_cast<int>(std::lround(mm * pxPerMm));
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

@@ -1,9 +1,9 @@
 // Form 0408's boxes and how the survey data file fills them: the header
 // values character for character into boxes 1 to 5, and every note with
 // its item label into the notes box, the groups one after the other.
+#include "print/form0408/form0408layout.h"
 #include "base/basehelpers.h"
 #include "print/common/printdata.h"
-#include "print/form0408/form0408sheet.h"
 
 #include <algorithm>
 
@@ -88,7 +88,7 @@ bool NoteOfLine(const QString& line, QString* note) {
         text.chop(marker.size());
     // At most so many characters; a surrogate pair is one and stays whole.
     qsizetype end = 0;
-    for (int n = 0; n < print::kMaxNoteChars && end < text.size(); ++n)
+    for (int n = 0; n < print::kMaxPrintedNoteChars && end < text.size(); ++n)
         end +=
             text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
                 ? 2

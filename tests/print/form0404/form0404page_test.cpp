@@ -256,7 +256,7 @@ TEST(Form0404Page, ReadingFailureStillDrawsTheHeaderValues) {
 
 TEST(Form0404Page, RowsStayAtTheirPitchInALargeFont) {
     Sheet0404 sheet;
-    sheet.layout.SetNotesFont(print::DefaultNotesFont0404(), 20);
+    sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 20);
     ASSERT_TRUE(sheet.Load({Header0404(), Item0404("0501", QString(100, QChar(u'字')))}));
     const print::RBoxAry& box = sheet.layout.BoxAry_[5];
     ASSERT_GE(box.LineData.size(), 4);

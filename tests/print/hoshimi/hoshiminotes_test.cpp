@@ -43,8 +43,8 @@ QStringList Record(const std::vector<std::tuple<int, int, QString>>& notes,
 struct Page {
     explicit Page(const QStringList& fileLines, bool sw5 = false) : layout(measurer, kPxPerMm) {
         layout.SetupBoxes();
-        print::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")), layout.Boxes,
-                                   layout.Settings);
+        print::hoshimi::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")),
+                                            layout.Boxes, layout.Settings);
         layout.Settings.sw5 = sw5;
         read = layout.PrepareContents(fileLines);
     }
@@ -63,8 +63,8 @@ struct Page {
 
     TempFolder folder;
     platform::TextMeasurer measurer{kDpi};
-    print::HoshimiLayout layout;
-    print::HoshimiReadResult read;
+    print::hoshimi::HoshimiLayout layout;
+    print::hoshimi::HoshimiReadResult read;
 };
 
 struct Drawn {
@@ -125,7 +125,7 @@ TEST(HoshimiNotesTest, ItemLabelsAndTheirColumn) {
 
 // Long notes, forced breaks, and the group spacing, as lines of box 3.
 TEST(HoshimiNotesTest, BreaksAndGroupSpacing) {
-    const QString mark = print::GroupBorderMark();
+    const QString mark = print::hoshimi::GroupBorderMark();
     const QString a130 = QString(130, QChar(u'あ'));
     const struct {
         const char* what;

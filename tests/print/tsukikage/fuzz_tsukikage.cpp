@@ -11,7 +11,7 @@
 #include "print/common/drawtarget.h"
 #include "print/common/printdata.h"
 #include "print/tsukikage/kinsoku.h"
-#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagelayout.h"
 #include "print/tsukikage/tsukikagepage.h"
 #include "testing/recordingcanvas.h"
 
@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (general ? gaikyo : lines) << text;
 
     static platform::TextMeasurer measurer(96);
-    print::TsukikageLayout layout(measurer);
+    print::tsukikage::TsukikageLayout layout(measurer);
     layout.Settings.bunFontSize = 6 + data[0] % 35;
     layout.Settings.gaiFontSize = 6 + data[1] % 35;
     layout.Settings.offsetYMm = static_cast<std::int8_t>(data[2]) / 10.0;
-    const print::TsukikageData read = print::ParseTsukikageData(lines);
+    const print::tsukikage::TsukikageData read = print::tsukikage::ParseTsukikageData(lines);
     const int pages = layout.Prepare(read, gaikyo);
     if (pages < 1)
         __builtin_trap();
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // break mark typed in a note is taken as one).
     QString expected;
     for (const QString& note : read.notes)
-        expected += TrimBlanks(note).remove(print::kKappa);
+        expected += TrimBlanks(note).remove(print::tsukikage::kKappa);
     QString joined;
     for (const QString& line : layout.Notes) {
         QString l = line;

@@ -33,17 +33,17 @@ struct StdFixture {
 
     TempFolder folder;
     platform::RecordingPrinters printers;
-    print::StandardForm form;
+    print::standard::StandardForm form;
     print::PrintShell shell{form, printers, folder.path()};
     QString dataPath;
 };
 
 // Opens the settings with the preview's button and runs `inDialog` while the
 // dialog is up; the dialog is closed afterwards.
-void WithSettingsDialog(print::TForm1& window, print::StandardForm& form,
-                        const std::function<void(print::TForm2&)>& inDialog) {
+void WithSettingsDialog(print::TForm1& window, print::standard::StandardForm& form,
+                        const std::function<void(print::standard::TForm2&)>& inDialog) {
     QTimer::singleShot(0, [&] {
-        print::TForm2* dialog = form.settingsDialog();
+        print::standard::TForm2* dialog = form.settingsDialog();
         ASSERT_NE(dialog, nullptr);
         inDialog(*dialog);
         dialog->Button3->click();
@@ -55,18 +55,18 @@ TEST(StandardSettingsTest, DefaultsAndALongFontNameCutTo31Bytes) {
     TempFolder folder;
     platform::IniFile ini(folder.file("control.ini"));
     print::RBoxAry box;
-    print::LoadSettings(ini, box);
+    print::standard::LoadSettings(ini, box);
     EXPECT_EQ(box.FontSize, 10);
     EXPECT_EQ(box.FontName, "ＭＳ Ｐ明朝");
-    EXPECT_FALSE(print::ReadEraSwitch(ini));
+    EXPECT_FALSE(print::standard::ReadEraSwitch(ini));
 
     const QString longName = QStringLiteral("とても長い名前のフォントファミリー名です");
     ini.WriteString("Bikou", "Font", longName);
     ini.WriteInteger("Bikou", "Size", 12);
-    print::LoadSettings(ini, box);
+    print::standard::LoadSettings(ini, box);
     EXPECT_EQ(box.FontName, longName.left(15));
     EXPECT_EQ(box.FontSize, 12);
-    print::SaveSettings(ini, box);
+    print::standard::SaveSettings(ini, box);
     EXPECT_EQ(ini.ReadString("Bikou", "Font", ""), longName.left(15));
 }
 
@@ -79,7 +79,7 @@ TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextPro
         window.show();
         EXPECT_EQ(window.windowTitle(), "標準様式 認定調査票（特記事項）プレビュー");
         const double tabBefore = f.form.layout().NotesBox().TabLength;
-        WithSettingsDialog(window, f.form, [&](print::TForm2& dialog) {
+        WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
             EXPECT_EQ(dialog.Label1->text(), "Office");
             EXPECT_EQ(dialog.Label3->text(), "ＭＳ Ｐ明朝");
             dialog.chooseFont = [](const QFont&) {
@@ -113,7 +113,7 @@ TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextPro
         window.close();
     }
     // The next print program that reads [Bikou] starts with that font.
-    print::StandardForm next;
+    print::standard::StandardForm next;
     next.SetupBoxes();
     next.LoadSettings(f.ini());
     EXPECT_EQ(next.layout().NotesBox().FontName, "ＭＳ ゴシック");
@@ -129,7 +129,7 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
     window.show();
     EXPECT_FALSE(f.form.layout().EraDate);
     const QImage plain = window.pageImage();
-    WithSettingsDialog(window, f.form, [&](print::TForm2& dialog) {
+    WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
         EXPECT_FALSE(dialog.CheckBox1->isChecked());
         dialog.CheckBox1->click();
         EXPECT_TRUE(f.form.layout().EraDate);
@@ -161,9 +161,9 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
 
     // Closing the dialog without touching the box writes its state again;
     // a new run takes the stored switch from the start.
-    WithSettingsDialog(window, f.form, [](print::TForm2&) {});
+    WithSettingsDialog(window, f.form, [](print::standard::TForm2&) {});
     EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
-    print::StandardForm next;
+    print::standard::StandardForm next;
     next.SetupBoxes();
     next.LoadSettings(f.ini());
     EXPECT_TRUE(next.layout().EraDate);
@@ -176,7 +176,7 @@ TEST(StandardFormTest, ASizeChangeKeepsTheFontNameTheOtherProgramsRead) {
     {
         print::TForm1 window(f.shell);
         window.show();
-        WithSettingsDialog(window, f.form, [&](print::TForm2& dialog) {
+        WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
             // The dialog offers the substitute face; the user changes the size.
             dialog.chooseFont = [](const QFont& initial) {
                 QFont font = initial;

@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList general = split < 0 ? QStringList() : all.mid(split + 1).split(QChar(u'\n'));
 
     static platform::TextMeasurer measurer(96);
-    print::HoshimiLayout layout(measurer, 96 / 25.4);
+    print::hoshimi::HoshimiLayout layout(measurer, 96 / 25.4);
     layout.SetupBoxes();
     layout.Settings.sw5 = (data[0] & 1) != 0;
-    layout.Boxes[print::kGeneralSituationBox].Lines = 1 + data[1] % 12;
-    layout.Boxes[print::kNotesBox].FontSize = 6 + data[2] % 20;
-    layout.Boxes[print::kNotesBox].TabLength = (data[0] >> 1) % 30;
+    layout.Boxes[print::hoshimi::kGeneralSituationBox].Lines = 1 + data[1] % 12;
+    layout.Boxes[print::hoshimi::kNotesBox].FontSize = 6 + data[2] % 20;
+    layout.Boxes[print::hoshimi::kNotesBox].TabLength = (data[0] >> 1) % 30;
     layout.PrepareContents(fileLines);
     layout.SetGeneralSituation(general);
     const int pages = layout.CountPages();

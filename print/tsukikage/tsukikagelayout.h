@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 struct TsukikageData {
     QString insurerNumber; // header characters 1-6
@@ -35,4 +35,4 @@ struct GeneralSituation {
 QString GeneralSituationPathFor(const QString& dataPath);
 GeneralSituation ReadGeneralSituationFor(const QString& dataPath);
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -1,4 +1,4 @@
-#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagelayout.h"
 
 #include "base/basehelpers.h"
 #include "base/surveydata.h"
@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 bool ReadNumber(const QString& text, int* value) {
@@ -49,7 +49,7 @@ TsukikageData ParseTsukikageData(const QStringList& fileLines) {
             continue;
         }
         data.notes << QStringLiteral("(%1-%2)").arg(group).arg(item) + kTau +
-                          line.mid(26, kMaxNoteChars);
+                          line.mid(26, kMaxPrintedNoteChars);
     }
     return data;
 }
@@ -79,4 +79,4 @@ GeneralSituation ReadGeneralSituationFor(const QString& dataPath) {
     return result;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage
