@@ -60,7 +60,7 @@ QString UnstorableQuestion(const QString& characters) {
 
 RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey)
     : programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
-      backups_(programFolder_) {}
+      backups_(programFolder_), numberLists_(DataFolder(programFolder_)) {}
 
 std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured) {
     if (insurer.isEmpty() || insurer == QStringLiteral("000000"))
@@ -173,8 +173,13 @@ std::optional<Refusal> RecordWorkflow::Resume(const RecordKey& key, bool isNewRe
     return std::nullopt;
 }
 
+void RecordWorkflow::NoteRecordFile(const QString& insurer, const QString& insured) {
+    numberLists_.NoteFile(insurer + QLatin1Char('_') + insured + QStringLiteral(".txt"));
+}
+
 SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
     SaveResult saved = SaveSurveyData(programFolder_, record, memoKey_);
+    NoteRecordFile(record.insurerNumber, record.insuredNumber);
     if (saved.written()) {
         partialRead_ = false;
         Tell(saved.saveHadErrors ? WorkflowEvent::SavedInPart : WorkflowEvent::Saved);
@@ -222,6 +227,7 @@ QStringList RecordWorkflow::EndWithoutSaving() {
     }
     surveyBackup_ = generalBackup_ = false;
     partialRead_ = false;
+    NoteRecordFile(record_.insurer, record_.insured);
     Tell(WorkflowEvent::Ended);
     return errors;
 }
@@ -282,6 +288,8 @@ QStringList RecordWorkflow::ResolveStale(const StaleRecord& stale, bool restore)
         if (!error.isEmpty())
             errors << error;
     }
+    if (stale.owner)
+        NoteRecordFile(stale.owner->insurer, stale.owner->insured);
     return errors;
 }
 

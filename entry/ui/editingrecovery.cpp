@@ -6,24 +6,21 @@
 #include "entry/entryprogram.h"
 #include "entry/ui/generalsituation.h"
 #include "entry/ui/mainwindow.h"
+#include "entry/ui/recordsession.h"
 #include "platform/generalsituationfile.h"
 #include "platform/messages.h"
 #include "platform/textfile.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTextEdit>
 
 namespace tokki::entry {
 
 EditingRecovery::EditingRecovery(EntryProgram& program, TForm1& form1, TForm5& form5)
     : QObject(&form1), program_(program), form1_(form1), form5_(form5),
-      keeper_(DataFolder(program.programFolder), MemoKey()) {
+      keeper_(DataFolder(program.WorkingFolder()), MemoKey()) {
     keeper_.snapshot = [this] { return Snapshot(); };
     keeper_.onWriteFailed = [](const QString& error) {
         platform::ShowMessage(QStringLiteral("入力中の内容を一時保存できませんでした。\r\n") +
@@ -54,7 +51,7 @@ EditingRecovery::EditingRecovery(EntryProgram& program, TForm1& form1, TForm5& f
 }
 
 void EditingRecovery::Changed() {
-    if (form1_.editing() && !form1_.suppressEditorChange)
+    if (form1_.editing() && !form1_.session().changesSuppressed())
         keeper_.Changed();
 }
 
@@ -95,44 +92,17 @@ void EditingRecovery::OfferAtStart() {
 }
 
 bool EditingRecovery::Resume(const RecoveryState& state) {
-    if (const auto refusal = form1_.workflow().Resume(state.record, state.isNewRecord)) {
-        platform::ShowMessage(refusal->message, platform::MessageKind::Error);
+    if (!form1_.session().Resume(state))
         return false;
-    }
-    // The record's own numbers, whatever the fields held.
-    form1_.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setEditText(state.record.insurer);
-    form1_.findChild<QComboBox*>(QStringLiteral("ComboBox2"))->setEditText(state.record.insured);
-    form1_.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(state.surveyDate);
-    form1_.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(state.memo);
-    form1_.suppressEditorChange = true;
-    for (int g = 1; g <= kGroupCount; ++g) {
-        QTextEdit* editor = form1_.GroupEditor(g);
-        editor->clear();
-        form1_.SetLineSpacing(editor, TForm1::kLinePitch);
-        const QStringList& lines = state.groups[g - 1];
-        if (!lines.isEmpty()) {
-            QTextCursor cursor(editor->document());
-            cursor.movePosition(QTextCursor::End);
-            cursor.insertText(lines.join(QLatin1Char('\n')));
-        }
-    }
-    form1_.suppressEditorChange = false;
-    for (int g = 1; g <= kGroupCount; ++g)
-        form1_.RichEditChange(g);
     // Text typed into the general-situation window goes to its file, as its
     // window would have written it on closing; the backup puts it back when
     // the editing ends without saving.
     if (state.generalSituation) {
         platform::GeneralSituationText text;
-        if (platform::OpenGeneralSituation(program_.programFolder, state.record.insurer,
+        if (platform::OpenGeneralSituation(program_.WorkingFolder(), state.record.insurer,
                                            state.record.insured, &text))
             platform::StoreGeneralSituation(text, *state.generalSituation);
     }
-    form1_.EnterEditingState();
-    form1_.ShowEditors();
-    QCoreApplication::processEvents();
-    if (auto* scroll = form1_.findChild<QScrollArea*>(QStringLiteral("ScrollBox1")))
-        scroll->verticalScrollBar()->setValue(0);
     // Kept until the record is saved or dropped: nothing of it is saved yet.
     keeper_.Changed();
     return true;

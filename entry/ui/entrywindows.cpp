@@ -21,14 +21,16 @@ EntryWindows::EntryWindows(EntryProgram& program) : program_(program) {}
 
 EntryWindows::~EntryWindows() = default;
 
-bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
-    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size());
+bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
+                         const QString& workFolder) {
+    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size(),
+                                                platform::DriveOfFolder, workFolder);
     if (!started.goOn)
         return false;
 
     // A second noteentry on the same data folder is refused before the
     // login, so that it writes nothing and asks nothing.
-    const QString dataFolder = DataFolder(program_.programFolder);
+    const QString dataFolder = DataFolder(program_.WorkingFolder());
     folderLock_ = std::make_unique<DataFolderLock>(dataFolder);
     switch (folderLock_->TryLock()) {
     case DataFolderLock::Result::Locked:
@@ -60,8 +62,12 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
     Connect();
 
     // The first showing: the login before anything else, then the OS warning.
-    if (!RunLogin(program_))
+    if (!RunLogin(program_)) {
+        // A start that ends here leaves no lock behind, not even while the
+        // process is still ending.
+        folderLock_.reset();
         return false;
+    }
     RunOsCheck(program_);
     form1_->show();
     form1_->FormShow();
@@ -70,30 +76,36 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
 
 void EntryWindows::Connect() {
     TForm1* form = form1_.get();
-    form->onItemButton = [this](const QString& itemCode) {
-        examples_->OpenExampleSelection(itemCode);
-    };
-    form->onPrintButton = [this, form] {
-        LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(),
-                           form->InsuredNumber(), [form] { return form->SaveRecord(); });
-    };
-    form->onGeneralSituationButton = [this, form] {
-        form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
+    QObject::connect(form, &TForm1::itemButtonClicked, examples_,
+                     &ExampleDialogs::OpenExampleSelection);
+    QObject::connect(form, &TForm1::printRequested, form, [this] { Print(); });
+    QObject::connect(form, &TForm1::generalSituationRequested, form, [this, form] {
+        form5_->EditRecord(program_.WorkingFolder(), form->InsurerNumber(), form->InsuredNumber());
         recovery_->GeneralSituationClosed();
-    };
-    form->hasGeneralSituation = [this, form] {
-        return HasGeneralSituation(program_.printForms, form->PrintForm());
-    };
-    form->onSettingsButton = [this] {
+    });
+    QObject::connect(form, &TForm1::settingsRequested, form, [this] {
         settei_->show();
         settei_->raise();
         settei_->activateWindow();
-    };
-    form->offerRecovery = [this] { recovery_->OfferAtStart(); };
-    form->onClosing = [this] {
+    });
+    QObject::connect(form, &TForm1::firstShowing, recovery_, &EditingRecovery::OfferAtStart);
+    QObject::connect(form, &TForm1::closing, form, [this] {
         recovery_->ProgramEnds();
         WriteSettingsAtClose();
-    };
+    });
+}
+
+void EntryWindows::Print() {
+    // A form without a program does nothing, not even save; otherwise the
+    // record is saved as it stands (its questions and reports included)
+    // and the print program gets the file that was written.
+    TForm1* form = form1_.get();
+    if (PrintProgramName(program_.printForms, form->PrintForm()).isEmpty())
+        return;
+    if (!form->SaveRecord())
+        return;
+    LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(), form->InsuredNumber(),
+                       starter_);
 }
 
 void EntryWindows::WriteSettingsAtClose() {

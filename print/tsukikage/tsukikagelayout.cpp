@@ -74,6 +74,7 @@ GeneralSituation ReadGeneralSituationFor(const QString& dataPath) {
     GeneralSituation result;
     result.exists = text.exists;
     result.failed = !text.ok();
+    result.error = text.error;
     if (text.ok())
         result.lines = text.lines;
     return result;

@@ -155,8 +155,6 @@ TEST_F(Workflow, UnstorableCharactersAreNamedOnceAndJisFormsAreNot) {
     EXPECT_EQ(UnstorableCharacters(r), QStringLiteral("𠮷😀"));
 }
 
-} // namespace
-
 // Editing a recovered record again: ending without saving returns to the
 // record as it was before the interrupted editing, which the backups of
 // that editing keep (a print during it may have saved the file since).
@@ -201,3 +199,5 @@ TEST_F(Workflow, ResumedRecordEndsWithoutSavingToTheStateBeforeTheCrash) {
     EXPECT_TRUE(refused.Resume({"../x", "0000000001"}, false).has_value());
     EXPECT_FALSE(refused.editing());
 }
+
+} // namespace

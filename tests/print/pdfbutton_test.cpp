@@ -132,8 +132,11 @@ TEST(PdfButton, EveryProgramSavesThePagesThatBatchExportWrites) {
 TEST(PdfButton, CoversNoOtherControlOfAnyForm) {
     TempFolder folder;
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "x"));
+    // A message of a form's start must not wait for a click.
+    platform::RecordingMessageSink sink;
     for (const Program& p : kPrograms) {
         Preview preview(p, data);
+        ASSERT_TRUE(preview.created) << p.program << ": " << sink.texts.join("|").toStdString();
         const QRect place = preview.window->PdfButton->geometry();
         for (QWidget* child :
              preview.window->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -2,6 +2,7 @@
 // survey date, their pages, and where the page lands with magnification,
 // offsets and a printer's unprintable margin.
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/inifile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
@@ -11,6 +12,7 @@
 #include "testing/recordingcanvas.h"
 #include "testsupport.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -284,6 +286,78 @@ TEST(HoshimiNotesTest, FortyFiveNotesGiveTwoPagesWithTheRepeatedBoxes) {
     }
     // A page beyond the layout shows the repeating parts and no notes.
     EXPECT_TRUE(NoteRows(page.Draw(3)).empty());
+}
+
+// The height of a character's white cell in mm at the test's 96 pixels
+// per inch, measured apart from the layout.
+double CellHeightMm(const QString& fontName, int size) {
+    QFont font = platform::MakeFont(fontName, size);
+    font.setPixelSize(static_cast<int>(std::lround(size * kDpi / 72.0)));
+    return QFontMetricsF(font).height() / kPxPerMm;
+}
+
+// At every number of lines the settings allow (and one from a hand-edited
+// control.ini), and with a large font, each general-situation line's cell
+// stays inside the frame and clear of the next line's; the notes' lines
+// stay between their rules whatever their font.
+TEST(HoshimiNotesTest, LinesStayInsideTheirFrameAndRulesAtEverySetting) {
+    const QString line = QString(30, QChar(u'漢'));
+    const QStringList memo{line, line, line, line, line, line, line, line, line, line, line};
+    const struct {
+        int box;
+        int lines;
+        int size;
+    } cases[] = {
+        {2, 1, 10},  {2, 5, 10}, {2, 6, 10},  {2, 7, 10}, {2, 8, 10},  {2, 9, 10},
+        {2, 10, 10}, {2, 6, 20}, {2, 10, 20}, {3, 44, 9}, {3, 44, 12}, {3, 44, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "box " << c.box << ", " << c.lines << " lines, " << c.size << " pt");
+        std::vector<std::tuple<int, int, QString>> notes;
+        for (int i = 1; i <= 50; ++i) // one line each: the notes box full
+            notes.emplace_back(1 + (i - 1) / 13, (i - 1) % 13 + 1, QStringLiteral("所見%1").arg(i));
+        Page page(Record(notes));
+        print::RBoxAry& box = page.layout.Boxes[c.box];
+        box.Lines = c.lines;
+        box.FontSize = c.size;
+        page.layout.RebuildAfterSettings(memo);
+        const int drawn = page.layout.DrawnFontSize(c.box);
+        EXPECT_LE(drawn, c.size);
+        EXPECT_EQ(box.FontSize, c.size) << "the size chosen is kept for the settings";
+
+        const RecordingCanvas canvas = page.Draw(1);
+        const double cell = CellHeightMm(box.FontName, drawn);
+        std::vector<double> tops;
+        for (const Drawn& d : Characters(canvas)) {
+            if (d.fontSize != drawn || d.xMm < box.Left - 0.5)
+                continue;
+            const bool inBox = c.box == 2 ? d.yMm > 43.9 && d.yMm < 70 : d.yMm > 74 && d.yMm < 273;
+            if (inBox && (tops.empty() || tops.back() != d.yMm))
+                tops.push_back(d.yMm);
+        }
+        ASSERT_EQ(tops.size(), static_cast<size_t>(std::min(c.lines, c.box == 2 ? 11 : 44)));
+        // Positions on the preview are whole pixels: half a pixel either way.
+        const double rounding = 0.5 / kPxPerMm;
+        for (size_t k = 0; k < tops.size(); ++k) {
+            if (c.box == 2) {
+                EXPECT_GE(tops[k], 44.5) << "line " << k + 1;
+                EXPECT_LT(tops[k] + cell, 68.8) << "line " << k + 1;
+                if (k + 1 < tops.size()) {
+                    EXPECT_LE(tops[k] + cell, tops[k + 1] + 2 * rounding) << "line " << k + 1;
+                }
+            } else {
+                const double pitch = (box.Bottom - box.Top) / box.Lines;
+                const double ruleAbove = box.Top + static_cast<double>(k) * pitch;
+                EXPECT_GE(tops[k] + rounding, ruleAbove) << "line " << k + 1;
+                EXPECT_LT(tops[k] + cell, ruleAbove + pitch + 2 * rounding) << "line " << k + 1;
+            }
+        }
+    }
+    // The default box 2 (6 lines) and box 3 (9 pt) keep the size chosen.
+    Page page(Record({}));
+    EXPECT_EQ(page.layout.DrawnFontSize(2), 10);
+    EXPECT_EQ(page.layout.DrawnFontSize(3), 9);
 }
 
 TEST(HoshimiNotesTest, GeneralSituationLines) {

@@ -2,12 +2,14 @@
 // general situation as box 2 and the QR code read back from the paper.
 #include "base/deployment.h"
 #include "pdfcheck.h"
+#include "platform/inifile.h"
 #include "platform/textfile.h"
 #include "print/hoshimi/qrcodetext.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -21,14 +23,15 @@ namespace {
 const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-hoshimi");
 
 struct PdfRun {
-    explicit PdfRun(const QStringList& record, const QStringList& generalSituation = {}) {
+    explicit PdfRun(const QStringList& record, const QStringList& generalSituation = {},
+                    const QString& program = kProgram) {
         QDir().mkpath(folder.file("NinteiData/Gaikyo"));
         data = WriteSurveyFile(folder.file("NinteiData/999995_0000000123.txt"), record);
         if (!generalSituation.isEmpty())
             platform::WriteTextFile(folder.file("NinteiData/Gaikyo/999995_0000000123.txt"),
                                     generalSituation);
         pdf = folder.file("out.pdf");
-        run = RunProgram(kProgram, {data, LaunchToken(), "--pdf", pdf},
+        run = RunProgram(program, {data, LaunchToken(), "--pdf", pdf},
                          {"XDG_RUNTIME_DIR=" + PrivateRuntimeFolder(folder.path())});
     }
     const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
@@ -104,6 +107,50 @@ TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
     ASSERT_NE(note45, nullptr);
     EXPECT_NEAR(note45->xMm, 14.0 + 1.0 + 15.0, 1.0);
     EXPECT_NEAR(note45->yMm, 76.8, 1.0);
+}
+
+// The program in a folder of its own, with a control.ini that sets the
+// general situation's lines: the app folder's own control.ini is shared by
+// every test.
+QString ProgramWithLines(const TempFolder& folder, int lines) {
+    const QString program = folder.file("formprint-hoshimi");
+    if (!QFile::exists(program)) {
+        EXPECT_TRUE(QFile::copy(kProgram, program));
+    }
+    platform::IniFile(folder.file("control.ini")).WriteInteger("Gaikyou", "Line", lines);
+    return program;
+}
+
+// At 1, 6 and 10 lines of general situation, with both boxes full, no word
+// of the PDF runs through the general situation's frame or a rule of the
+// notes, and every general-situation word stays inside its frame.
+TEST(HoshimiProcessTest, NoWordCrossesTheFrameOrARuleAtEveryNumberOfLines) {
+    QStringList record{HeaderLine("20200401")};
+    for (int i = 1; i <= 50; ++i)
+        record << ItemLine(QStringLiteral("%1%2")
+                               .arg(1 + (i - 1) / 9, 2, 10, QChar(u'0'))
+                               .arg(1 + (i - 1) % 9, 2, 10, QChar(u'0')),
+                           QStringLiteral("所見を記入した行").repeated(1 + i % 3));
+    const QStringList general(12, QStringLiteral("長男夫婦と同居し日中は独居となる。"));
+    TempFolder app;
+    for (const int lines : {1, 6, 10}) {
+        SCOPED_TRACE(testing::Message() << lines << " lines");
+        PdfRun r(record, general, ProgramWithLines(app, lines));
+        ASSERT_EQ(r.run.exitCode, 0) << r.run.standardError.toStdString();
+        const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);
+        const QList<PdfRule> rules = ReadPdfHorizontalRules(r.pdf, 1, 100);
+        EXPECT_GE(rules.size(), 44 + 2) << "the notes' rules and the frame's two edges";
+        EXPECT_EQ(WordsCrossingRules(words, rules), QStringList());
+        int inFrame = 0;
+        for (const PdfWord& w : words)
+            if (w.text.startsWith(QStringLiteral("長男")) ||
+                w.text.startsWith(QStringLiteral("る。"))) {
+                ++inFrame;
+                EXPECT_GE(w.yMm, 44.5) << w.text.toStdString();
+                EXPECT_LE(w.yMaxMm, 68.8) << w.text.toStdString();
+            }
+        EXPECT_GE(inFrame, lines);
+    }
 }
 
 TEST(HoshimiProcessTest, QrCodeOnThePdfDecodes) {
