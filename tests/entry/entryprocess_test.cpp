@@ -84,31 +84,6 @@ QStringList Questions(const QStringList& lines) {
 
 } // namespace
 
-TEST(EntryProcess, OneNoteentryPerDataFolder) {
-    TempFolder folder;
-    test::InstallDataFiles(folder.path());
-    {
-        Child first(folder.path(), "-", {"quit"}); // the first start makes the data folder
-        ASSERT_TRUE(first.Finish()) << first.Said().toStdString();
-    }
-
-    Child a(folder.path(), "-", {"wait"});
-    ASSERT_TRUE(a.WaitFor("WAITING")) << a.Said().toStdString();
-    const auto before = test::Snapshot(folder.path());
-
-    Child b(folder.path(), "-", {"quit"});
-    ASSERT_TRUE(b.Finish());
-    EXPECT_EQ(b.lines(), (QStringList{"MSG 既に起動しています。", "REFUSED"}));
-    EXPECT_EQ(test::Snapshot(folder.path()), before);
-
-    // A killed program's lock blocks nothing, and asks nothing of a record.
-    a.Kill();
-    Child c(folder.path(), "-", {"quit"});
-    ASSERT_TRUE(c.Finish());
-    EXPECT_TRUE(c.lines().contains("STARTED")) << c.Said().toStdString();
-    EXPECT_TRUE(Questions(c.lines()).isEmpty()) << c.Said().toStdString();
-}
-
 namespace {
 
 const QString kInsurer = QStringLiteral("999995");
@@ -133,10 +108,9 @@ QStringList Typing() {
             "memo:午後に訪問"};
 }
 
-// Types, waits until the recovery file holds the last of it, then kills.
-void TypeAndKill(const TempFolder& folder) {
-    Child child(folder.path(), "-", Typing() << "wait");
-    ASSERT_TRUE(child.WaitFor("WAITING")) << child.Said().toStdString();
+// Waits until the recovery file holds the last of Typing(); false when it
+// never does.
+bool WaitForTheTyping(const TempFolder& folder) {
     entry::RecoveryFile file(folder.file("NinteiData"), MemoKey());
     QElapsedTimer timer;
     timer.start();
@@ -144,14 +118,53 @@ void TypeAndKill(const TempFolder& folder) {
         const auto read = file.Read();
         if (read.status == entry::RecoveryFile::Status::Read &&
             read.state.memo == QStringLiteral("午後に訪問"))
-            break;
+            return true;
         QThread::msleep(50);
     }
+    return false;
+}
+
+// Types, waits until the recovery file holds the last of it, then kills.
+void TypeAndKill(const TempFolder& folder) {
+    Child child(folder.path(), "-", Typing() << "wait");
+    ASSERT_TRUE(child.WaitFor("WAITING")) << child.Said().toStdString();
+    WaitForTheTyping(folder);
     child.Kill();
+    entry::RecoveryFile file(folder.file("NinteiData"), MemoKey());
     ASSERT_EQ(file.Read().status, entry::RecoveryFile::Status::Read);
 }
 
+const QString kRecoveryQuestion =
+    QStringLiteral("ASK 前回、保存されずに終了した入力があります。復元しますか？");
+
 } // namespace
+
+// A second program on the folder of one that is editing a record is refused
+// before it asks or writes anything: the first one's backup and recovery
+// file stay as they are. Once the first is killed, the next start is not
+// refused and offers what was typed, without asking about that record's
+// backup.
+TEST(EntryProcess, OneNoteentryPerDataFolder) {
+    TempFolder folder;
+    MakeRecordFolder(folder);
+    Child a(folder.path(), "-", Typing() << "wait");
+    ASSERT_TRUE(a.WaitFor("WAITING")) << a.Said().toStdString();
+    ASSERT_TRUE(WaitForTheTyping(folder));
+    ASSERT_TRUE(QFile::exists(folder.file("temp.txt")));
+    const auto before = test::Snapshot(folder.path());
+
+    Child b(folder.path(), "-", {"quit"});
+    ASSERT_TRUE(b.Finish());
+    EXPECT_EQ(b.lines(), (QStringList{"MSG 既に起動しています。", "REFUSED"}));
+    EXPECT_EQ(test::Snapshot(folder.path()), before);
+
+    a.Kill();
+    Child c(folder.path(), "yes", {"quit"});
+    ASSERT_TRUE(c.Finish()) << c.Said().toStdString();
+    EXPECT_TRUE(c.lines().contains("STARTED")) << c.Said().toStdString();
+    EXPECT_EQ(Questions(c.lines()), QStringList{kRecoveryQuestion}) << c.Said().toStdString();
+    EXPECT_TRUE(c.lines().contains("EDITING 1"));
+}
 
 // Killed while typing, started again: "はい" brings the typed text back
 // into the editing state, and saving it writes the file an uninterrupted
@@ -175,8 +188,7 @@ TEST(EntryProcess, RecoveryAfterAKillSavesWhatWasTyped) {
 
     Child again(work.path(), "yes", {"save", "quit"});
     ASSERT_TRUE(again.Finish()) << again.Said().toStdString();
-    EXPECT_EQ(Questions(again.lines()),
-              QStringList{"ASK 前回、保存されずに終了した入力があります。復元しますか？"});
+    EXPECT_EQ(Questions(again.lines()), QStringList{kRecoveryQuestion});
     EXPECT_TRUE(again.lines().contains("EDITING 1"));
     EXPECT_EQ(test::ReadBytes(work.file(kRecord)), expected);
     EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-recovery")));
