@@ -17,12 +17,14 @@ run | test) ;;
 esac
 
 # Compiler, build tools, Qt, fonts, libsodium, and libqrencode for the QR
-# code that the 星見市 form makes at build time.
+# code that the 星見市 form makes at build time. IPAmj Mincho has the kanji
+# beyond the IPA fonts (𠮷 and the like), so that the entry program can show
+# the characters a file cannot hold instead of empty boxes.
 run_packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins
   libgl-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipamj-mincho fontconfig
   libsodium-dev qt6-translations-l10n
   libqrencode-dev
 )

@@ -6,8 +6,10 @@
 #include "base/itemlabels.h"
 #include "entry/numbers.h"
 #include "entry/startup.h"
+#include "entry/ui/afterclick.h"
 #include "entry/ui/noteeditor.h"
 #include "platform/fonts.h"
+#include "platform/japanesecalendar.h"
 #include "platform/messages.h"
 #include "platform/widgetplacement.h"
 
@@ -52,6 +54,8 @@ constexpr int kButtonHeight = 22;
 constexpr int kWheelLines = 2;
 // One "line" of the scroll box: an editor line.
 constexpr int kScrollLine = 21;
+// How long the status line shows a word.
+constexpr int kStatusMilliseconds = 4000;
 
 struct ButtonRow {
     int top;
@@ -179,7 +183,7 @@ void TForm1::BuildTopArea() {
     platform::PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("調査日"), {24, 48});
     dateTimePicker1_ = new QDateEdit(QDate::currentDate(), this);
     dateTimePicker1_->setObjectName(QStringLiteral("DateTimePicker1"));
-    dateTimePicker1_->setCalendarPopup(true);
+    platform::UseJapaneseCalendar(dateTimePicker1_);
     dateTimePicker1_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     dateTimePicker1_->setGeometry(66, 40, 129, 24);
 
@@ -233,6 +237,24 @@ void TForm1::BuildTopArea() {
     // Reached by Tab only: a click on an item button, a panel or the scroll
     // bar leaves the keyboard focus (and the caret) in the editor.
     scrollBox1_->setFocusPolicy(Qt::TabFocus);
+    // The status line: a short word over the lower edge of the scroll box
+    // for a few seconds ("保存しました：…"); clicks pass through it.
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("StatusLine"));
+    statusLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    statusLine_->setFont(platform::MakePixelFont(kWindowFont, 13));
+    statusLine_->setAutoFillBackground(true);
+    statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusLine_->setMargin(3);
+    QPalette statusColours = statusLine_->palette();
+    statusColours.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    statusLine_->setPalette(statusColours);
+    statusLine_->hide();
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(kStatusMilliseconds);
+    connect(statusTimer_, &QTimer::timeout, statusLine_, &QLabel::hide);
+
     scrollContent_ = new QWidget;
     scrollContent_->setObjectName(QStringLiteral("ScrollBox1Content"));
     scrollBox1_->setWidget(scrollContent_);
@@ -453,6 +475,7 @@ void TForm1::Button3Click() {
     QCoreApplication::processEvents();
     scrollBox1_->verticalScrollBar()->setValue(0);
     EnterEditingState();
+    TakeBaseline(CurrentRecord());
 }
 
 void TForm1::Button1Click() {
@@ -487,12 +510,14 @@ void TForm1::Button1Click() {
     ShowEditors();
     QCoreApplication::processEvents();
     scrollBox1_->verticalScrollBar()->setValue(0);
+    TakeBaseline(CurrentRecord());
 }
 
 bool TForm1::ConfirmSave() {
     const SurveyRecord record = CurrentRecord();
     const QString unstorable = UnstorableCharacters(record);
-    if (!unstorable.isEmpty() && !platform::AskYesNo(UnstorableQuestion(unstorable)))
+    if (!unstorable.isEmpty() &&
+        !platform::AskYesNo(UnstorableQuestion(unstorable), platform::DefaultAnswer::No))
         return false;
     // The file holds lines that never reached the editors: only an explicit
     // yes lets this save replace them.
@@ -509,11 +534,38 @@ bool TForm1::SaveRecord() {
     suppressEditorChange = true;
     const SaveResult saved = workflow_.Save(record);
     suppressEditorChange = false;
+    ++saveCount_;
     for (const QString& message : saved.leftOutMessages)
         platform::ShowMessage(message, MessageKind::Warning);
-    if (!saved.written())
+    if (!saved.written()) {
         platform::ShowMessage(saved.error, MessageKind::Error);
-    return saved.written();
+        return false;
+    }
+    Saved(record);
+    return true;
+}
+
+void TForm1::Saved(const SurveyRecord& record) {
+    ShowStatus(QStringLiteral("保存しました：") + record.insuredNumber);
+}
+
+void TForm1::TakeBaseline(const SurveyRecord& record) {
+    baseline_.Take(
+        record, workflow_.backups().OriginalPath(BackupKind::GeneralSituation, workflow_.record()));
+}
+
+void TForm1::ShowStatus(const QString& text) {
+    statusLine_->setText(text);
+    statusLine_->adjustSize();
+    PlaceStatusLine();
+    statusLine_->show();
+    statusLine_->raise();
+    statusTimer_->start();
+}
+
+void TForm1::PlaceStatusLine() {
+    if (statusLine_ && scrollBox1_)
+        statusLine_->move(scrollBox1_->x() + 4, height() - 5 - statusLine_->height() - 2);
 }
 
 void TForm1::Button2Click() {
@@ -523,12 +575,14 @@ void TForm1::Button2Click() {
     suppressEditorChange = true;
     const SaveAndEndOutcome out = workflow_.SaveAndEnd(record);
     suppressEditorChange = false;
+    ++saveCount_;
     for (const QString& message : out.save.leftOutMessages)
         platform::ShowMessage(message, MessageKind::Warning);
     if (!out.save.written()) {
         platform::ShowMessage(out.save.error, MessageKind::Error);
         return;
     }
+    Saved(record);
     if (out.endEditing) {
         ClearRecordFields();
         EnterIdleState();
@@ -537,6 +591,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button4Click() {
+    // A whole visit's typing must not go with one click.
+    if (baseline_.Changed(CurrentRecord()) &&
+        !platform::AskYesNo(QStringLiteral("入力した内容を保存せずに編集を終了しますか？"),
+                            platform::DefaultAnswer::No))
+        return;
     ClearRecordFields();
     const QStringList errors = workflow_.EndWithoutSaving();
     EnterIdleState();
@@ -720,7 +779,7 @@ void TForm1::RichEditExit(int g) {
     const bool openLastLine = lines.size() > 1 && lines.last().isEmpty();
 
     suppressEditorChange = true;
-    const QStringList messages = ScanEditorLines(g, lines);
+    const QList<BadEditorLine> bad = ScanEditorLines(g, lines);
     if (openLastLine)
         lines << QString();
     if (lines != before) {
@@ -729,7 +788,7 @@ void TForm1::RichEditExit(int g) {
         // end (a label rewritten or marked changes only the line's start).
         int line = 0;
         for (int k = 0; k < caretLine && k < before.size(); ++k) {
-            if (!before[k].isEmpty())
+            if (!IsBlankLine(before[k]))
                 ++line;
         }
         const QTextBlock block = editor->document()->findBlockByNumber(
@@ -739,16 +798,27 @@ void TForm1::RichEditExit(int g) {
         editor->setTextCursor(back);
     }
     suppressEditorChange = false;
-    for (const QString& message : messages) {
-        platform::Beep();
-        platform::ShowMessage(message, MessageKind::Warning);
-    }
+    QStringList messages;
+    if (!bad.isEmpty())
+        messages << BadLinesMessage(g, bad);
     for (const QString& line : lines) {
-        if (const auto message = OverlongNoteMessage(line)) {
-            platform::Beep();
-            platform::ShowMessage(*message, MessageKind::Warning);
-        }
+        if (const auto message = OverlongNoteMessage(line))
+            messages << *message;
     }
+    if (messages.isEmpty())
+        return;
+    // Shown once the click that left the editor has reached its button; not
+    // at all when that click ended the editing or saved (the save names
+    // the lines it leaves out).
+    const int saves = saveCount_;
+    RunAfterClick(this, [this, messages, saves] {
+        if (!workflow_.editing() || saveCount_ != saves)
+            return;
+        for (const QString& message : messages) {
+            platform::Beep();
+            platform::ShowMessage(message, MessageKind::Warning);
+        }
+    });
 }
 
 void TForm1::FollowCaret(int g) {
@@ -802,6 +872,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (scrollBox1_)
         scrollBox1_->resize(scrollBox1_->width(), std::max(0, height() - scrollBox1_->y() - 5));
+    PlaceStatusLine();
 }
 
 void TForm1::ScrollBy(int pixels) {
@@ -863,7 +934,25 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::MouseButtonPress:
+        // The list is filled before it drops down: a field that got the
+        // focus with its window (right after the login) was never entered.
+        if (watched == comboBox1_)
+            ComboBox1Enter();
+        else if (watched == comboBox2_)
+            ComboBox2Enter();
+        break;
     case QEvent::KeyPress:
+        if (watched == comboBox1_ || watched == comboBox2_) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool opens = key->key() == Qt::Key_F4 ||
+                               ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+                                key->modifiers() & Qt::AltModifier);
+            if (opens && watched == comboBox1_)
+                ComboBox1Enter();
+            else if (opens)
+                ComboBox2Enter();
+        }
         if (watched == comboBox1_) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -5,6 +5,7 @@
 // the number functions; this file holds the layout and the handlers.
 
 #include "base/surveydata.h"
+#include "entry/editingbaseline.h"
 #include "entry/editorhost.h"
 #include "entry/entryprogram.h"
 #include "entry/recordworkflow.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
+class QTimer;
 class QToolButton;
 
 namespace tokki::entry {
@@ -120,6 +122,14 @@ class TForm1 : public QWidget, public EditorHost {
     void UpdateButton6();
     void ResolveStaleBackups();
     void ScrollBy(int pixels);
+    // After a save that wrote the file: the word in the status line.
+    void Saved(const SurveyRecord& record);
+    // What ending without saving compares with: the record as it was
+    // opened, which is what that ending puts back (a save by printing is
+    // undone by it too).
+    void TakeBaseline(const SurveyRecord& record);
+    void ShowStatus(const QString& text);
+    void PlaceStatusLine();
 
     EntryProgram& program_;
     RecordWorkflow workflow_;
@@ -144,6 +154,10 @@ class TForm1 : public QWidget, public EditorHost {
     std::array<int, 7> panelTags_{};
     std::array<int, 7> editorTags_{}; // last known displayed line counts
     std::vector<QToolButton*> itemButtons_;
+    QLabel* statusLine_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
+    EditingBaseline baseline_;
+    int saveCount_ = 0; // saves tried: a label check message waiting for its click is dropped
     QString acceptedMemo_;
     double wheelRemainder_ = 0;
 };
