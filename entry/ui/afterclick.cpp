@@ -1,49 +1,25 @@
 #include "entry/ui/afterclick.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QPointer>
 #include <QTimer>
 
 namespace tokki::entry {
 namespace {
 
-void RunWhenNoModalWindow(QObject* context, std::function<void()> run) {
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(50, context,
-                           [context, run] { RunWhenNoModalWindow(context, std::move(run)); });
+// How often a waiting message looks whether the click is done.
+constexpr int kPollMilliseconds = 20;
+
+void RunWhenClickIsDone(QObject* context, std::function<void()> run) {
+    // The release of the button has been delivered (and the click handled)
+    // once no button is down; a question the click brought up is answered
+    // once no modal window is open.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
+        QTimer::singleShot(kPollMilliseconds, context,
+                           [context, run] { RunWhenClickIsDone(context, run); });
         return;
     }
     run();
 }
-
-// Waits for the release of the mouse button, then lets the release reach
-// its widget before running.
-class ReleaseWatcher : public QObject {
-  public:
-    ReleaseWatcher(QObject* context, std::function<void()> run)
-        : QObject(context), context_(context), run_(std::move(run)) {
-        qApp->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease && !fired_) {
-            fired_ = true;
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, context_, [context = context_, run = std::move(run_)] {
-                RunWhenNoModalWindow(context, run);
-            });
-            deleteLater();
-        }
-        return false;
-    }
-
-  private:
-    QObject* context_;
-    std::function<void()> run_;
-    bool fired_ = false;
-};
 
 } // namespace
 
@@ -52,7 +28,9 @@ void RunAfterClick(QObject* context, std::function<void()> run) {
         run();
         return;
     }
-    new ReleaseWatcher(context, std::move(run));
+    // Never from inside the press: it is still on its way to its widget.
+    QTimer::singleShot(0, context,
+                       [context, run = std::move(run)] { RunWhenClickIsDone(context, run); });
 }
 
 } // namespace tokki::entry

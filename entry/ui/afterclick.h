@@ -10,9 +10,10 @@
 
 namespace tokki::entry {
 
-// Runs `run` now when no mouse button is down; otherwise once the button is
-// released and the click delivered, and no modal window (a question the
-// click brought up) is open any more. Nothing runs once `context` is gone.
+// Runs `run` now when no mouse button is down; otherwise, from the event
+// loop, once the button is released (the click delivered) and no modal
+// window (a question the click brought up) is open any more. Nothing runs
+// once `context` is gone.
 void RunAfterClick(QObject* context, std::function<void()> run);
 
 } // namespace tokki::entry

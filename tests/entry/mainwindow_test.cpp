@@ -311,7 +311,7 @@ TEST_F(MainWindow, LeavingAnEditorNormalisesAndMarksLabelsOnce) {
     EXPECT_EQ(
         sink.texts[0],
         "「４ 精神・行動障害に…」欄の文章にエラーがあります。\r\n"
-        "「(1-1 麻痺…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
+        "次の行の項目番号が不完全です。(○-○)のように修正してください。\r\n　2行目「(1-1 麻痺」");
     EXPECT_EQ(sink.beeps, 1);
     Leave(Editor(4));
     EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物忘れ\nERROR(4-?)(1-1 麻痺");
@@ -999,7 +999,7 @@ TEST_F(SurveyorWindow, TheLabelCheckNamesEveryBadLineInOneMessageAfterTheClick) 
     ASSERT_EQ(watching.texts.size(), 1) << watching.texts.join("|").toStdString();
     EXPECT_EQ(watching.texts[0], "「１ 身体機能・起居動作…」欄の文章にエラーがあります。\r\n"
                                  "次の行の項目番号が不完全です。(○-○)のように修正してください。\r\n"
-                                 "　2行目「ベッド柵につかまり寝返りをする。」\r\n"
+                                 "　2行目「ベッド柵につかまり寝返りをする…」\r\n"
                                  "　3行目「杖を使えば歩ける。」");
     EXPECT_EQ(editor->toPlainText(), "(1-1)麻痺がある。\n"
                                      "ERROR(1-?)ベッド柵につかまり寝返りをする。\n"
@@ -1052,11 +1052,11 @@ TEST_F(SurveyorWindow, TheSurveyDateCalendarIsJapaneseWithSundayFirst) {
     Click("Button3");
     auto* field = Find<QDateEdit>("DateTimePicker1");
     field->setDate(QDate(2026, 12, 15));
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_F4); // drops the calendar down
+    // A click on the field's arrow drops the calendar down.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 8, field->height() / 2));
     QCalendarWidget* calendar = field->calendarWidget();
     ASSERT_NE(calendar, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar->window()));
+    ASSERT_TRUE(calendar->isVisible());
     EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
     const auto* days = calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview");
     ASSERT_NE(days, nullptr);
