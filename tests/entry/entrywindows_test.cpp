@@ -159,6 +159,7 @@ TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst) {
     EXPECT_FALSE(QFile::exists(folder.file("NinteiData/999995_0000000123.txt")));
     EXPECT_TRUE(sink.texts.isEmpty());
 
+    sink.answers = {true}; // what was typed goes
     form->Button4Click();
     EXPECT_TRUE(form->close());
 }
