@@ -104,6 +104,23 @@ QString OversizedRecordMessage() {
         .arg(kMaxSurveyFileBytes / (1024 * 1024));
 }
 
+bool MemoFits(const QString& memo) {
+    return ToAnsi(memo).bytes.size() <= kMaxMemoBytes;
+}
+
+QString MemoTooLongMessage() {
+    return QStringLiteral("メモ欄に入力できるのは全角%1文字（半角%2文字）までです。")
+        .arg(kMaxMemoBytes / 2)
+        .arg(kMaxMemoBytes);
+}
+
+MemoEdit AcceptMemoEdit(const QString& accepted, const QString& typed) {
+    // Refused at input: a longer memo would not come back from the file.
+    if (MemoFits(typed))
+        return {typed, false};
+    return {accepted, true};
+}
+
 QString MemoField(const QString& memo, const QString& memoKey, QString* error) {
     const QByteArray bytes = ToAnsi(memo).bytes;
     if (bytes.size() > kMaxMemoBytes) {

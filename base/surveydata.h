@@ -16,6 +16,20 @@ namespace tokki {
 // back from the header (its reader takes at most 999 characters).
 constexpr int kMaxMemoBytes = 494;
 
+// Whether the memo fits in the header: at most kMaxMemoBytes in the ANSI
+// code page.
+bool MemoFits(const QString& memo);
+// Said when a memo that would not fit is typed.
+QString MemoTooLongMessage();
+
+// What the memo field keeps after an edit: the text as typed when it fits,
+// otherwise the last text that fitted (refused true).
+struct MemoEdit {
+    QString text;
+    bool refused = false;
+};
+MemoEdit AcceptMemoEdit(const QString& accepted, const QString& typed);
+
 // The largest survey data file the programs read: far beyond any record a
 // surveyor writes (70 items of long notes take well under 1 MB), and small
 // enough that reading, editing and laying it out never stalls the program.

@@ -4,7 +4,9 @@
 //
 //   layout_bench [benchmark options]
 //   layout_bench --write-record typical|huge FILE   (a data file in CP932)
+//   layout_bench --launch-token   (the token the print programs expect)
 
+#include "base/deployment.h"
 #include "platform/canvas.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
@@ -54,7 +56,7 @@ template <typename Measurer> void LayOutAndDraw(benchmark::State& state) {
     for (auto _ : state) {
         // A fresh measurer each time: nothing is kept from an earlier run.
         Measurer measurer(kScreenDpi);
-        tokki::print::StandardLayout layout(measurer, kScreenPxPerMm);
+        tokki::print::standard::StandardLayout layout(measurer, kScreenPxPerMm);
         pages = layout.Layout(data);
         for (int page = 1; page <= pages; ++page) {
             RecordingCanvas canvas(600);
@@ -186,7 +188,7 @@ BENCHMARK(BM_EnginePrefixMeasuring)
 // The form of 月影市 with its own line breaking: the record read, broken,
 // grouped and paged, and every page drawn at 600 dpi.
 template <typename Measurer> void TsukikageLayOutAndDraw(benchmark::State& state) {
-    const tokki::print::TsukikageData data = tokki::print::ParseTsukikageData(
+    const tokki::print::tsukikage::TsukikageData data = tokki::print::tsukikage::ParseTsukikageData(
         state.range(0) != 0 ? tokki::bench::HugeRecord() : tokki::bench::TypicalRecord());
     tokki::print::DrawTarget paper;
     paper.kind = tokki::print::DrawTarget::Kind::Printer;
@@ -195,7 +197,7 @@ template <typename Measurer> void TsukikageLayOutAndDraw(benchmark::State& state
     int pages = 0;
     for (auto _ : state) {
         Measurer measurer(kScreenDpi);
-        tokki::print::TsukikageLayout layout(measurer);
+        tokki::print::tsukikage::TsukikageLayout layout(measurer);
         pages = layout.Prepare(data, {});
         for (int page = 1; page <= pages; ++page) {
             RecordingCanvas canvas(600);
@@ -233,8 +235,8 @@ void BM_KinsokuBreak(benchmark::State& state) {
             .left(static_cast<qsizetype>(state.range(0)));
     TextMeasurer measurer(kScreenDpi);
     for (auto _ : state)
-        benchmark::DoNotOptimize(tokki::print::KinsokuBreak(text, QStringLiteral("ＭＳ Ｐゴシック"),
-                                                            10, 12, 173, measurer));
+        benchmark::DoNotOptimize(tokki::print::tsukikage::KinsokuBreak(
+            text, QStringLiteral("ＭＳ Ｐゴシック"), 10, 12, 173, measurer));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_KinsokuBreak)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
@@ -269,6 +271,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", result.error.toLocal8Bit().constData());
             return 1;
         }
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--launch-token") {
+        std::printf("%s\n", tokki::LaunchToken().toLatin1().constData());
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -78,7 +78,7 @@ QString UnstorableQuestion(const QString& characters) {
 
 RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey)
     : programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
-      backups_(programFolder_) {}
+      backups_(programFolder_), numberLists_(DataFolder(programFolder_)) {}
 
 std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured) {
     if (insurer.isEmpty() || insurer == QStringLiteral("000000"))
@@ -156,8 +156,13 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
     return out;
 }
 
+void RecordWorkflow::NoteRecordFile(const QString& insurer, const QString& insured) {
+    numberLists_.NoteFile(insurer + QLatin1Char('_') + insured + QStringLiteral(".txt"));
+}
+
 SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
     SaveResult saved = SaveSurveyData(programFolder_, record, memoKey_);
+    NoteRecordFile(record.insurerNumber, record.insuredNumber);
     if (saved.written())
         partialRead_ = false;
     return saved;
@@ -203,6 +208,7 @@ QStringList RecordWorkflow::EndWithoutSaving() {
     }
     surveyBackup_ = generalBackup_ = false;
     partialRead_ = false;
+    NoteRecordFile(record_.insurer, record_.insured);
     return errors;
 }
 
@@ -262,6 +268,8 @@ QStringList RecordWorkflow::ResolveStale(const StaleRecord& stale, bool restore)
         if (!error.isEmpty())
             errors << error;
     }
+    if (stale.owner)
+        NoteRecordFile(stale.owner->insurer, stale.owner->insured);
     return errors;
 }
 

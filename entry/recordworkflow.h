@@ -5,6 +5,8 @@
 
 #include "base/surveydata.h"
 #include "entry/backups.h"
+#include "entry/numberfield.h"
+#include "entry/numberlists.h"
 #include "entry/surveystore.h"
 
 #include <QString>
@@ -14,11 +16,9 @@
 
 namespace tokki::entry {
 
-enum class NumberField { None, Insurer, Insured };
-
 struct Refusal {
     QString message;
-    NumberField focus = NumberField::None;
+    NumberField::Id focus = NumberField::None;
 };
 
 struct ReadOutcome {
@@ -54,6 +54,9 @@ class RecordWorkflow {
     bool partialRead() const { return partialRead_; }
     const RecordKey& record() const { return record_; }
     BackupStore& backups() { return backups_; }
+    // The numbers of the data folder's records, kept up to date with every
+    // file this workflow writes, puts back or removes.
+    NumberLists& numberLists() { return numberLists_; }
 
     // "新規データを作成": refused with the default numbers or when the file exists.
     std::optional<Refusal> NewRecord(const QString& insurer, const QString& insured);
@@ -83,10 +86,12 @@ class RecordWorkflow {
 
   private:
     void DropSessionBackups();
+    void NoteRecordFile(const QString& insurer, const QString& insured);
 
     QString programFolder_;
     QString memoKey_;
     BackupStore backups_;
+    NumberLists numberLists_;
     bool editing_ = false;
     bool isNewRecord_ = false;
     bool partialRead_ = false;

@@ -18,8 +18,10 @@ EntryWindows::EntryWindows(EntryProgram& program) : program_(program) {}
 
 EntryWindows::~EntryWindows() = default;
 
-bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
-    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size());
+bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
+                         const QString& workFolder) {
+    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size(),
+                                                platform::DriveOfFolder, workFolder);
     if (!started.goOn)
         return false;
 
@@ -50,25 +52,31 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
 
 void EntryWindows::Connect() {
     TForm1* form = form1_.get();
-    form->onItemButton = [this](const QString& itemCode) {
-        examples_->OpenExampleSelection(itemCode);
-    };
-    form->onPrintButton = [this, form] {
-        LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(),
-                           form->InsuredNumber(), [form] { return form->SaveRecord(); });
-    };
-    form->onGeneralSituationButton = [this, form] {
-        form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
-    };
-    form->hasGeneralSituation = [this, form] {
-        return HasGeneralSituation(program_.printForms, form->PrintForm());
-    };
-    form->onSettingsButton = [this] {
+    QObject::connect(form, &TForm1::itemButtonClicked, examples_,
+                     &ExampleDialogs::OpenExampleSelection);
+    QObject::connect(form, &TForm1::printRequested, form, [this] { Print(); });
+    QObject::connect(form, &TForm1::generalSituationRequested, form, [this, form] {
+        form5_->EditRecord(program_.WorkingFolder(), form->InsurerNumber(), form->InsuredNumber());
+    });
+    QObject::connect(form, &TForm1::settingsRequested, form, [this] {
         settei_->show();
         settei_->raise();
         settei_->activateWindow();
-    };
-    form->onClosing = [this] { WriteSettingsAtClose(); };
+    });
+    QObject::connect(form, &TForm1::closing, form, [this] { WriteSettingsAtClose(); });
+}
+
+void EntryWindows::Print() {
+    // A form without a program does nothing, not even save; otherwise the
+    // record is saved as it stands (its questions and reports included)
+    // and the print program gets the file that was written.
+    TForm1* form = form1_.get();
+    if (PrintProgramName(program_.printForms, form->PrintForm()).isEmpty())
+        return;
+    if (!form->SaveRecord())
+        return;
+    LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(), form->InsuredNumber(),
+                       starter_);
 }
 
 void EntryWindows::WriteSettingsAtClose() {

@@ -3,6 +3,8 @@
 // order and connected: the example dialogs, the settings dialog, the
 // general-situation window, the login and the OS warning.
 
+#include "entry/printlaunch.h"
+
 #include <QRect>
 #include <QString>
 
@@ -29,11 +31,19 @@ class EntryWindows {
     // The start of the program: the creation checks, the main window with its
     // settings, the login, the OS warning and the first showing. False when
     // the program must end; its message was shown and nothing was written.
-    bool Start(const QString& programFolder, const QRect& workArea);
+    // What the program writes is kept in `workFolder` (empty: the program
+    // folder).
+    bool Start(const QString& programFolder, const QRect& workArea,
+               const QString& workFolder = QString());
 
     TForm1* mainWindow() const { return form1_.get(); }
     TFormSettei* settingsDialog() const { return settei_; }
     TForm5* generalSituationWindow() const { return form5_; }
+
+    // "印刷": saves the record, then starts the print program of the chosen
+    // form. Tests may start something else instead of the program.
+    void Print();
+    void SetProcessStarter(ProcessStarter starter) { starter_ = std::move(starter); }
 
   private:
     void Connect();
@@ -44,6 +54,7 @@ class EntryWindows {
     ExampleDialogs* examples_ = nullptr;
     TFormSettei* settei_ = nullptr;
     TForm5* form5_ = nullptr;
+    ProcessStarter starter_ = platform::StartDetached;
 };
 
 } // namespace tokki::entry

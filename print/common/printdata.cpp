@@ -41,11 +41,11 @@ QStringList MergeRepeatedItems(const QStringList& lines) {
 
 namespace {
 
-// The note text from character 27 on, at most kMaxNoteChars characters. A
+// The note text from character 27 on, at most kMaxPrintedNoteChars characters. A
 // surrogate pair is one character and is never cut in half.
 QString NoteText(const QString& line) {
     qsizetype end = 26;
-    for (int n = 0; n < kMaxNoteChars && end < line.size(); ++n)
+    for (int n = 0; n < kMaxPrintedNoteChars && end < line.size(); ++n)
         end +=
             line[end].isHighSurrogate() && end + 1 < line.size() && line[end + 1].isLowSurrogate()
                 ? 2

@@ -10,8 +10,9 @@ namespace tokki::print {
 
 // Separates the item label from the note text in laid-out lines.
 inline constexpr QChar kTau = QChar(0x03C4);
-// A note's text is cut to this many characters (a surrogate pair is one).
-constexpr int kMaxNoteChars = 2000;
+// The print programs cut a note's text to this many characters (a surrogate
+// pair is one); noteentry keeps notes up to tokki::kMaxNoteChars.
+constexpr int kMaxPrintedNoteChars = 2000;
 
 QString ReadFailedMessage(); // "印刷用データの読み込みに失敗しました。"
 

@@ -27,8 +27,8 @@ QString PrintedMessage() {
     return QStringLiteral("認定調査票（特記事項）が印刷されました。");
 }
 
-PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder)
-    : form_(form), printers_(printers), programFolder_(programFolder) {}
+PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& workFolder)
+    : form_(form), printers_(printers), workFolder_(workFolder) {}
 
 namespace {
 
@@ -82,13 +82,11 @@ void PrintShell::SelectPrinter(const QString& name) {
     PrinterPxPerMmY = dpiY / 25.4;
 }
 
-void PrintShell::Prepare() {
+void PrintShell::Prepare(bool choosePrinter) {
     ScreenPxPerMmX = measurer_.PixelsPerInch() / 25.4;
     ScreenPxPerMmY = ScreenPxPerMmX;
-    if (!printerChosen_)
-        SelectPrinter(printers_.DefaultPrinterName());
-    else
-        SelectPrinter(printerName_);
+    if (choosePrinter)
+        SelectPrinter(printerChosen_ ? printerName_ : printers_.DefaultPrinterName());
     PageCount = std::max(1, form_.PrepareContents(*this));
     prepared_ = true;
 }
@@ -130,6 +128,7 @@ QImage PrintShell::RenderPreviewPage(int page) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     platform::PainterCanvas canvas(painter, ScreenPxPerMmX * 25.4, ScreenPxPerMmY * 25.4);
+    canvas.BeginBlankPage();
     canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
     canvas.SetBrush(Qt::white, false);
     form_.DrawPage(page, canvas, PreviewTarget());
@@ -160,6 +159,7 @@ void PrintShell::DrawPages(platform::PrintJob& job, int first, int last) {
         if (page > first)
             job.NewPage();
         platform::Canvas& canvas = job.canvas();
+        canvas.BeginBlankPage();
         canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
         canvas.SetBrush(Qt::white, false);
         form_.DrawPage(page, canvas, target);

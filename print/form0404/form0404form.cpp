@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 QString Caption0404() {
     return QStringLiteral("0404様式 認定調査票（概況調査/特記事項）プレビュー");
@@ -88,4 +88,4 @@ AfterSettings Form0404::ShowSettings(TForm1& window, PrintShell& shell) {
     return AfterSettings::LayOutAgain;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

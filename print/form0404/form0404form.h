@@ -9,7 +9,7 @@
 
 #include <QPointer>
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 class TForm2;
 
@@ -52,4 +52,4 @@ class Form0404 : public PrintForm {
     QPointer<TForm2> dialog_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

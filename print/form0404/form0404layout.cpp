@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 namespace {
 
@@ -171,4 +171,4 @@ int Form0404Layout::LayOutBoxes() {
     return PageCount;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

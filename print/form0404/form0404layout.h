@@ -16,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 inline constexpr int kGroupBoxes = 7;
 
@@ -100,4 +100,4 @@ void DrawCellColumn(platform::Canvas& canvas, const DeviceCoords& coords, int n,
 void DrawNotesBox(platform::Canvas& canvas, const DeviceCoords& coords, double x, double y,
                   int frameWidth);
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

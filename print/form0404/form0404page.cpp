@@ -7,7 +7,7 @@
 #include "print/common/digitimages.h"
 #include "print/form0404/form0404layout.h"
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 namespace {
 
@@ -226,4 +226,4 @@ void Form0404Layout::DrawPage(int page, platform::Canvas& canvas, const DrawTarg
     canvas.FillRect(coords.ToDeviceRect(189.0, 11.6, 197.4, 15.4));
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

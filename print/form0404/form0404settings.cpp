@@ -1,6 +1,6 @@
 #include "print/form0404/form0404settings.h"
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 void LoadSettings0404(const platform::IniFile& ini, Form0404Layout& layout) {
     const int size =
@@ -24,4 +24,4 @@ void SaveSettings0404(platform::IniFile& ini, const Form0404Layout& layout) {
     ini.WriteInteger(QStringLiteral("Waku"), QStringLiteral("Width"), layout.FrameWidth);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

@@ -7,7 +7,7 @@
 #include "platform/inifile.h"
 #include "print/form0404/form0404layout.h"
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 inline constexpr int kDefaultNotesFontSize0404 = 11;
 inline constexpr int kDefaultFrameWidth0404 = 5;
@@ -15,4 +15,4 @@ inline constexpr int kDefaultFrameWidth0404 = 5;
 void LoadSettings0404(const platform::IniFile& ini, Form0404Layout& layout);
 void SaveSettings0404(platform::IniFile& ini, const Form0404Layout& layout);
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

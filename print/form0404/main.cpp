@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::Form0404>(); });
+        argc, argv, [] { return std::make_unique<tokki::print::form0404::Form0404>(); });
 }

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 UpDownControl::UpDownControl(QLineEdit* buddy, int minimum, int maximum, QWidget* parent)
     : QWidget(parent), buddy_(buddy), minimum_(minimum), maximum_(maximum), position_(minimum) {
@@ -112,4 +112,4 @@ void TForm2::Button3Click() {
     accept();
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace tokki::print {
+namespace tokki::print::form0404 {
 
 class Form0404;
 
@@ -69,4 +69,4 @@ class TForm2 : public SettingsDialogBase {
     Form0404& form_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::form0404

@@ -2,7 +2,7 @@
 // Form 0408 as the print shell sees it.
 
 #include "print/common/printform.h"
-#include "print/form0408/form0408sheet.h"
+#include "print/form0408/form0408layout.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "platform/generalsituationfile.h"
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 QString GeneralSituationFolder(const QString& dataPath) {
     QString folder = platform::GeneralSituationFolderOf(dataPath);
@@ -40,4 +40,4 @@ QString GeneralSituationUnencodableMessage(const QString& characters) {
            characters + QStringLiteral("\r\n別の文字に書き換えてから保存し直してください。");
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

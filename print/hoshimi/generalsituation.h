@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 // The data file's folder + "Gaikyo".
 QString GeneralSituationFolder(const QString& dataPath);
@@ -38,4 +38,4 @@ QString GeneralSituationNotSavedMessage();
 // Characters that the file's encoding lacks and that were written as "?".
 QString GeneralSituationUnencodableMessage(const QString& characters);
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

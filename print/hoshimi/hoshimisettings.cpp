@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 namespace {
 
@@ -76,4 +76,4 @@ QString SaveHoshimiSettings(platform::IniFile& ini, const BoxAry& boxes,
     return firstError;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

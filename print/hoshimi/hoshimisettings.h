@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 QString HoshimiDefaultFont(); // "ＭＳ Ｐゴシック"
 
@@ -32,4 +32,4 @@ void LoadHoshimiSettings(const platform::IniFile& ini, BoxAry& boxes, HoshimiSet
 QString SaveHoshimiSettings(platform::IniFile& ini, const BoxAry& boxes,
                             const HoshimiSettings& settings);
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

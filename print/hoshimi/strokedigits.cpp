@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 namespace {
 
@@ -178,4 +178,4 @@ QImage EntryExampleImage(QSize size) {
     return image;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace tokki::print {
+namespace tokki::print::hoshimi {
 
 // The points a stroke passes, in mm from the cell's top-left corner: left
 // and right edges 1.8 and 5.3, top, middle and bottom 1.4, 4.7 and 7.9.
@@ -48,4 +48,4 @@ inline constexpr double kEntryExampleHeightMm = 9.0;
 // scale, its top-left corner at (x, y) mm: what EntryExampleImage paints.
 void DrawEntryExample(platform::Canvas& canvas, const DeviceCoords& coords, double x, double y);
 
-} // namespace tokki::print
+} // namespace tokki::print::hoshimi

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::StandardForm>(); });
+        argc, argv, [] { return std::make_unique<tokki::print::standard::StandardForm>(); });
 }

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
     : SettingsDialogBase(shell, parent, Qt::Tool), form_(form) {
@@ -83,4 +83,4 @@ void TForm2::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

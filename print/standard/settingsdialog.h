@@ -9,8 +9,11 @@ class QLabel;
 class QPushButton;
 
 namespace tokki::print {
-
 class PrintShell;
+}
+
+namespace tokki::print::standard {
+
 class StandardForm;
 
 class TForm2 : public SettingsDialogBase {
@@ -44,4 +47,4 @@ class TForm2 : public SettingsDialogBase {
     StandardForm& form_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

@@ -6,7 +6,7 @@
 #include "print/standard/settingsdialog.h"
 #include "print/standard/standardsettings.h"
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 StandardForm::StandardForm() = default;
 
@@ -24,14 +24,14 @@ void StandardForm::SetupBoxes() {
 
 void StandardForm::LoadSettings(const platform::IniFile& ini) {
     iniPath_ = ini.path();
-    print::LoadSettings(ini, layout_.NotesBox());
+    standard::LoadSettings(ini, layout_.NotesBox());
     // The date is printed in the form chosen last, also before the dialog
     // has been opened in this run.
     layout_.EraDate = ReadEraSwitch(ini);
 }
 
 void StandardForm::SaveSettings(platform::IniFile& ini) {
-    print::SaveSettings(ini, layout_.NotesBox());
+    standard::SaveSettings(ini, layout_.NotesBox());
 }
 
 QString StandardForm::Caption() const {
@@ -66,4 +66,4 @@ AfterSettings StandardForm::ShowSettings(TForm1& window, PrintShell& shell) {
     return AfterSettings::PrepareAgain;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 class TForm2;
 
@@ -41,4 +41,4 @@ class StandardForm : public PrintForm {
     QPointer<TForm2> dialog_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

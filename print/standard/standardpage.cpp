@@ -4,7 +4,7 @@
 
 #include <QDate>
 
-namespace tokki::print {
+namespace tokki::print::standard {
 namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
@@ -196,4 +196,4 @@ void StandardLayout::DrawGroupHeading(int group, bool hasNotes, platform::Canvas
     DrawDottedRule(NotesBox(), y + 5, 10, canvas, pxPerMmX, pxPerMmY);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

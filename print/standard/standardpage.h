@@ -7,12 +7,12 @@
 #include "platform/textmeasurer.h"
 #include "print/common/printdata.h"
 #include "print/common/textbox.h"
-#include "print/standard/notesengine.h"
+#include "print/standard/standardlayout.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 // The group's heading and its item rows (1 to 3 rows).
 QString GroupHeading(int group);
@@ -66,4 +66,4 @@ class StandardLayout {
     PlacedLine scratch_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

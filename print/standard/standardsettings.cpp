@@ -1,6 +1,6 @@
 #include "print/standard/standardsettings.h"
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 QString DefaultNotesFont() {
     return QStringLiteral("ＭＳ Ｐ明朝");
@@ -25,4 +25,4 @@ void WriteEraSwitch(platform::IniFile& ini, bool on) {
     ini.WriteBool(QStringLiteral("Reki"), QStringLiteral("SW"), on);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

@@ -6,7 +6,7 @@
 #include "platform/inifile.h"
 #include "print/common/textbox.h"
 
-namespace tokki::print {
+namespace tokki::print::standard {
 
 QString DefaultNotesFont(); // "ＭＳ Ｐ明朝"
 
@@ -18,4 +18,4 @@ void SaveSettings(platform::IniFile& ini, const RBoxAry& notesBox);
 bool ReadEraSwitch(const platform::IniFile& ini);
 void WriteEraSwitch(platform::IniFile& ini, bool on);
 
-} // namespace tokki::print
+} // namespace tokki::print::standard

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 double RoundedPx(double mm, double pxPerMm) {
@@ -119,4 +119,4 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
     return result;
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

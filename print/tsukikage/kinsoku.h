@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 // Marks a line break inside a text while it is being broken.
 inline constexpr QChar kKappa = QChar(0x03BA);
@@ -33,4 +33,4 @@ double KinsokuLineLimitMm(QStringView text, const QString& fontName, int fontSiz
 QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize, double left,
                      double right, platform::TextMeasurer& measurer);
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

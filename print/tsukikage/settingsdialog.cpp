@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place) {
@@ -35,8 +35,13 @@ QString PenWidthRefusedMessage() {
     return QStringLiteral("罫線の太さには1から99までの整数を入力してください。");
 }
 
+// A fixed tool window, as the entry program's dialogs are: window managers
+// give it a title and a close box only, no minimise or maximise.
 TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
-    : SettingsDialogBase(shell, window, Qt::Tool), settings_(settings) {
+    : SettingsDialogBase(shell, window,
+                         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(settings) {
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(402, 248);
 
@@ -160,4 +165,4 @@ void TForm2::done(int result) {
     QDialog::done(result);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 class TForm2 : public SettingsDialogBase {
     Q_OBJECT
@@ -67,4 +67,4 @@ class TForm2 : public SettingsDialogBase {
 QString OffsetRefusedMessage(); // "余白には数値（mm）を入力してください。"
 QString PenWidthRefusedMessage(); // "罫線の太さには1から99までの整数を入力してください。"
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -9,7 +9,7 @@
 
 #include <QPointer>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 class TForm2;
 
@@ -40,4 +40,4 @@ class TsukikageForm : public PrintForm {
     QPointer<TForm2> dialog_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -9,7 +9,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/devicecoords.h"
 #include "print/common/drawtarget.h"
-#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagelayout.h"
 #include "print/tsukikage/tsukikagesettings.h"
 
 #include <QString>
@@ -17,7 +17,7 @@
 
 #include <vector>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 // The survey date as the header prints it: "令和01年5月1日" (era, two-digit
 // era year, month and day without leading zeros); the date as written when
@@ -42,6 +42,13 @@ struct GeneralSituationPage {
 // (as the form has it); otherwise as many lines as fit above the footer on
 // each page, and the title and the list after the last part.
 std::vector<GeneralSituationPage> PlanGeneralSituation(int lines, double pitchMm);
+
+// The notes' line pitch and label column for a notes font size: 5.3 mm and
+// 10 mm up to 10 points, and growing with the font above, so that a larger
+// font neither reaches the rule under its line nor runs its item label
+// into the text.
+double NoteLinePitchMm(int fontSize);
+double NoteLabelColumnMm(int fontSize);
 
 class TsukikageLayout {
   public:
@@ -86,4 +93,4 @@ class TsukikageLayout {
     std::vector<int> xs_;
 };
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 namespace {
 
 const QString kGaiFont = QStringLiteral("GaiFont");
@@ -91,4 +91,4 @@ QString FormatMillimetres(double value) {
     return FormatGeneral15(value);
 }
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

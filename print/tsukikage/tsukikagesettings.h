@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace tokki::print {
+namespace tokki::print::tsukikage {
 
 struct TsukikageSettings {
     QString gaiFontName = QStringLiteral("ＭＳ Ｐゴシック"); // general situation
@@ -31,4 +31,4 @@ bool ParseMillimetres(const QString& text, double* value);
 // A length as it is shown and stored: "0", "-3", "1.5".
 QString FormatMillimetres(double value);
 
-} // namespace tokki::print
+} // namespace tokki::print::tsukikage

@@ -296,7 +296,7 @@ TEST_F(MainWindow, ClosingWhileEditingIsRefused) {
     EXPECT_TRUE(form->isVisible());
     Click("Button4");
     bool closing = false;
-    form->onClosing = [&closing] { closing = true; };
+    QObject::connect(form.get(), &TForm1::closing, [&closing] { closing = true; });
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(closing);
 }
@@ -517,7 +517,8 @@ class SurveyorWindow : public MainWindow {
         };
         MainWindow::SetUp();
         examples = new ExampleDialogs(program, *form, form.get());
-        form->onItemButton = [this](const QString& code) { examples->OpenExampleSelection(code); };
+        QObject::connect(form.get(), &TForm1::itemButtonClicked, examples,
+                         &ExampleDialogs::OpenExampleSelection);
         form->activateWindow();
         QCoreApplication::processEvents();
     }

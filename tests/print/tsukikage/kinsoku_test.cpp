@@ -10,9 +10,9 @@
 namespace tokki::test::tsukikage {
 namespace {
 
-using print::KinsokuBreak;
-using print::kKappa;
 using print::kTau;
+using print::tsukikage::KinsokuBreak;
+using print::tsukikage::kKappa;
 
 // The fixed-pitch font: its kanji and Japanese punctuation are all one em
 // wide, so a case can put a character exactly where a line breaks.
@@ -124,8 +124,9 @@ TEST(KinsokuBreakTest, AverageWidthCorrectionOfTheLimit) {
         {"a fitting text: its width by its length", Kanji(20), 12, 173, 161 - charMm},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(print::KinsokuLineLimitMm(c.text, kFont, 10, c.left, c.right, measurer),
-                    c.expected, 0.01)
+        EXPECT_NEAR(
+            print::tsukikage::KinsokuLineLimitMm(c.text, kFont, 10, c.left, c.right, measurer),
+            c.expected, 0.01)
             << c.what;
     // With 8 mm off a room of 2.5 characters, every character crosses the
     // limit: a line each.
@@ -155,8 +156,8 @@ TEST(KinsokuBreakTest, ALongNoteBreaksIntoLinesThatKeepEveryCharacter) {
     EXPECT_GT(lines.size(), 30);
     for (const QString& line : lines) {
         ASSERT_FALSE(line.isEmpty());
-        EXPECT_FALSE(print::ForbiddenAtLineStart(line.front())) << line.toStdString();
-        EXPECT_FALSE(print::ForbiddenAtLineEnd(line.back())) << line.toStdString();
+        EXPECT_FALSE(print::tsukikage::ForbiddenAtLineStart(line.front())) << line.toStdString();
+        EXPECT_FALSE(print::tsukikage::ForbiddenAtLineEnd(line.back())) << line.toStdString();
     }
 }
 

@@ -16,7 +16,7 @@ QString Kanji(int n) {
 }
 
 int Layout::Prepare(const QStringList& fileLines, const QStringList& generalSituation) {
-    return layout.Prepare(print::ParseTsukikageData(fileLines), generalSituation);
+    return layout.Prepare(print::tsukikage::ParseTsukikageData(fileLines), generalSituation);
 }
 
 print::DrawTarget Preview() {

@@ -6,7 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/drawtarget.h"
-#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagelayout.h"
 #include "print/tsukikage/tsukikagepage.h"
 #include "testing/recordingcanvas.h"
 
@@ -29,7 +29,7 @@ QString Kanji(int n);
 
 struct Layout {
     platform::TextMeasurer measurer{kScreenDpi};
-    print::TsukikageLayout layout{measurer};
+    print::tsukikage::TsukikageLayout layout{measurer};
     int Prepare(const QStringList& fileLines, const QStringList& generalSituation = {});
 };
 

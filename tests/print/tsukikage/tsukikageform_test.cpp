@@ -28,7 +28,7 @@
 namespace tokki::test::tsukikage {
 namespace {
 
-using print::TsukikageSettings;
+using print::tsukikage::TsukikageSettings;
 
 struct Dialog {
     Dialog() {
@@ -39,11 +39,11 @@ struct Dialog {
     }
     TempFolder folder;
     platform::RecordingPrinters printers;
-    print::TsukikageForm form;
+    print::tsukikage::TsukikageForm form;
     print::PrintShell shell{form, printers, folder.path()};
     TsukikageSettings settings;
     platform::RecordingMessageSink messages;
-    print::TForm2 dialog{settings, shell, nullptr};
+    print::tsukikage::TForm2 dialog{settings, shell, nullptr};
 };
 
 TEST(TsukikageSettingsDialogTest, ControlsAndTheirValues) {
@@ -93,6 +93,17 @@ bool SameNumbers(const TsukikageSettings& a, const TsukikageSettings& b) {
            a.lineBun == b.lineBun;
 }
 
+// A fixed dialog, as the entry program's are: a title and a close box, no
+// minimise or maximise, no resizing.
+TEST(TsukikageSettingsDialogTest, IsAFixedDialog) {
+    Dialog d;
+    const Qt::WindowFlags flags = d.dialog.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d.dialog.minimumSize(), d.dialog.maximumSize());
+}
+
 TEST(TsukikageSettingsDialogTest, LeavingAFieldStoresItsValueOrRefusesIt) {
     const auto unchanged = [](TsukikageSettings&) {};
     const struct {
@@ -106,17 +117,21 @@ TEST(TsukikageSettingsDialogTest, LeavingAFieldStoresItsValueOrRefusesIt) {
         {"top margin -3", 1, "-3", "-3", "", With([](auto& s) { s.offsetYMm = -3; })},
         {"left margin with a decimal comma", 2, "1,5", "1,5", "",
          With([](auto& s) { s.offsetXMm = 1.5; })},
-        {"top margin not a number", 1, "abc", "0", print::OffsetRefusedMessage(), With(unchanged)},
-        {"left margin empty", 2, "", "0", print::OffsetRefusedMessage(), With(unchanged)},
+        {"top margin not a number", 1, "abc", "0", print::tsukikage::OffsetRefusedMessage(),
+         With(unchanged)},
+        {"left margin empty", 2, "", "0", print::tsukikage::OffsetRefusedMessage(),
+         With(unchanged)},
         {"frame pen 3", 3, "3", "3", "", With([](auto& s) { s.lineGai = 3; })},
-        {"frame pen 0", 3, "0", "2", print::PenWidthRefusedMessage(), With(unchanged)},
-        {"rule pen 2.5", 4, "2.5", "1", print::PenWidthRefusedMessage(), With(unchanged)},
+        {"frame pen 0", 3, "0", "2", print::tsukikage::PenWidthRefusedMessage(), With(unchanged)},
+        {"rule pen 2.5", 4, "2.5", "1", print::tsukikage::PenWidthRefusedMessage(),
+         With(unchanged)},
     };
     for (const auto& c : cases) {
         Dialog d;
         QLineEdit* edits[] = {d.dialog.Edit1, d.dialog.Edit2, d.dialog.Edit3, d.dialog.Edit4};
-        void (print::TForm2::*exits[])() = {&print::TForm2::Edit1Exit, &print::TForm2::Edit2Exit,
-                                            &print::TForm2::Edit3Exit, &print::TForm2::Edit4Exit};
+        void (print::tsukikage::TForm2::*exits[])() = {
+            &print::tsukikage::TForm2::Edit1Exit, &print::tsukikage::TForm2::Edit2Exit,
+            &print::tsukikage::TForm2::Edit3Exit, &print::tsukikage::TForm2::Edit4Exit};
         edits[c.field - 1]->setText(c.typed);
         (d.dialog.*exits[c.field - 1])();
         EXPECT_EQ(edits[c.field - 1]->text(), c.shownAfter) << c.what;
@@ -189,17 +204,17 @@ struct FormFixture {
 
     TempFolder folder;
     platform::RecordingPrinters printers;
-    print::TsukikageForm form;
+    print::tsukikage::TsukikageForm form;
     print::PrintShell shell{form, printers, folder.path()};
     QString dataPath;
 };
 
 // Opens the settings with the preview's button and runs `inDialog` while the
 // window is up; it is closed with its "閉じる" afterwards.
-void WithSettingsDialog(print::TForm1& window, print::TsukikageForm& form,
-                        const std::function<void(print::TForm2&)>& inDialog) {
+void WithSettingsDialog(print::TForm1& window, print::tsukikage::TsukikageForm& form,
+                        const std::function<void(print::tsukikage::TForm2&)>& inDialog) {
     QTimer::singleShot(0, [&] {
-        print::TForm2* dialog = form.settingsDialog();
+        print::tsukikage::TForm2* dialog = form.settingsDialog();
         ASSERT_NE(dialog, nullptr);
         inDialog(*dialog);
         dialog->Button3->click();
@@ -237,7 +252,7 @@ TEST(TsukikageFormTest, AfterTheSettingsTheWholePreparationRunsAgain) {
         ASSERT_EQ(f.shell.PageCount, 2);
         window.SpeedButton4->click();
         ASSERT_EQ(f.shell.CurrentPage, 2);
-        WithSettingsDialog(window, f.form, [](print::TForm2& dialog) {
+        WithSettingsDialog(window, f.form, [](print::tsukikage::TForm2& dialog) {
             EXPECT_EQ(dialog.Label1->text(), "PDF");
             dialog.chooseFont = [](const QFont&) {
                 QFont font(QStringLiteral("IPAPGothic"));
@@ -286,7 +301,7 @@ TEST(TsukikageFormTest, APageBeyondTheNewCountShowsHeaderTitleAndFooter) {
     ASSERT_GT(before, 2);
     while (f.shell.CurrentPage < before)
         window.SpeedButton4->click();
-    WithSettingsDialog(window, f.form, [](print::TForm2& dialog) {
+    WithSettingsDialog(window, f.form, [](print::tsukikage::TForm2& dialog) {
         dialog.chooseFont = [](const QFont&) {
             QFont font(QStringLiteral("IPAPGothic"));
             font.setPointSize(10);
@@ -312,6 +327,34 @@ TEST(TsukikageFormTest, OneMessageForLinesThatCannotBeRead) {
     f.shell.Prepare();
     EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
     EXPECT_EQ(f.form.layout().Data.notes.size(), 2);
+}
+
+// A general-situation file that cannot be read is named with the reason;
+// the data file is not blamed and every note is printed.
+TEST(TsukikageFormTest, AnUnreadableGeneralSituationIsNamedAndTheNotesPrinted) {
+    const struct {
+        const char* what;
+        bool folder; // a folder in the file's place, else a file too large
+    } cases[] = {{"a folder in its place", true}, {"a 5 MB file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        const QString general = f.folder.file("NinteiData/Gaikyo/999995_0000000123.txt");
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(general));
+        } else {
+            WriteBytes(general, QByteArray(5 * 1024 * 1024, 'a'));
+        }
+        platform::RecordingMessageSink sink;
+        ASSERT_TRUE(f.Create());
+        f.shell.Prepare();
+        ASSERT_EQ(sink.texts.size(), 1);
+        EXPECT_TRUE(sink.texts[0].startsWith("概況のファイルを読み込めませんでした。"))
+            << sink.texts[0].toStdString();
+        EXPECT_TRUE(sink.texts[0].contains(general)) << sink.texts[0].toStdString();
+        EXPECT_EQ(f.form.layout().Data.notes.size(), 60);
+        EXPECT_TRUE(f.form.layout().ListBox1.isEmpty());
+    }
 }
 
 } // namespace

@@ -7,9 +7,16 @@
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
 
+#include "platform/fonts.h"
+
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tokki::test::tsukikage {
 namespace {
@@ -20,7 +27,7 @@ using Kind = RecordingCanvas::Kind;
 
 constexpr double kTolerance = 0.3; // mm: a pixel of the preview
 
-RecordingCanvas Draw(print::TsukikageLayout& layout, int page,
+RecordingCanvas Draw(print::tsukikage::TsukikageLayout& layout, int page,
                      const print::DrawTarget& target = Preview()) {
     RecordingCanvas canvas(target.pxPerMmX * 25.4);
     layout.DrawPage(page, canvas, target);
@@ -65,12 +72,12 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
         {"no header line", {}, {}, true},
     };
     for (const auto& c : cases) {
-        const print::TsukikageData data = print::ParseTsukikageData(c.lines);
+        const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(c.lines);
         EXPECT_EQ(data.notes, c.notes) << c.what;
         EXPECT_EQ(data.failed, c.failed) << c.what;
     }
-    const print::TsukikageData data =
-        print::ParseTsukikageData({Header(), Item("0101", QString(2100, QChar(0x3042)))});
+    const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(
+        {Header(), Item("0101", QString(2100, QChar(0x3042)))});
     EXPECT_EQ(data.insurerNumber, "999995");
     EXPECT_EQ(data.insuredNumber, "0000000123");
     ASSERT_EQ(data.notes.size(), 1);
@@ -81,12 +88,12 @@ TEST(TsukikageDataTest, TheGeneralSituationFileBesideTheDataFile) {
     TempFolder folder;
     ASSERT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
     const QString data = folder.file("NinteiData/999995_0000000123.txt");
-    EXPECT_EQ(print::GeneralSituationPathFor(data),
+    EXPECT_EQ(print::tsukikage::GeneralSituationPathFor(data),
               folder.file("NinteiData/Gaikyo/999995_0000000123.txt"));
-    EXPECT_FALSE(print::ReadGeneralSituationFor(data).exists);
+    EXPECT_FALSE(print::tsukikage::ReadGeneralSituationFor(data).exists);
     WriteBytes(folder.file("NinteiData/Gaikyo/999995_0000000123.txt"),
                QStringLiteral("家族と同居。\r\n\r\n段差あり。\r\n").toLocal8Bit());
-    const print::GeneralSituation read = print::ReadGeneralSituationFor(data);
+    const print::tsukikage::GeneralSituation read = print::tsukikage::ReadGeneralSituationFor(data);
     EXPECT_TRUE(read.exists);
     EXPECT_FALSE(read.failed);
     EXPECT_EQ(read.lines.size(), 3);
@@ -102,8 +109,9 @@ TEST(TsukikagePageTest, SurveyDateInTheEraCalendar) {
         {"2019ab01", "2019年ab月01日"}, // no date: as written
     };
     for (const auto& c : cases) {
-        print::TsukikageData data = print::ParseTsukikageData({Header(c.date)});
-        EXPECT_EQ(print::TsukikageSurveyDate(data), c.expected) << c.date.toStdString();
+        print::tsukikage::TsukikageData data =
+            print::tsukikage::ParseTsukikageData({Header(c.date)});
+        EXPECT_EQ(print::tsukikage::TsukikageSurveyDate(data), c.expected) << c.date.toStdString();
     }
 }
 
@@ -196,8 +204,8 @@ TEST(TsukikagePageTest, EveryGroupHeadingWithItsItemList) {
         {7, 54.0, {2.0}},
     };
     for (const auto& c : cases) {
-        const QString title = print::KomokuTitle(c.group);
-        const QStringList items = print::KomokuItemLines(c.group);
+        const QString title = print::tsukikage::KomokuTitle(c.group);
+        const QStringList items = print::tsukikage::KomokuItemLines(c.group);
         ASSERT_EQ(items.size(), static_cast<qsizetype>(c.listY.size()));
         size_t at = 0;
         while (at < texts.size() && texts[at].call.text != title)
@@ -214,9 +222,9 @@ TEST(TsukikagePageTest, EveryGroupHeadingWithItsItemList) {
             EXPECT_NEAR(item.y, y + c.listY[i], kTolerance) << c.group;
         }
     }
-    EXPECT_EQ(print::KomokuTitle(1), "１　身体機能・起居動作");
-    EXPECT_TRUE(print::KomokuItemLines(2)[0].endsWith("2-10 上衣の着脱 "));
-    EXPECT_EQ(print::KomokuItemLines(2)[1], "2-11 ズボン等の着脱、2-12 外出頻度 ");
+    EXPECT_EQ(print::tsukikage::KomokuTitle(1), "１　身体機能・起居動作");
+    EXPECT_TRUE(print::tsukikage::KomokuItemLines(2)[0].endsWith("2-10 上衣の着脱 "));
+    EXPECT_EQ(print::tsukikage::KomokuItemLines(2)[1], "2-11 ズボン等の着脱、2-12 外出頻度 ");
 }
 
 TEST(TsukikagePageTest, NoteLinesFromTheLabelAndTheLabelColumn) {
@@ -396,14 +404,82 @@ TEST(TsukikagePageTest, ALongNoteLosesNoLine) {
     EXPECT_GE(l.layout.Notes.size(), 60);
     EXPECT_EQ(pages, 3);
     const print::DrawTarget target = Preview();
+    const double textX = 16.5 + print::tsukikage::NoteLabelColumnMm(14);
     QString drawn;
-    for (int page = 1; page <= pages; ++page)
+    for (int page = 1; page <= pages; ++page) {
+        double lowest = 0;
         for (const Row& row : Rows(Draw(l.layout, page), target))
             if (row.y > 28 && row.y < 280 &&
-                (row.text.startsWith("(") || std::abs(row.x - 26.5) < kTolerance)) {
+                (row.text.startsWith("(") || std::abs(row.x - textX) < kTolerance)) {
                 drawn += row.text;
+                lowest = std::max(lowest, row.y);
             }
+        // The note starts under its heading on page 1 and fills every page
+        // before the last: none of them more than half empty.
+        if (page < pages) {
+            EXPECT_GT(lowest, 22.0 + (280.0 - 22.0) / 2) << "page " << page;
+        }
+    }
     EXPECT_EQ(drawn, "(1-1)" + text + "(2-2)次の特記事項");
+}
+
+// The height of a character's white cell in mm at the screen's resolution,
+// measured apart from the layout.
+double CellHeightMm(int size) {
+    QFont font = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), size);
+    font.setPixelSize(static_cast<int>(std::lround(size * kScreenDpi / 72.0)));
+    return QFontMetricsF(font).height() / kScreenPxPerMm;
+}
+
+// At every notes size the tests try, small to large, each character's cell
+// stays between the rule above its line and the rule under it, and the
+// item label ends before the text after it begins. 10 points keeps the
+// form's 5.3 mm pitch and 10 mm label column.
+TEST(TsukikagePageTest, NoteLinesClearOfTheirRulesAndLabelsAtEveryFontSize) {
+    for (const int size : {8, 10, 14, 20}) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        Layout l;
+        l.layout.Settings.bunFontSize = size;
+        l.Prepare({Header(), Item("0101", Kanji(150)), Item("0415", "短い"),
+                   Item("0212", QStringLiteral("（括弧）と、読点。") + Kanji(40))});
+        const print::DrawTarget target = Preview();
+        const RecordingCanvas canvas = Draw(l.layout, 1);
+        std::vector<double> rules;
+        for (const Drawn& d : Calls(canvas, target, Kind::Line))
+            if (std::abs(d.x - 16.0) < kTolerance && std::abs(d.x2 - 196.0) < kTolerance)
+                rules.push_back(d.y);
+        ASSERT_FALSE(rules.empty());
+        const double cell = CellHeightMm(size);
+        const double pitch = print::tsukikage::NoteLinePitchMm(size);
+        if (size == 10) {
+            EXPECT_DOUBLE_EQ(pitch, 5.3);
+            EXPECT_DOUBLE_EQ(print::tsukikage::NoteLabelColumnMm(size), 10.0);
+        }
+        platform::TextMeasurer measurer(kScreenDpi);
+        measurer.SetFont(QStringLiteral("ＭＳ Ｐゴシック"), size);
+        int noteCharacters = 0;
+        const std::vector<Drawn> texts = Calls(canvas, target, Kind::Text);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const Drawn& d = texts[i];
+            if (d.call.fontSize != size || d.y < 28)
+                continue;
+            ++noteCharacters;
+            for (const double rule : rules)
+                EXPECT_FALSE(rule > d.y && rule < d.y + cell)
+                    << d.call.text.toStdString() << " at " << d.y << " crosses the rule at "
+                    << rule;
+            EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&](double rule) {
+                return std::abs(rule - (d.y + pitch - 1.0)) < kTolerance;
+            })) << "its own rule under it";
+            // The label's closing parenthesis ends before the text (at 10
+            // points the widest labels, such as (4-15), leave about 0.4 mm).
+            if (d.call.text == ")" && i + 1 < texts.size() &&
+                std::abs(texts[i + 1].y - d.y) < 0.01) {
+                EXPECT_LT(d.x + measurer.Width(u")") / kScreenPxPerMm, texts[i + 1].x);
+            }
+        }
+        EXPECT_GT(noteCharacters, 150);
+    }
 }
 
 TEST(TsukikagePageTest, APageBeyondTheCountShowsHeaderTitleAndFooter) {

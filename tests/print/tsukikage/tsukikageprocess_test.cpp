@@ -2,6 +2,7 @@
 // every note character in it; control.ini left as it was found.
 #include "base/deployment.h"
 #include "pdfcheck.h"
+#include "platform/inifile.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
@@ -17,14 +18,15 @@ namespace {
 const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-tsukikage");
 
 struct PdfRun {
-    explicit PdfRun(const QStringList& record, const QStringList& general = {}) {
+    explicit PdfRun(const QStringList& record, const QStringList& general = {},
+                    const QString& program = kProgram) {
         runtime = PrivateRuntimeFolder(folder.path());
         EXPECT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
         data = WriteSurveyFile(folder.file("NinteiData/999995_0000000123.txt"), record);
         if (!general.isEmpty())
             WriteSurveyFile(folder.file("NinteiData/Gaikyo/999995_0000000123.txt"), general);
         pdf = folder.file("out.pdf");
-        result = RunProgram(kProgram, {data, LaunchToken(), "--pdf", pdf},
+        result = RunProgram(program, {data, LaunchToken(), "--pdf", pdf},
                             {"XDG_RUNTIME_DIR=" + runtime});
     }
     // The words of every page, joined without blanks.
@@ -45,6 +47,43 @@ const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
         if (w.text == text)
             return &w;
     return nullptr;
+}
+
+// The program in a folder of its own, with a control.ini that sets the
+// notes' font size: the app folder's own control.ini is shared by every
+// test.
+QString ProgramWithNotesSize(const TempFolder& folder, int size) {
+    const QString program = folder.file("formprint-tsukikage");
+    if (!QFile::exists(program)) {
+        EXPECT_TRUE(QFile::copy(kProgram, program));
+    }
+    platform::IniFile(folder.file("control.ini")).WriteInteger("BunFont", "Size", size);
+    return program;
+}
+
+// At small, standard and large notes fonts, no word of any page runs
+// through a rule or the general situation's frame.
+TEST(TsukikageProcessTest, NoWordCrossesARuleAtEveryNotesSize) {
+    QStringList record{Header("20200401")};
+    for (int i = 1; i <= 30; ++i)
+        record << Item(QStringLiteral("%1%2")
+                           .arg(1 + (i - 1) % 7, 2, 10, QLatin1Char('0'))
+                           .arg(1 + i / 7, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("（歩行）は、杖を使えば一人でできる。").repeated(1 + i % 4));
+    TempFolder app;
+    for (const int size : {8, 10, 14, 20}) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        PdfRun run(record, {"家族と同居。", "日中は独居。"}, ProgramWithNotesSize(app, size));
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+        const int pages = ReadPdfInfo(run.pdf).pages;
+        ASSERT_GE(pages, 1);
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page);
+            const QList<PdfRule> rules = ReadPdfHorizontalRules(run.pdf, page, 100);
+            EXPECT_GE(rules.size(), 3);
+            EXPECT_EQ(WordsCrossingRules(ReadPdfWords(run.pdf, page), rules), QStringList());
+        }
+    }
 }
 
 TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {

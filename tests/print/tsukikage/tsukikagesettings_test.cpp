@@ -9,12 +9,12 @@
 namespace tokki::test::tsukikage {
 namespace {
 
-using print::TsukikageSettings;
+using print::tsukikage::TsukikageSettings;
 
 TEST(TsukikageSettingsTest, WithoutControlIniTheDefaults) {
     TempFolder folder;
     const TsukikageSettings s =
-        print::LoadTsukikageSettings(platform::IniFile(folder.file("control.ini")));
+        print::tsukikage::LoadTsukikageSettings(platform::IniFile(folder.file("control.ini")));
     EXPECT_EQ(s.gaiFontName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(s.gaiFontSize, 10);
     EXPECT_EQ(s.bunFontName, "ＭＳ Ｐゴシック");
@@ -37,7 +37,7 @@ TEST(TsukikageSettingsTest, EveryKeyWrittenAndReadBack) {
     s.offsetYMm = -3;
     s.lineGai = 4;
     s.lineBun = 3;
-    ASSERT_EQ(print::SaveTsukikageSettings(ini, s), "");
+    ASSERT_EQ(print::tsukikage::SaveTsukikageSettings(ini, s), "");
     const struct {
         const char* section;
         const char* key;
@@ -54,7 +54,7 @@ TEST(TsukikageSettingsTest, EveryKeyWrittenAndReadBack) {
     };
     for (const auto& k : keys)
         EXPECT_EQ(ini.ReadString(k.section, k.key, "(none)"), k.value) << k.section << k.key;
-    const TsukikageSettings back = print::LoadTsukikageSettings(ini);
+    const TsukikageSettings back = print::tsukikage::LoadTsukikageSettings(ini);
     EXPECT_EQ(back.gaiFontName, s.gaiFontName);
     EXPECT_EQ(back.bunFontSize, 9);
     EXPECT_EQ(back.offsetXMm, 1.5);
@@ -68,7 +68,7 @@ TEST(TsukikageSettingsTest, UnreadableValuesGiveTheDefaults) {
     WriteBytes(folder.file("control.ini"),
                "[PrintOffset]\r\nX=abc\r\nY=2,5\r\n[BunFont]\r\nSize=0\r\n[GaiFont]\r\nSize=x\r\n");
     const TsukikageSettings s =
-        print::LoadTsukikageSettings(platform::IniFile(folder.file("control.ini")));
+        print::tsukikage::LoadTsukikageSettings(platform::IniFile(folder.file("control.ini")));
     EXPECT_EQ(s.offsetXMm, 0);
     EXPECT_EQ(s.offsetYMm, 2.5) << "a decimal comma reads as well";
     EXPECT_EQ(s.bunFontSize, 10);
@@ -88,7 +88,7 @@ TEST(TsukikageSettingsTest, LengthsTypedByTheUser) {
     };
     for (const auto& c : cases) {
         double value = -99;
-        EXPECT_EQ(print::ParseMillimetres(c.text, &value), c.ok) << c.text.toStdString();
+        EXPECT_EQ(print::tsukikage::ParseMillimetres(c.text, &value), c.ok) << c.text.toStdString();
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text.toStdString();
         }

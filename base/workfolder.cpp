@@ -1,0 +1,61 @@
+#include "base/workfolder.h"
+
+#include "base/basehelpers.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tokki {
+namespace {
+
+QString WithSlash(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+bool ProgramFolderWritable(const QString& programFolder) {
+    const QByteArray path = QFile::encodeName(programFolder);
+    if (::access(path.constData(), W_OK) != 0)
+        return false;
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return !QFile::exists(WithSlash(programFolder) + QLatin1String(kInstalledMarker));
+}
+
+QString UserWorkFolder(const QString& xdgDataHome, const QString& home) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the desktop's
+    // base-directory rules say.
+    const QString base = QDir::isAbsolutePath(xdgDataHome)
+                             ? xdgDataHome
+                             : WithSlash(home) + QStringLiteral(".local/share");
+    return WithSlash(QDir::cleanPath(base)) + QStringLiteral("tokki/");
+}
+
+QString ChooseWorkFolder(const QString& programFolder, bool programFolderWritable,
+                         const QString& xdgDataHome, const QString& home) {
+    if (programFolderWritable)
+        return WithSlash(programFolder);
+    return UserWorkFolder(xdgDataHome, home);
+}
+
+QString WorkFolder() {
+    static const QString folder = [] {
+        const QString program = ProgramFolder();
+        return ChooseWorkFolder(program, ProgramFolderWritable(program),
+                                qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    }();
+    return folder;
+}
+
+bool WorksInUserFolder() {
+    return WorkFolder() != ProgramFolder();
+}
+
+} // namespace tokki

@@ -1,0 +1,53 @@
+#include "base/workfolder.h"
+#include "testsupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tokki;
+using tokki::test::TempFolder;
+
+TEST(WorkFolder, ChosenFromTheProgramFolderAndTheEnvironment) {
+    struct Case {
+        bool writable;
+        const char* xdgDataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // A folder that can be written keeps everything beside the programs.
+        {true, "/home/u/.data", "/home/u", "/opt/app/"},
+        {false, "/home/u/.data", "/home/u", "/home/u/.data/tokki/"},
+        {false, "/home/u/.data/", "/home/u", "/home/u/.data/tokki/"},
+        {false, "", "/home/u", "/home/u/.local/share/tokki/"},
+        {false, "", "/home/u/", "/home/u/.local/share/tokki/"},
+        // A relative XDG_DATA_HOME does not count.
+        {false, "data", "/home/u", "/home/u/.local/share/tokki/"},
+        {false, "/home/u/../v/share", "/home/u", "/home/v/share/tokki/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseWorkFolder(QStringLiteral("/opt/app/"), c.writable,
+                                   QString::fromUtf8(c.xdgDataHome), QString::fromUtf8(c.home)),
+                  QString::fromUtf8(c.expected))
+            << c.writable << " " << c.xdgDataHome << " " << c.home;
+}
+
+TEST(WorkFolder, ProgramFolderWritableHonoursPermissionsAndTheInstalledMarker) {
+    TempFolder folder;
+    const QString path = folder.path();
+    EXPECT_TRUE(ProgramFolderWritable(path));
+
+    // Made read-only: not writable, for root too.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    EXPECT_FALSE(ProgramFolderWritable(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(ProgramFolderWritable(path));
+
+    // An installed program folder is never written, whoever runs it.
+    test::WriteBytes(folder.file(QString::fromLatin1(kInstalledMarker)), "installed\n");
+    EXPECT_FALSE(ProgramFolderWritable(path));
+
+    EXPECT_FALSE(ProgramFolderWritable(folder.file(QStringLiteral("missing/"))));
+}

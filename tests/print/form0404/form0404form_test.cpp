@@ -1,0 +1,279 @@
+// Form 0404 in the print shell: its preview window, the settings read at
+// the start, its settings dialog and the layout after it, printing.
+#include "base/deployment.h"
+#include "form0404_fixture.h"
+#include "platform/messages.h"
+#include "print/common/previewwindow.h"
+#include "print/form0404/form0404form.h"
+#include "print/form0404/settingsdialog.h"
+#include "printfixtures.h"
+#include "testing/recordingprinters.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tokki::test {
+namespace {
+
+// A header of insured number 0000123456.
+QString Header() {
+    return QStringLiteral("999995_0000123456-0000  0020240401<@_*>000000");
+}
+QString Item(const QString& code, const QString& text) {
+    return QStringLiteral("999995_0000123456-") + code + QStringLiteral("  00") + text;
+}
+
+struct Fixture {
+    explicit Fixture(const QStringList& lines, const QStringList& ini = {}) {
+        printers.names = {"Office", "Other"};
+        printers.defaultName = "Office";
+        dataPath = WriteSurveyFile(folder.file("r.txt"), lines);
+        if (!ini.isEmpty())
+            WriteSurveyFile(folder.file("control.ini"), ini);
+    }
+    bool Create() { return shell.Create(dataPath, LaunchToken(), {1280, 1024}); }
+    platform::IniFile ini() { return platform::IniFile(folder.file("control.ini")); }
+    // The note characters drawn in the first row of box g on the page.
+    QString FirstRow(int g, int page) {
+        platform::RecordingCanvas canvas(96);
+        form.DrawPage(page, canvas, shell.PreviewTarget());
+        const print::RBoxAry& box = form.layout().BoxAry_[g];
+        const double pxPerMm = 96 / 25.4;
+        QString row;
+        for (const auto& c : canvas.calls)
+            if (c.kind == platform::RecordingCanvas::Kind::Text && c.fontSize == box.FontSize &&
+                c.x > box.Left * pxPerMm && c.y > box.Top * pxPerMm &&
+                c.y < (box.Top + 6.375) * pxPerMm)
+                row += c.text;
+        return row;
+    }
+
+    TempFolder folder;
+    platform::RecordingPrinters printers;
+    print::form0404::Form0404 form;
+    print::PrintShell shell{form, printers, folder.path()};
+    QString dataPath;
+};
+
+// Opens the settings with the preview's button, runs `inDialog` while the
+// dialog is up, then closes it with "閉じる" or by its title bar.
+void WithSettingsDialog(print::TForm1& window, print::form0404::Form0404& form,
+                        const std::function<void(print::form0404::TForm2&)>& inDialog,
+                        bool byButton) {
+    QTimer::singleShot(0, [&] {
+        print::form0404::TForm2* dialog = form.settingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        inDialog(*dialog);
+        if (byButton)
+            dialog->Button3->click();
+        else
+            dialog->close();
+    });
+    window.SpeedButton6->click();
+}
+
+TEST(Form0404Window, PreviewWindowAndPrinting) {
+    QStringList lines{Header()};
+    for (int i = 1; i <= 6; ++i)
+        lines << Item(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')), "短い記述");
+    Fixture f(lines);
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    EXPECT_EQ(window.windowTitle(), "0404");
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "0404様式 認定調査票（概況調査/特記事項）プレビュー");
+    EXPECT_EQ(window.size(), QSize(892, 701));
+    EXPECT_TRUE(window.Label4->isHidden());
+    EXPECT_TRUE(window.Label5->isHidden());
+    EXPECT_EQ(window.SpeedButton1->geometry(), QRect(8, 4, 89, 33));
+    EXPECT_EQ(window.SpeedButton2->geometry(), QRect(112, 4, 89, 33));
+    EXPECT_EQ(window.SpeedButton3->geometry(), QRect(328, 4, 73, 33));
+    EXPECT_EQ(window.Label1->pos(), QPoint(408, 10));
+    EXPECT_EQ(window.SpeedButton4->geometry(), QRect(424, 4, 73, 33));
+    EXPECT_EQ(window.SpeedButton6->geometry(), QRect(624, 4, 97, 33));
+    EXPECT_EQ(window.SpeedButton7->geometry(), QRect(816, 4, 57, 33));
+    EXPECT_EQ(f.shell.PageCount, 2);
+    EXPECT_EQ(window.Label3->text(), "2");
+
+    // One job without a title of its own; the frames as wide as the
+    // setting, the dotted rules 1 pixel.
+    window.SpeedButton1->click();
+    ASSERT_EQ(f.printers.jobs.size(), 1u);
+    const auto& job = *f.printers.jobs[0];
+    EXPECT_EQ(job.title, "");
+    ASSERT_EQ(job.sheets.size(), 2u);
+    int frames = 0;
+    for (const auto& c : job.sheets[1]->calls) {
+        if (c.kind == platform::RecordingCanvas::Kind::Rectangle) {
+            EXPECT_EQ(c.penWidth, 5);
+            ++frames;
+        }
+        if (c.kind == platform::RecordingCanvas::Kind::Line) {
+            EXPECT_EQ(c.penWidth, 1);
+        }
+    }
+    EXPECT_EQ(frames, 74);
+    EXPECT_TRUE(sink.texts.contains("認定調査票（特記事項）が印刷されました。"));
+    window.close();
+}
+
+TEST(Form0404Window, ReadingFailureIsShownAndEmptyLinesBeepOnceWhenLaidOut) {
+    Fixture f({Header(), Item("0101", "昼[改行]"), Item("0102", "夕"),
+               QStringLiteral("999995_0000123456-ab01  00後")});
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    f.shell.Prepare();
+    EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
+    EXPECT_EQ(sink.beeps, 1);
+    EXPECT_EQ(f.shell.PageCount, 1);
+    f.shell.RenderPreviewPage(1);
+    f.shell.RenderPreviewPage(1);
+    EXPECT_EQ(sink.beeps, 1);
+    EXPECT_EQ(f.FirstRow(1, 1), "昼");
+}
+
+// Images drawn on the insured number's row.
+int InsuredDigitsDrawn(Fixture& f) {
+    platform::RecordingCanvas canvas(96);
+    f.form.DrawPage(1, canvas, f.shell.PreviewTarget());
+    const double pxPerMm = 96 / 25.4;
+    int n = 0;
+    for (const auto& c : canvas.calls)
+        if (c.kind == platform::RecordingCanvas::Kind::Image &&
+            std::abs(c.rect.top() / pxPerMm - 20.7) < 0.3 && c.rect.left() / pxPerMm > 111)
+            ++n;
+    return n;
+}
+
+TEST(Form0404Window, NoLeadingZerosFromControlIniOnTheFirstPreview) {
+    Fixture f({Header()}, {"[UserNumber]", "NonZero=1"});
+    ASSERT_TRUE(f.Create());
+    f.shell.Prepare();
+    EXPECT_EQ(InsuredDigitsDrawn(f), 6);
+
+    Fixture plain({Header()});
+    ASSERT_TRUE(plain.Create());
+    plain.shell.Prepare();
+    EXPECT_EQ(InsuredDigitsDrawn(plain), 10);
+}
+
+TEST(Form0404Dialog, LineWidthTakenOnlyByTheCloseButton) {
+    Fixture f({Header()});
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    const auto toFifteen = [](print::form0404::TForm2& dialog) {
+        EXPECT_EQ(dialog.Edit2->text(), "5");
+        for (int i = 0; i < 12; ++i)
+            dialog.UpDown1->upButton()->click();
+        EXPECT_EQ(dialog.Edit2->text(), "15"); // at most 15
+        EXPECT_EQ(dialog.UpDown1->position(), 15);
+    };
+    WithSettingsDialog(window, f.form, toFifteen, false);
+    EXPECT_EQ(f.form.layout().FrameWidth, 5);
+    WithSettingsDialog(window, f.form, toFifteen, true);
+    EXPECT_EQ(f.form.layout().FrameWidth, 15);
+    // The line width changes nothing in the preview.
+    const QImage preview = window.pageImage();
+    f.form.layout().FrameWidth = 1;
+    window.RenderCurrentPage();
+    EXPECT_EQ(window.pageImage(), preview);
+    f.form.layout().FrameWidth = 15;
+    window.close();
+    EXPECT_EQ(f.ini().ReadString("Waku", "Width", ""), "15");
+}
+
+TEST(Form0404Dialog, FontPrinterAndSwitchesActAtOnceAndTheTextsAreLaidOutAgain) {
+    // A note in every group one character longer than four lines at 11
+    // points: five lines, four at 9.
+    Sheet0404 probe;
+    probe.Load({Header0404(), Item0404("0101", QString(300, QChar(u'あ')))});
+    const qsizetype perLine = probe.Lines(1)[1].size();
+    QStringList lines{Header()};
+    for (int g = 1; g <= 7; ++g)
+        lines << Item(QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0')) + "01",
+                      QString(4 * perLine + 1, QChar(u'あ')));
+    Fixture f(lines);
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    ASSERT_EQ(f.shell.PageCount, 2);
+    std::vector<qsizetype> before;
+    for (int g = 1; g <= 7; ++g)
+        before.push_back(f.FirstRow(g, 1).size());
+    window.SpeedButton4->click();
+    ASSERT_EQ(f.shell.CurrentPage, 2);
+    // The data file is not read again after the dialog.
+    ASSERT_TRUE(QFile::remove(f.dataPath));
+
+    WithSettingsDialog(
+        window, f.form,
+        [&](print::form0404::TForm2& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "印刷設定");
+            EXPECT_EQ(dialog.Edit1->text(), "Office");
+            EXPECT_TRUE(dialog.CheckBox1->isChecked());
+            EXPECT_FALSE(dialog.CheckBox2->isChecked());
+            EXPECT_EQ(dialog.CheckBox1->text(), "0404 の横にページ番号を印刷する");
+            EXPECT_EQ(dialog.CheckBox2->text(), "対象者番号の先行０を表示しない");
+            dialog.CheckBox1->click();
+            EXPECT_FALSE(f.form.layout().PageNumberSwitch);
+            dialog.CheckBox2->click();
+            EXPECT_TRUE(f.form.layout().NoLeadingZeros);
+
+            dialog.choosePrinter = [] { return QStringLiteral("Other"); };
+            dialog.Button4->click();
+            EXPECT_EQ(dialog.Edit1->text(), "Other");
+            dialog.choosePrinter = [] { return QString(); }; // cancelled
+            dialog.Button4->click();
+            EXPECT_EQ(dialog.Edit1->text(), "Other");
+
+            dialog.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
+            dialog.Button2->click();
+            EXPECT_EQ(f.form.layout().BoxAry_[7].FontSize, 11);
+            dialog.chooseFont = [](const QFont&) {
+                QFont bold(QStringLiteral("IPAPGothic"), 9);
+                bold.setBold(true);
+                return std::optional<QFont>(bold);
+            };
+            dialog.Button2->click();
+        },
+        true);
+
+    EXPECT_EQ(f.shell.printerName(), "Other");
+    for (int g = 1; g <= 7; ++g) {
+        const print::RBoxAry& box = f.form.layout().BoxAry_[g];
+        EXPECT_EQ(box.FontName, "ＭＳ Ｐゴシック");
+        EXPECT_EQ(box.FontSize, 9);
+        EXPECT_EQ(box.FontStyles, platform::FontStyles{});
+        EXPECT_GT(f.FirstRow(g, 1).size(), before[g - 1]) << g;
+    }
+    EXPECT_EQ(f.shell.PageCount, 1);
+    EXPECT_EQ(window.Label3->text(), "1");
+    // The page shown keeps its number and is the empty form now.
+    EXPECT_EQ(f.shell.CurrentPage, 2);
+    EXPECT_EQ(window.Label1->text(), "2");
+    EXPECT_EQ(f.FirstRow(1, 2), "");
+    EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join('\n').toStdString();
+    window.close();
+
+    const platform::IniFile ini = f.ini();
+    EXPECT_EQ(ini.ReadString("Tokki", "Size", ""), "9");
+    EXPECT_EQ(ini.ReadString("Tokki", "Font", ""), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(ini.ReadString("Page", "SW", ""), "0");
+    EXPECT_EQ(ini.ReadString("UserNumber", "NonZero", ""), "1");
+}
+
+} // namespace
+} // namespace tokki::test

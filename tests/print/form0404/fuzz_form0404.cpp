@@ -1,0 +1,64 @@
+// Form 0404 on any data file: reading into the seven group texts, the
+// joining of repeated items, the layout at any font size from 1 to 30
+// points, the pages and their drawing. No character of a group's text may
+// be lost in the layout: the lines hold every character but the break marks.
+
+#include "platform/canvas.h"
+#include "platform/textfile.h"
+#include "platform/textmeasurer.h"
+#include "print/common/boxengine.h"
+#include "print/form0404/form0404layout.h"
+#include "testing/recordingcanvas.h"
+
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication app(*argc, *argv); // fonts need an application
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tokki;
+    if (size == 0)
+        return 0;
+    const int fontSize = 1 + data[0] % 30;
+    platform::TextEncoding encoding;
+    const QString text = platform::DecodeText(
+        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)),
+        &encoding);
+
+    static platform::TextMeasurer measurer(96);
+    print::form0404::Form0404Layout layout(measurer, 96 / 25.4);
+    layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), fontSize);
+    layout.NoLeadingZeros = (data[0] & 0x80) != 0;
+    layout.ReadDataLines(platform::SplitLines(text));
+    layout.JoinRepeatedItems();
+    const int pages = layout.LayOutBoxes();
+    if (pages < 1)
+        __builtin_trap();
+    for (int g = 1; g <= print::form0404::kGroupBoxes; ++g) {
+        const print::RBoxAry& box = layout.BoxAry_[g];
+        qsizetype laidOut = 0;
+        for (const QString& line : box.LineData)
+            laidOut += line.size();
+        if (laidOut + box.StrData.count(print::kBreakMark) != box.StrData.size())
+            __builtin_trap();
+    }
+    // Every page, and one past the last (an empty sheet), on paper and on
+    // the preview.
+    print::DrawTarget printer;
+    printer.kind = print::DrawTarget::Kind::Printer;
+    printer.pxPerMmX = printer.pxPerMmY = 600 / 25.4;
+    for (int page = 1; page <= pages + 1; ++page) {
+        platform::RecordingCanvas paper(600);
+        layout.DrawPage(page, paper, printer);
+        platform::RecordingCanvas preview(96);
+        layout.DrawPage(page, preview, print::DrawTarget{});
+    }
+    return 0;
+}

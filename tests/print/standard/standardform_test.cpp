@@ -1,0 +1,230 @@
+// stdprint's form in the shell: its settings in control.ini and its dialog.
+#include "base/deployment.h"
+#include "platform/messages.h"
+#include "platform/printerchoice.h"
+#include "print/common/previewwindow.h"
+#include "print/standard/settingsdialog.h"
+#include "print/standard/standardform.h"
+#include "print/standard/standardsettings.h"
+#include "printfixtures.h"
+#include "testing/recordingprinters.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tokki::test {
+namespace {
+
+struct StdFixture {
+    StdFixture() {
+        printers.names = {"Office", "Other"};
+        printers.defaultName = "Office";
+        dataPath = WriteSurveyFile(folder.file("r.txt"),
+                                   {HeaderLine("20190501"), ItemLine("0101", "麻痺がある。")});
+    }
+    bool Create() { return shell.Create(dataPath, LaunchToken(), {874, 630}, {1280, 1024}); }
+    platform::IniFile ini() { return platform::IniFile(folder.file("control.ini")); }
+
+    TempFolder folder;
+    platform::RecordingPrinters printers;
+    print::standard::StandardForm form;
+    print::PrintShell shell{form, printers, folder.path()};
+    QString dataPath;
+};
+
+// Opens the settings with the preview's button and runs `inDialog` while the
+// dialog is up; the dialog is closed afterwards.
+void WithSettingsDialog(print::TForm1& window, print::standard::StandardForm& form,
+                        const std::function<void(print::standard::TForm2&)>& inDialog) {
+    QTimer::singleShot(0, [&] {
+        print::standard::TForm2* dialog = form.settingsDialog();
+        ASSERT_NE(dialog, nullptr);
+        inDialog(*dialog);
+        dialog->Button3->click();
+    });
+    window.SpeedButton6->click();
+}
+
+TEST(StandardSettingsTest, DefaultsAndALongFontNameCutTo31Bytes) {
+    TempFolder folder;
+    platform::IniFile ini(folder.file("control.ini"));
+    print::RBoxAry box;
+    print::standard::LoadSettings(ini, box);
+    EXPECT_EQ(box.FontSize, 10);
+    EXPECT_EQ(box.FontName, "ＭＳ Ｐ明朝");
+    EXPECT_FALSE(print::standard::ReadEraSwitch(ini));
+
+    const QString longName = QStringLiteral("とても長い名前のフォントファミリー名です");
+    ini.WriteString("Bikou", "Font", longName);
+    ini.WriteInteger("Bikou", "Size", 12);
+    print::standard::LoadSettings(ini, box);
+    EXPECT_EQ(box.FontName, longName.left(15));
+    EXPECT_EQ(box.FontSize, 12);
+    print::standard::SaveSettings(ini, box);
+    EXPECT_EQ(ini.ReadString("Bikou", "Font", ""), longName.left(15));
+}
+
+TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextProgram) {
+    StdFixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    {
+        print::TForm1 window(f.shell);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), "標準様式 認定調査票（特記事項）プレビュー");
+        const double tabBefore = f.form.layout().NotesBox().TabLength;
+        WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
+            EXPECT_EQ(dialog.Label1->text(), "Office");
+            EXPECT_EQ(dialog.Label3->text(), "ＭＳ Ｐ明朝");
+            dialog.chooseFont = [](const QFont&) {
+                QFont bold(QStringLiteral("IPAGothic"), 14);
+                bold.setBold(true);
+                bold.setItalic(true);
+                return std::optional<QFont>(bold);
+            };
+            dialog.Button2->click();
+            // The face under the name the other programs read.
+            EXPECT_EQ(dialog.Label3->text(), "ＭＳ ゴシック");
+            EXPECT_EQ(dialog.Label4->text(), "14");
+        });
+        const print::RBoxAry& box = f.form.layout().NotesBox();
+        EXPECT_EQ(box.FontName, "ＭＳ ゴシック");
+        EXPECT_EQ(box.FontSize, 14);
+        EXPECT_GT(box.TabLength, tabBefore); // laid out again with the new font
+
+        platform::RecordingCanvas canvas(96);
+        f.form.DrawPage(1, canvas, f.shell.PreviewTarget());
+        bool sawNote = false;
+        for (const auto& c : canvas.calls) {
+            if (c.text == "麻") {
+                sawNote = true;
+                EXPECT_EQ(c.fontName, "ＭＳ ゴシック");
+                EXPECT_EQ(c.fontSize, 14);
+                EXPECT_EQ(c.styles, platform::FontStyles{});
+            }
+        }
+        EXPECT_TRUE(sawNote);
+        window.close();
+    }
+    // The next print program that reads [Bikou] starts with that font.
+    print::standard::StandardForm next;
+    next.SetupBoxes();
+    next.LoadSettings(f.ini());
+    EXPECT_EQ(next.layout().NotesBox().FontName, "ＭＳ ゴシック");
+    EXPECT_EQ(next.layout().NotesBox().FontSize, 14);
+    EXPECT_TRUE(sink.texts.isEmpty());
+}
+
+TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
+    StdFixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    EXPECT_FALSE(f.form.layout().EraDate);
+    const QImage plain = window.pageImage();
+    WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
+        EXPECT_FALSE(dialog.CheckBox1->isChecked());
+        dialog.CheckBox1->click();
+        EXPECT_TRUE(f.form.layout().EraDate);
+        // The header date of the preview changed before the dialog closed.
+        EXPECT_NE(window.pageImage(), plain);
+        platform::RecordingPrinterChoice choice;
+        choice.answers = {std::nullopt, QStringLiteral("Other")};
+        dialog.Button4->click(); // cancelled: nothing changes
+        EXPECT_EQ(dialog.Label1->text(), "Office");
+        EXPECT_EQ(f.shell.printerName(), "Office");
+        dialog.Button4->click();
+        ASSERT_EQ(choice.offers.size(), 2u); // the one printer choice dialog
+        EXPECT_EQ(choice.offers[0].current, "Office");
+        EXPECT_EQ(choice.offers[0].names, f.printers.names);
+        EXPECT_EQ(dialog.Label1->text(), "Other");
+        // The preview's printer label follows at once.
+        EXPECT_EQ(window.Label5->text(), "Other");
+        // The dialog stands in the middle of the preview window.
+        const QPoint offCentre = dialog.frameGeometry().center() - window.frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2);
+    });
+    EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
+    EXPECT_EQ(window.Label5->text(), "Other");
+    EXPECT_EQ(f.shell.printerName(), "Other");
+
+    platform::RecordingCanvas canvas(96);
+    f.form.DrawPage(1, canvas, f.shell.PreviewTarget());
+    EXPECT_EQ(canvas.Texts().value(0), "調査日 令和01年05月01日");
+
+    // Closing the dialog without touching the box writes its state again;
+    // a new run takes the stored switch from the start.
+    WithSettingsDialog(window, f.form, [](print::standard::TForm2&) {});
+    EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
+    print::standard::StandardForm next;
+    next.SetupBoxes();
+    next.LoadSettings(f.ini());
+    EXPECT_TRUE(next.layout().EraDate);
+}
+
+TEST(StandardFormTest, ASizeChangeKeepsTheFontNameTheOtherProgramsRead) {
+    StdFixture f;
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    {
+        print::TForm1 window(f.shell);
+        window.show();
+        WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
+            // The dialog offers the substitute face; the user changes the size.
+            dialog.chooseFont = [](const QFont& initial) {
+                QFont font = initial;
+                font.setPointSize(12);
+                return std::optional<QFont>(font);
+            };
+            dialog.Button2->click();
+            EXPECT_EQ(dialog.Label3->text(), "ＭＳ Ｐ明朝");
+            EXPECT_EQ(dialog.Label4->text(), "12");
+        });
+        window.close();
+    }
+    EXPECT_EQ(f.ini().ReadString("Bikou", "Font", ""), "ＭＳ Ｐ明朝");
+    EXPECT_EQ(f.ini().ReadInteger("Bikou", "Size", 0), 12);
+}
+
+TEST(StandardFormTest, TheShellKeepsTheWindowPositionAndMeasuresTheLayout) {
+    StdFixture f;
+    WriteBytes(f.folder.file("control.ini"), "[PrintForm]\r\nTop=15\r\nLeft=25\r\n");
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    {
+        print::TForm1 window(f.shell);
+        window.show();
+        EXPECT_EQ(window.pos(), QPoint(25, 15));
+        EXPECT_EQ(window.size(), QSize(874, 630));
+        // The layout was measured with the shell's one measurer.
+        EXPECT_EQ(f.shell.measurer().FontName(), "ＭＳ Ｐ明朝");
+        window.move(30, 40);
+        window.close();
+    }
+    EXPECT_EQ(f.ini().ReadInteger("PrintForm", "Top", 0), 40);
+    EXPECT_EQ(f.ini().ReadInteger("PrintForm", "Left", 0), 30);
+    EXPECT_EQ(f.ini().ReadString("Bikou", "Font", ""), "ＭＳ Ｐ明朝");
+}
+
+TEST(StandardFormTest, ReadFailureKeepsTheNotesBeforeIt) {
+    StdFixture f;
+    WriteSurveyFile(f.dataPath, {HeaderLine(), ItemLine("0101", "残る。"), ItemLine("0x02", "x"),
+                                 ItemLine("0103", "消える。")});
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    f.shell.Prepare();
+    EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
+    const QStringList& lines = f.form.layout().NotesBox().LineData;
+    EXPECT_TRUE(lines.contains(QStringLiteral("(1-1)") + print::kTau + "残る。"));
+    EXPECT_EQ(lines.size(), 8); // the note and seven group marks
+}
+
+} // namespace
+} // namespace tokki::test

@@ -1,0 +1,89 @@
+// The form of 月影市 on any survey data file and general situation: random
+// item lines (numbers or not in the group and item columns), random text with
+// the marks and the forbidden characters made likely, font sizes 6 to 40
+// points. Reading, breaking, grouping and paging must end, every note
+// character must come back in the laid-out lines in order, and every page
+// must draw.
+
+#include "base/basehelpers.h"
+#include "platform/canvas.h"
+#include "platform/textmeasurer.h"
+#include "print/common/drawtarget.h"
+#include "print/common/printdata.h"
+#include "print/tsukikage/kinsoku.h"
+#include "print/tsukikage/tsukikagelayout.h"
+#include "print/tsukikage/tsukikagepage.h"
+#include "testing/recordingcanvas.h"
+
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication app(*argc, *argv); // fonts need an application
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tokki;
+    if (size < 3)
+        return 0;
+    static const char16_t likely[] = {u'、', u'。', u'「', u'」', u'（', u'）', u'ー', u'(',
+                                      u')',  u'τ',  u'κ',  u'漢', u'あ', u' ',  u'　'};
+    QStringList lines{QStringLiteral("999995_0000000123-0000  0020190501<@_*>000000")};
+    QStringList gaikyo;
+    QString text;
+    bool general = false;
+    for (std::size_t i = 3; i + 1 < size; i += 2) {
+        const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (unit % 29 == 0) { // a new line of the data file or the general situation
+            (general ? gaikyo : lines) << text;
+            text.clear();
+            general = (unit & 0x100) != 0;
+            if (!general)
+                text = QStringLiteral("999995_0000000123-%1%2  00")
+                           .arg(unit % 9, 2, 10, QLatin1Char('0'))
+                           .arg((unit >> 4) % 20, 2, 10, QLatin1Char(unit & 0x200 ? 'x' : '0'));
+            continue;
+        }
+        text.append(unit % 3 == 0 ? QChar(likely[(unit >> 2) % std::size(likely)]) : QChar(unit));
+    }
+    (general ? gaikyo : lines) << text;
+
+    static platform::TextMeasurer measurer(96);
+    print::tsukikage::TsukikageLayout layout(measurer);
+    layout.Settings.bunFontSize = 6 + data[0] % 35;
+    layout.Settings.gaiFontSize = 6 + data[1] % 35;
+    layout.Settings.offsetYMm = static_cast<std::int8_t>(data[2]) / 10.0;
+    const print::tsukikage::TsukikageData read = print::tsukikage::ParseTsukikageData(lines);
+    const int pages = layout.Prepare(read, gaikyo);
+    if (pages < 1)
+        __builtin_trap();
+
+    // The note lines are the notes, without the blanks at their ends (a
+    // break mark typed in a note is taken as one).
+    QString expected;
+    for (const QString& note : read.notes)
+        expected += TrimBlanks(note).remove(print::tsukikage::kKappa);
+    QString joined;
+    for (const QString& line : layout.Notes) {
+        QString l = line;
+        if (l.startsWith(print::kTau))
+            l.remove(0, 1);
+        joined += l;
+    }
+    if (joined != expected)
+        __builtin_trap();
+
+    print::DrawTarget paper;
+    paper.kind = print::DrawTarget::Kind::Printer;
+    paper.pxPerMmX = paper.pxPerMmY = 600 / 25.4;
+    for (int page = 1; page <= pages + 1; ++page) {
+        platform::RecordingCanvas canvas(600);
+        layout.DrawPage(page, canvas, paper);
+    }
+    return 0;
+}
