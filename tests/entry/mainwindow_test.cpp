@@ -882,6 +882,21 @@ TEST_F(SurveyorWindow, EveryNoteIsFiledUnderItsOwnItem) {
         EXPECT_TRUE(sink.texts.isEmpty()) << row << " " << sink.texts.join("|").toStdString();
         sink.texts.clear();
         examples->Form2()->close();
+        // Read back, every note stands on its own line under its own label.
+        Click("Button1");
+        ASSERT_TRUE(Editing()) << row;
+        QStringList shown;
+        for (int g = 1; g <= 7; ++g)
+            shown += Editor(g)->toPlainText().split('\n', Qt::SkipEmptyParts);
+        QStringList expected;
+        for (const QString& note : SavedNotes(DataFile()))
+            expected
+                << QStringLiteral("(%1-%2)").arg(note.left(2).toInt()).arg(note.mid(2, 2).toInt()) +
+                       note.mid(8);
+        EXPECT_EQ(shown, expected) << row;
+        Click("Button4");
+        EXPECT_FALSE(Editing()) << row;
+        EXPECT_TRUE(sink.texts.isEmpty()) << row; // nothing changed since it was read
         ASSERT_TRUE(QFile::remove(DataFile()));
     }
 }
