@@ -29,11 +29,19 @@ std::optional<QByteArray> ReadIfThere(const QString& path) {
 
 void EditingBaseline::Take(const SurveyRecord& record, const QString& generalSituationPath) {
     record_ = record;
+    unsaved_ = false;
     generalPath_ = generalSituationPath;
     general_ = ReadIfThere(generalSituationPath);
 }
 
+void EditingBaseline::TakeUnsaved(const QString& generalSituationPath) {
+    Take(SurveyRecord{}, generalSituationPath);
+    unsaved_ = true;
+}
+
 bool EditingBaseline::Changed(const SurveyRecord& now) const {
+    if (unsaved_)
+        return true;
     if (now.surveyDate != record_.surveyDate || now.memo != record_.memo)
         return true;
     for (size_t g = 0; g < now.groups.size(); ++g) {

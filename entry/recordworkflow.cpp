@@ -104,6 +104,7 @@ std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const Q
     isNewRecord_ = true;
     partialRead_ = false;
     editing_ = true;
+    Tell(WorkflowEvent::Opened);
     return std::nullopt;
 }
 
@@ -153,7 +154,41 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
     partialRead_ = !read.data.ok();
     editing_ = true;
     out.data = read.data;
+    Tell(WorkflowEvent::Opened);
     return out;
+}
+
+std::optional<Refusal> RecordWorkflow::Resume(const RecordKey& key, bool isNewRecord) {
+    const PathResult path = SurveyFilePath(programFolder_, key.insurer, key.insured);
+    if (auto refusal = PathRefusal(path, key.insurer))
+        return refusal;
+    // Whether the record has a backup of the kind; `error` when one was
+    // needed and could not be made.
+    QString error;
+    const auto adopt = [&](BackupKind kind) {
+        if (backups_.Exists(kind) && backups_.Owner(kind) == key)
+            return true;
+        // The files of a new record came from the interrupted editing itself
+        // (printing, the general-situation window): ending without saving
+        // deletes them, unless a backup from before says otherwise.
+        if (isNewRecord || !QFile::exists(backups_.OriginalPath(kind, key)))
+            return false;
+        const QString made = backups_.Make(kind, key);
+        if (error.isEmpty())
+            error = made;
+        return made.isEmpty();
+    };
+    const bool survey = adopt(BackupKind::SurveyData);
+    const bool general = adopt(BackupKind::GeneralSituation);
+    if (!error.isEmpty())
+        return Refusal{error};
+    record_ = key;
+    isNewRecord_ = isNewRecord;
+    surveyBackup_ = survey;
+    generalBackup_ = general;
+    partialRead_ = false;
+    editing_ = true;
+    return std::nullopt;
 }
 
 void RecordWorkflow::NoteRecordFile(const QString& insurer, const QString& insured) {
@@ -163,8 +198,10 @@ void RecordWorkflow::NoteRecordFile(const QString& insurer, const QString& insur
 SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
     SaveResult saved = SaveSurveyData(programFolder_, record, memoKey_);
     NoteRecordFile(record.insurerNumber, record.insuredNumber);
-    if (saved.written())
+    if (saved.written()) {
         partialRead_ = false;
+        Tell(saved.saveHadErrors ? WorkflowEvent::SavedInPart : WorkflowEvent::Saved);
+    }
     return saved;
 }
 
@@ -209,6 +246,7 @@ QStringList RecordWorkflow::EndWithoutSaving() {
     surveyBackup_ = generalBackup_ = false;
     partialRead_ = false;
     NoteRecordFile(record_.insurer, record_.insured);
+    Tell(WorkflowEvent::Ended);
     return errors;
 }
 

@@ -17,6 +17,8 @@ class TForm1;
 class TForm5;
 class TFormSettei;
 class ExampleDialogs;
+class DataFolderLock;
+class EditingRecovery;
 
 // The size the stored [MainForm] Width and Height give to the main window's
 // frame beyond its client area, as control.ini has always counted it.
@@ -50,10 +52,12 @@ class EntryWindows {
     void WriteSettingsAtClose();
 
     EntryProgram& program_;
+    std::unique_ptr<DataFolderLock> folderLock_; // held until the program ends
     std::unique_ptr<TForm1> form1_;
     ExampleDialogs* examples_ = nullptr;
     TFormSettei* settei_ = nullptr;
     TForm5* form5_ = nullptr;
+    EditingRecovery* recovery_ = nullptr;
     ProcessStarter starter_ = platform::StartDetached;
 };
 

@@ -249,6 +249,7 @@ void TForm1::FormShow() {
     // The label check's message must stand at once when an editor is left,
     // before the next keys are typed: its fonts and icons are loaded now.
     platform::PrepareMessageBoxes();
+    emit firstShowing();
     session_->ResolveStaleBackups();
 }
 

@@ -75,6 +75,7 @@ class TForm1 : public QWidget, public EditorHost {
     void SetInsurerNumber(const QString& number);
     void SetPrintForm(const QString& form);
     RecordWorkflow& workflow() { return workflow_; }
+    RecordSession& session() { return *session_; }
 
     static constexpr double kLinePitch = kLinePitchMm;
 
@@ -85,6 +86,9 @@ class TForm1 : public QWidget, public EditorHost {
     void generalSituationRequested();                // Button6
     void settingsRequested();                        // SpeedButton59
     void closing();                                  // the window closes (idle state)
+    // At the first showing, before the backups left over are offered: the
+    // typed text a run that ended abnormally left (it may open its record).
+    void firstShowing();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

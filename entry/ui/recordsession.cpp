@@ -35,6 +35,7 @@ void RecordSession::ClearRecordFields() {
 }
 
 void RecordSession::SuppressEditorChanges(bool suppressed) {
+    suppressed_ = suppressed;
     for (GroupPanel* panel : fields_.panels)
         panel->SetChangeSuppressed(suppressed);
 }
@@ -62,6 +63,10 @@ SurveyRecord RecordSession::CurrentRecord() const {
 
 void RecordSession::ResolveStaleBackups() {
     for (const RecordWorkflow::StaleRecord& stale : workflow_.StaleBackups()) {
+        // The backups of a recovered record are what ending without saving
+        // returns to: kept, not asked about.
+        if (workflow_.editing() && stale.owner && *stale.owner == workflow_.record())
+            continue;
         const bool yes = platform::AskYesNo(RecordWorkflow::StaleQuestion(stale));
         for (const QString& error : workflow_.ResolveStale(stale, yes))
             platform::ShowMessage(error, MessageKind::Error);
@@ -96,26 +101,51 @@ void RecordSession::ReadRecord() {
         FocusField(read.refusal->focus);
         return;
     }
-    if (read.data.surveyDate.isValid())
-        fields_.surveyDate->setDate(read.data.surveyDate);
-    fields_.memo->setText(read.data.memo);
+    FillRecordFields(read.data.surveyDate, read.data.memo, read.data.groups);
+    if (!read.data.ok())
+        platform::ShowMessage(read.data.error + QStringLiteral("\r\n\r\n") + PartialReadNotice(),
+                              MessageKind::Error);
+    ShowEditing();
+    TakeBaseline();
+}
+
+bool RecordSession::Resume(const RecoveryState& state) {
+    if (const auto refusal = workflow_.Resume(state.record, state.isNewRecord)) {
+        platform::ShowMessage(refusal->message, MessageKind::Error);
+        return false;
+    }
+    // The record's own numbers, whatever the fields held.
+    fields_.insurer->setEditText(state.record.insurer);
+    fields_.insured->setEditText(state.record.insured);
+    FillRecordFields(state.surveyDate, state.memo, state.groups);
+    ShowEditing();
+    // The recovered typing was never saved: ending without saving asks.
+    baseline_.TakeUnsaved(
+        workflow_.backups().OriginalPath(BackupKind::GeneralSituation, workflow_.record()));
+    return true;
+}
+
+void RecordSession::FillRecordFields(const QDate& surveyDate, const QString& memo,
+                                     const std::array<QStringList, 7>& groups) {
+    if (surveyDate.isValid())
+        fields_.surveyDate->setDate(surveyDate);
+    fields_.memo->setText(memo);
     // Filled in one go and grown once: a long record must not redo the
     // layout of every panel for every line.
     SuppressEditorChanges(true);
     for (int g = 1; g <= kGroupCount; ++g)
-        fields_.panels[g - 1]->Fill(read.data.groups[g - 1]);
+        fields_.panels[g - 1]->Fill(groups[g - 1]);
     SuppressEditorChanges(false);
     for (GroupPanel* panel : fields_.panels)
         panel->EditorChanged();
-    if (!read.data.ok())
-        platform::ShowMessage(read.data.error + QStringLiteral("\r\n\r\n") + PartialReadNotice(),
-                              MessageKind::Error);
+}
+
+void RecordSession::ShowEditing() {
     emit editingStarted();
     for (GroupPanel* panel : fields_.panels)
         panel->editor()->setVisible(true);
     QCoreApplication::processEvents();
     emit scrollToTop();
-    TakeBaseline();
 }
 
 bool RecordSession::ConfirmSave() {

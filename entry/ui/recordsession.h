@@ -8,6 +8,7 @@
 #include "base/surveydata.h"
 #include "entry/editingbaseline.h"
 #include "entry/recordworkflow.h"
+#include "entry/recoveryfile.h"
 
 #include <QObject>
 
@@ -47,8 +48,14 @@ class RecordSession : public QObject {
     // "保存せずに編集終了": asks first when anything typed would be lost.
     void EndWithoutSaving();
     // At the first showing: the backups left over from a run that ended
-    // while editing, each offered once.
+    // while editing, each offered once (not those of a recovered record).
     void ResolveStaleBackups();
+    // The record of a recovered editing state, in the editing state with
+    // its own numbers and the recovered text, not saved yet. False when it
+    // was refused (its message was shown).
+    bool Resume(const RecoveryState& state);
+    // The panels are being filled or saved: their changes are not typing.
+    bool changesSuppressed() const { return suppressed_; }
 
     SurveyRecord CurrentRecord() const;
     // Empties the memo and the seven editors.
@@ -69,6 +76,11 @@ class RecordSession : public QObject {
     // record that was read only in part. False: do not save.
     bool ConfirmSave();
     void SuppressEditorChanges(bool suppressed);
+    // The date, the memo and the panels from a record.
+    void FillRecordFields(const QDate& surveyDate, const QString& memo,
+                          const std::array<QStringList, 7>& groups);
+    // The editing state, the editors shown, the scroll box at its top.
+    void ShowEditing();
     // A save was tried: the label check messages still waiting for their
     // click are dropped, the save names the lines it leaves out.
     void DropWaitingMessages();
@@ -79,6 +91,7 @@ class RecordSession : public QObject {
 
     RecordWorkflow& workflow_;
     RecordFields fields_;
+    bool suppressed_ = false;
     EditingBaseline baseline_;
 };
 

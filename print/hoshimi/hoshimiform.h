@@ -58,6 +58,7 @@ class HoshimiForm : public PrintForm {
     void SaveSettings(platform::IniFile& ini) override;
     QSize ClientSize() const override { return QSize(892, 701); }
     QString Caption() const override;
+    QString FormName() const override { return QStringLiteral("星見市様式"); }
     void CustomizeWindow(TForm1& window) override;
     int PrepareContents(PrintShell& shell) override;
     int RelayOut(PrintShell& shell) override;

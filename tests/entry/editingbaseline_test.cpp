@@ -58,3 +58,13 @@ TEST(EditingBaseline, TheGeneralSituationWrittenMeanwhileIsAChange) {
     ASSERT_TRUE(QFile::remove(general));
     EXPECT_TRUE(baseline.Changed(record));
 }
+
+TEST(EditingBaseline, RecoveredTypingIsAChangeUntilItIsSaved) {
+    SurveyRecord recovered;
+    recovered.groups[0] = {QStringLiteral("(1-1)麻痺がある。")};
+    EditingBaseline baseline;
+    baseline.TakeUnsaved(QString());
+    EXPECT_TRUE(baseline.Changed(recovered));
+    baseline.Take(recovered, QString()); // the next record opened
+    EXPECT_FALSE(baseline.Changed(recovered));
+}
