@@ -149,8 +149,8 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
     qint64 characters = 0;
     for (const QStringList& group : record.groups) {
         for (const QString& editorLine : group) {
-            if (editorLine.isEmpty())
-                continue;
+            if (IsBlankLine(editorLine))
+                continue; // no note: nothing to save, nothing to report
             if (auto overlong = OverlongNoteMessage(editorLine)) {
                 out.error = *overlong;
                 return out;

@@ -61,9 +61,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOKKI_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the programs link give most of Depends; the fonts the
-# forms are drawn in and Qt's platform plugins are loaded at run time, so
+# forms and the entry window are drawn in (IPAmj Mincho for the kanji the IPA
+# fonts lack) and Qt's platform plugins are loaded at run time, so
 # they are named here. Qt's own dialogs read Japanese from its translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-ipamj-mincho, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,5 +1,7 @@
 #include "entry/notelayout.h"
 
+#include "base/itemlabels.h"
+
 #include <cmath>
 
 namespace tokki::entry {
@@ -34,7 +36,7 @@ std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int 
 int LineAfterDroppingEmpty(const QStringList& before, int caretLine) {
     int line = 0;
     for (int k = 0; k < caretLine && k < before.size(); ++k) {
-        if (!before[k].isEmpty())
+        if (!IsBlankLine(before[k]))
             ++line;
     }
     return line;

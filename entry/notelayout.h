@@ -26,8 +26,9 @@ int EditorHeight(int displayedLines, double millimetres, double pxPerMm);
 // first one staying at `firstTop`.
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap);
 
-// The label check drops empty lines: the line that the caret's line
-// `caretLine` of `before` has become (the number of non-empty lines above it).
+// The label check drops empty and blank lines: the line that the caret's
+// line `caretLine` of `before` has become (the number of lines above it that
+// hold more than blanks).
 int LineAfterDroppingEmpty(const QStringList& before, int caretLine);
 
 // The wheel over the window: each step of 120 scrolls two editor lines; the

@@ -38,10 +38,14 @@ QString PartialReadSaveQuestion() {
 
 QString UnstorableCharacters(const SurveyRecord& record) {
     QString found;
+    // Whole characters: two that share the first half of a surrogate pair
+    // (𠮷 and 𠮟) are two characters.
     const auto collect = [&found](const QString& text) {
-        for (const QChar c : ToAnsi(FoldToCp932Forms(text)).unencodable) {
-            if (!found.contains(c))
-                found += c;
+        const QString unencodable = ToAnsi(FoldToCp932Forms(text)).unencodable;
+        for (const char32_t c : unencodable.toUcs4()) {
+            const QString ch = QString::fromUcs4(&c, 1);
+            if (!found.toUcs4().contains(c))
+                found += ch;
         }
     };
     collect(record.memo);
@@ -53,7 +57,21 @@ QString UnstorableCharacters(const SurveyRecord& record) {
 }
 
 QString UnstorableQuestion(const QString& characters) {
-    return QStringLiteral("次の文字はファイルに保存できません。\r\n") + characters +
+    // Each character in brackets, so that a dash or an accent stands out;
+    // one that shows nothing (a space of another width, a joiner) by its code.
+    QString listed;
+    for (const char32_t c : characters.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool invisible = QChar::isSpace(c) || category == QChar::Other_Format ||
+                               category == QChar::Other_Control ||
+                               category == QChar::Mark_NonSpacing;
+        listed +=
+            QStringLiteral("「") +
+            (invisible ? QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper()
+                       : QString::fromUcs4(&c, 1)) +
+            QStringLiteral("」");
+    }
+    return QStringLiteral("次の文字はファイルに保存できません。\r\n") + listed +
            QStringLiteral("\r\nこのまま保存すると「?」に置き換わります。保存しますか？\r\n"
                           "（「いいえ」で保存せずに編集に戻ります）");
 }

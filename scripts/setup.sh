@@ -18,12 +18,14 @@ esac
 
 # Compiler, build tools, Qt, fonts, libsodium, libqrencode for the QR code
 # that the 星見市 form makes at build time, and what package.sh packs with
-# (dpkg-shlibdeps of dpkg-dev, file).
+# (dpkg-shlibdeps of dpkg-dev, file). IPAmj Mincho has the kanji beyond the
+# IPA fonts (𠮷 and the like), so that the entry program can show the
+# characters a file cannot hold instead of empty boxes.
 run_packages=(
   build-essential cmake ninja-build pkg-config ccache dpkg-dev file
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins
   libgl-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipamj-mincho fontconfig
   libsodium-dev qt6-translations-l10n
   libqrencode-dev
 )

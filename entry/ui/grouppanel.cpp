@@ -4,6 +4,7 @@
 #include "base/itemlabels.h"
 #include "base/surveydata.h"
 #include "entry/notelayout.h"
+#include "entry/ui/afterclick.h"
 #include "entry/ui/noteeditor.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -240,7 +241,7 @@ void GroupPanel::EditorLeft() {
 
     const bool wasSuppressed = suppressed_;
     suppressed_ = true;
-    const QStringList messages = ScanEditorLines(group_, lines);
+    const QList<BadEditorLine> bad = ScanEditorLines(group_, lines);
     if (openLastLine)
         lines << QString();
     if (lines != before) {
@@ -255,16 +256,27 @@ void GroupPanel::EditorLeft() {
         editor_->setTextCursor(back);
     }
     suppressed_ = wasSuppressed;
-    for (const QString& message : messages) {
-        platform::Beep();
-        platform::ShowMessage(message, platform::MessageKind::Warning);
-    }
+    QStringList messages;
+    if (!bad.isEmpty())
+        messages << BadLinesMessage(group_, bad);
     for (const QString& line : lines) {
-        if (const auto message = OverlongNoteMessage(line)) {
-            platform::Beep();
-            platform::ShowMessage(*message, platform::MessageKind::Warning);
-        }
+        if (const auto message = OverlongNoteMessage(line))
+            messages << *message;
     }
+    if (messages.isEmpty())
+        return;
+    // A message box opened while the mouse button is down takes the click
+    // from the button it was meant for: the messages wait for it, and are
+    // dropped when that click ended the editing or saved.
+    const int round = messageRound_;
+    RunAfterClick(this, [this, messages, round] {
+        if (!editor_->isEnabled() || messageRound_ != round)
+            return;
+        for (const QString& message : messages) {
+            platform::Beep();
+            platform::ShowMessage(message, platform::MessageKind::Warning);
+        }
+    });
 }
 
 } // namespace tokki::entry

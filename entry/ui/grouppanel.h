@@ -53,8 +53,12 @@ class GroupPanel : public QFrame {
     // The editor's text changed: editor and panel follow its line count.
     void EditorChanged();
     // The editor was left: the labels of its lines are checked and
-    // normalised, with the messages of what is wrong.
+    // normalised, with one message of what is wrong, shown once the click
+    // that left the editor has been delivered.
     void EditorLeft();
+    // A save was tried: a message still waiting for its click is not shown
+    // (the save names the lines it leaves out).
+    void DropWaitingMessages() { ++messageRound_; }
 
   signals:
     void itemButtonClicked(const QString& itemCode);
@@ -76,6 +80,7 @@ class GroupPanel : public QFrame {
     std::vector<QToolButton*> itemButtons_;
     int displayedLines_ = 0; // last known count of displayed lines
     bool suppressed_ = false;
+    int messageRound_ = 0; // a waiting message belongs to one round
     double pxPerMm_ = 96.0 / 25.4;
 };
 

@@ -7,7 +7,9 @@
 #include "entry/ui/grouppanel.h"
 #include "entry/ui/numberbox.h"
 #include "entry/ui/recordsession.h"
+#include "entry/ui/statusline.h"
 #include "platform/fonts.h"
+#include "platform/japanesecalendar.h"
 #include "platform/messages.h"
 #include "platform/widgetplacement.h"
 
@@ -78,6 +80,9 @@ TForm1::TForm1(EntryProgram& program, QWidget* parent)
     connect(session_, &RecordSession::editingStarted, this, &TForm1::EnterEditingState);
     connect(session_, &RecordSession::editingEnded, this, &TForm1::EnterIdleState);
     connect(session_, &RecordSession::scrollToTop, this, &TForm1::ScrollToTop);
+    connect(session_, &RecordSession::saved, this, [this](const QString& insuredNumber) {
+        statusLine_->Show(QStringLiteral("保存しました：") + insuredNumber, scrollBox1_);
+    });
     // The wheel anywhere over the window scrolls the scroll box: every
     // widget of the window, also one added later, passes its wheel here.
     RouteWheel(this);
@@ -118,7 +123,7 @@ void TForm1::BuildTopArea() {
     platform::PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("調査日"), {24, 48});
     dateTimePicker1_ = new QDateEdit(QDate::currentDate(), this);
     dateTimePicker1_->setObjectName(QStringLiteral("DateTimePicker1"));
-    dateTimePicker1_->setCalendarPopup(true);
+    platform::UseJapaneseCalendar(dateTimePicker1_);
     dateTimePicker1_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     dateTimePicker1_->setGeometry(66, 40, 129, 24);
 
@@ -169,6 +174,7 @@ void TForm1::BuildTopArea() {
     // Reached by Tab only: a click on an item button, a panel or the scroll
     // bar leaves the keyboard focus (and the caret) in the editor.
     scrollBox1_->setFocusPolicy(Qt::TabFocus);
+    statusLine_ = new StatusLine(this);
     scrollContent_ = new QWidget;
     scrollContent_->setObjectName(QStringLiteral("ScrollBox1Content"));
     scrollBox1_->setWidget(scrollContent_);
@@ -406,6 +412,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (scrollBox1_)
         scrollBox1_->resize(scrollBox1_->width(), std::max(0, height() - scrollBox1_->y() - 5));
+    if (statusLine_)
+        statusLine_->Place(scrollBox1_);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

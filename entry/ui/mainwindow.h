@@ -29,6 +29,7 @@ namespace tokki::entry {
 class GroupPanel;
 class NumberBox;
 class RecordSession;
+class StatusLine;
 
 class TForm1 : public QWidget, public EditorHost {
     Q_OBJECT
@@ -122,6 +123,7 @@ class TForm1 : public QWidget, public EditorHost {
     QLabel* label13_ = nullptr;
     QToolButton* speedButton59_ = nullptr;
     QScrollArea* scrollBox1_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     QWidget* scrollContent_ = nullptr;
     std::array<GroupPanel*, 7> panels_{};
     RecordSession* session_ = nullptr;

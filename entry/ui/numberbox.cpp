@@ -60,10 +60,19 @@ bool NumberBox::Commit() {
     return false;
 }
 
-void NumberBox::Entered(Qt::FocusReason reason) {
+void NumberBox::RefreshChoices() {
     const QString insurer = insurerBox_ ? insurerBox_->currentText() : QString();
     if (const auto choices = field_.Enter(insurer))
         SetChoices(*choices);
+}
+
+void NumberBox::showPopup() {
+    RefreshChoices();
+    QComboBox::showPopup();
+}
+
+void NumberBox::Entered(Qt::FocusReason reason) {
+    RefreshChoices();
     // Tabbing into a number field selects its text, so typing replaces it.
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
         QTimer::singleShot(0, this, [this] { lineEdit()->selectAll(); });

@@ -27,6 +27,10 @@ class NumberBox : public QComboBox {
     // False when refused: the message was shown and the focus is back here.
     bool Commit();
 
+    // The list is brought up to date before it drops down: a field that got
+    // the focus with its window (right after the login) was never entered.
+    void showPopup() override;
+
   signals:
     // Return or Enter in the insurer field: the focus moves on.
     void returnPressed();
@@ -38,6 +42,7 @@ class NumberBox : public QComboBox {
 
   private:
     void Entered(Qt::FocusReason reason);
+    void RefreshChoices();
     void Left();
 
     NumberField field_;

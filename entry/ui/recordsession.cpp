@@ -40,6 +40,16 @@ void RecordSession::SuppressEditorChanges(bool suppressed) {
         panel->SetChangeSuppressed(suppressed);
 }
 
+void RecordSession::DropWaitingMessages() {
+    for (GroupPanel* panel : fields_.panels)
+        panel->DropWaitingMessages();
+}
+
+void RecordSession::TakeBaseline() {
+    baseline_.Take(CurrentRecord(), workflow_.backups().OriginalPath(BackupKind::GeneralSituation,
+                                                                     workflow_.record()));
+}
+
 SurveyRecord RecordSession::CurrentRecord() const {
     SurveyRecord record;
     record.insurerNumber = fields_.insurer->currentText();
@@ -78,6 +88,7 @@ void RecordSession::NewRecord() {
     QCoreApplication::processEvents();
     emit scrollToTop();
     emit editingStarted();
+    TakeBaseline();
 }
 
 void RecordSession::ReadRecord() {
@@ -95,6 +106,7 @@ void RecordSession::ReadRecord() {
         platform::ShowMessage(read.data.error + QStringLiteral("\r\n\r\n") + PartialReadNotice(),
                               MessageKind::Error);
     ShowEditing();
+    TakeBaseline();
 }
 
 bool RecordSession::Resume(const RecoveryState& state) {
@@ -107,6 +119,9 @@ bool RecordSession::Resume(const RecoveryState& state) {
     fields_.insured->setEditText(state.record.insured);
     FillRecordFields(state.surveyDate, state.memo, state.groups);
     ShowEditing();
+    // The recovered typing was never saved: ending without saving asks.
+    baseline_.TakeUnsaved(
+        workflow_.backups().OriginalPath(BackupKind::GeneralSituation, workflow_.record()));
     return true;
 }
 
@@ -134,8 +149,10 @@ void RecordSession::ShowEditing() {
 }
 
 bool RecordSession::ConfirmSave() {
+    // Enter goes back to editing: replacing characters with "?" loses them.
     const QString unstorable = UnstorableCharacters(CurrentRecord());
-    if (!unstorable.isEmpty() && !platform::AskYesNo(UnstorableQuestion(unstorable)))
+    if (!unstorable.isEmpty() &&
+        !platform::AskYesNo(UnstorableQuestion(unstorable), platform::DefaultAnswer::No))
         return false;
     // The file holds lines that never reached the editors: only an explicit
     // yes lets this save replace them.
@@ -148,20 +165,25 @@ bool RecordSession::ConfirmSave() {
 bool RecordSession::Save() {
     if (!ConfirmSave())
         return false;
+    DropWaitingMessages();
     const SurveyRecord record = CurrentRecord();
     SuppressEditorChanges(true);
     const SaveResult saved = workflow_.Save(record);
     SuppressEditorChanges(false);
     for (const QString& message : saved.leftOutMessages)
         platform::ShowMessage(message, MessageKind::Warning);
-    if (!saved.written())
+    if (!saved.written()) {
         platform::ShowMessage(saved.error, MessageKind::Error);
-    return saved.written();
+        return false;
+    }
+    emit this->saved(record.insuredNumber);
+    return true;
 }
 
 void RecordSession::SaveAndEnd() {
     if (!ConfirmSave())
         return;
+    DropWaitingMessages();
     const SurveyRecord record = CurrentRecord();
     SuppressEditorChanges(true);
     const SaveAndEndOutcome out = workflow_.SaveAndEnd(record);
@@ -172,6 +194,7 @@ void RecordSession::SaveAndEnd() {
         platform::ShowMessage(out.save.error, MessageKind::Error);
         return;
     }
+    emit saved(record.insuredNumber);
     if (out.endEditing) {
         ClearRecordFields();
         emit editingEnded();
@@ -180,6 +203,11 @@ void RecordSession::SaveAndEnd() {
 }
 
 void RecordSession::EndWithoutSaving() {
+    // A whole visit's typing must not go with one click.
+    if (baseline_.Changed(CurrentRecord()) &&
+        !platform::AskYesNo(QStringLiteral("入力した内容を保存せずに編集を終了しますか？"),
+                            platform::DefaultAnswer::No))
+        return;
     ClearRecordFields();
     const QStringList errors = workflow_.EndWithoutSaving();
     emit editingEnded();

@@ -6,6 +6,7 @@
 // the signals.
 
 #include "base/surveydata.h"
+#include "entry/editingbaseline.h"
 #include "entry/recordworkflow.h"
 #include "entry/recoveryfile.h"
 
@@ -44,7 +45,7 @@ class RecordSession : public QObject {
     bool Save();
     // "内容を保存して編集終了".
     void SaveAndEnd();
-    // "保存せずに編集終了".
+    // "保存せずに編集終了": asks first when anything typed would be lost.
     void EndWithoutSaving();
     // At the first showing: the backups left over from a run that ended
     // while editing, each offered once (not those of a recovered record).
@@ -65,6 +66,8 @@ class RecordSession : public QObject {
     void editingEnded();
     // The scroll box goes back to its top.
     void scrollToTop();
+    // The record's file was written.
+    void saved(const QString& insuredNumber);
 
   private:
     bool CommitNumberFields();
@@ -78,10 +81,18 @@ class RecordSession : public QObject {
                           const std::array<QStringList, 7>& groups);
     // The editing state, the editors shown, the scroll box at its top.
     void ShowEditing();
+    // A save was tried: the label check messages still waiting for their
+    // click are dropped, the save names the lines it leaves out.
+    void DropWaitingMessages();
+    // What ending without saving compares with: the record as it was opened,
+    // which is what that ending puts back (a save by printing is undone by it
+    // too).
+    void TakeBaseline();
 
     RecordWorkflow& workflow_;
     RecordFields fields_;
     bool suppressed_ = false;
+    EditingBaseline baseline_;
 };
 
 } // namespace tokki::entry

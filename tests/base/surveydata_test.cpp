@@ -75,7 +75,7 @@ TEST(SurveyData, LeftOutLinesAreReportedAndTheRestIsKept) {
     SurveyRecord r = WorkedExampleRecord();
     r.groups[0] =
         QStringList{QStringLiteral("(1-1)"), QString(), QStringLiteral("(2-1)群1の欄の群2"),
-                    QStringLiteral("ERROR(1-?)ラベルなし")};
+                    QStringLiteral("　 　"), QStringLiteral("ERROR(1-?)ラベルなし")};
     r.groups[6] = QStringList{QStringLiteral("（７－２）全角ラベル")};
     const ComposedSurveyFile f = ComposeSurveyData(r, MemoKey());
     EXPECT_TRUE(f.saveHadErrors);

@@ -162,6 +162,7 @@ TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst) {
     EXPECT_FALSE(QFile::exists(folder.file("NinteiData/999995_0000000123.txt")));
     EXPECT_TRUE(sink.texts.isEmpty());
 
+    sink.answers = {true}; // what was typed goes
     form->Button4Click();
     EXPECT_TRUE(form->close());
 }
@@ -209,6 +210,7 @@ TEST(EntryWindows, PrintingStartsTheProgramOnlyAfterTheSaveWentThrough) {
     EXPECT_EQ(started.size(), 1);
     EXPECT_EQ(test::ReadBytes(data), saved);
 
+    sink.answers = {true}; // the typing goes
     form->Button4Click();
     EXPECT_TRUE(form->close());
 }

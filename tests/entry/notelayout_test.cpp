@@ -33,6 +33,9 @@ TEST(NoteLayout, CaretLineAfterEmptyLinesAreDropped) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {5, 2}, {9, 3}};
     for (const auto& [caret, after] : cases)
         EXPECT_EQ(LineAfterDroppingEmpty(before, caret), after) << caret;
+    // A line of blanks (full-width spaces, a tab) is dropped as an empty one.
+    const QStringList blanks = {"(1-1)a", "　　", " \t", "(1-2)b"};
+    EXPECT_EQ(LineAfterDroppingEmpty(blanks, 3), 1);
 }
 
 TEST(NoteLayout, WheelStepsScrollTwoLinesAndFineStepsAddUp) {

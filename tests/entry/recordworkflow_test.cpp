@@ -153,6 +153,11 @@ TEST_F(Workflow, UnstorableCharactersAreNamedOnceAndJisFormsAreNot) {
     r.memo = QStringLiteral("〜−"); // JIS forms that CP932 holds as ～ and －
     r.groups[1] = {QStringLiteral("(2-1)𠮷野家と😀"), QStringLiteral("(2-2)😀")};
     EXPECT_EQ(UnstorableCharacters(r), QStringLiteral("𠮷😀"));
+    // 𠮟 shares the first half of its surrogate pair with 𠮷.
+    r.groups[2] = {QStringLiteral("(3-1)𠮟る、café–\u200B")};
+    EXPECT_EQ(UnstorableCharacters(r), QStringLiteral("𠮷😀𠮟é–\u200B"));
+    EXPECT_TRUE(UnstorableQuestion(UnstorableCharacters(r))
+                    .contains(QStringLiteral("「𠮷」「😀」「𠮟」「é」「–」「U+200B」\r\n")));
 }
 
 // Editing a recovered record again: ending without saving returns to the
