@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -37,6 +38,13 @@ void Canvas::TextOutEach(const QString& characters, const std::vector<int>& xs, 
     });
 }
 
+// A text shaped once for drawing again: its glyph runs with the base line
+// at y 0 and the text starting at x 0, and its advance.
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    double advance = 0;
+};
+
 // The fonts a canvas has been given, each made once: building a font's
 // metrics and raw font for every line or character was most of the time of
 // writing a long record.
@@ -45,13 +53,22 @@ struct PainterCanvas::FontState {
     int pointSize = 0;
     FontStyles styles;
     QFont font; // as given to the painter
+    // Made the first time a line is drawn as one glyph run in this font:
+    // most fonts of a sheet draw only its fixed texts.
     QRawFont rawFont;
+    bool rawFontMade = false;
     double ascent = 0;
     double cellHeight = 0;
     // The advances of the painter's font on this device, as the cells take
     // them, and those of the characters met so far.
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<char32_t, double> advances;
+    // The texts drawn more than once in this font (the fixed texts of a
+    // form, on every page), shaped once: glyph runs with the base line at
+    // y 0 and the text starting at x 0. A text seen once is only counted,
+    // so that texts drawn a single time cost no more than before.
+    QHash<QString, ShapedText> shaped;
+    QHash<QString, int> seen;
 };
 
 PainterCanvas::PainterCanvas(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY)
@@ -88,9 +105,6 @@ void PainterCanvas::SetFont(const QString& name, int pointSize, FontStyles style
     state->ascent = metrics.ascent();
     state->cellHeight = metrics.height(); // ascent and descent
     state->metrics = std::make_unique<QFontMetricsF>(painter_.font(), painter_.device());
-    state->rawFont = QRawFont::fromFont(font);
-    if (state->rawFont.isValid())
-        state->rawFont.setPixelSize(pointSize * dpiY_ / 72.0);
     font_ = state.get();
     ascent_ = font_->ascent;
     cellHeight_ = font_->cellHeight;
@@ -174,15 +188,60 @@ void PainterCanvas::FillGround(double left, double right, double top) {
     painter_.fillRect(cells, painter_.brush());
 }
 
+const ShapedText* PainterCanvas::ShapedOnce(const QString& text) {
+    // Underline and strike-out lines are left to drawText, which draws them
+    // as the painter always has.
+    if (!font_ || font_->styles.underline || font_->styles.strikeOut || text.isEmpty())
+        return nullptr;
+    const auto known = font_->shaped.constFind(text);
+    if (known != font_->shaped.constEnd())
+        return &*known;
+    // Room for the fixed texts of any sheet; a canvas given ever new texts
+    // starts counting afresh instead of growing.
+    constexpr qsizetype kMostTexts = 512;
+    if (font_->seen.size() >= kMostTexts)
+        font_->seen.clear();
+    if (++font_->seen[text] < 2 || font_->shaped.size() >= kMostTexts)
+        return nullptr;
+    // The same shaping as drawText does, kept: one line, no wrapping, the
+    // painter's font on this device.
+    QTextLayout layout(text, font_->font, painter_.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(painter_.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return nullptr;
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    const double baseline = line.y() + line.ascent();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p.ry() -= baseline;
+        run.setPositions(positions);
+    }
+    return &*font_->shaped.insert(text, ShapedText{runs, Advance(text)});
+}
+
 void PainterCanvas::TextOut(int x, int y, const QString& text) {
+    const ShapedText* shaped = ShapedOnce(text);
     const bool solid = BrushIsSolid();
     if (solid || blankPage_) {
-        const double width = Advance(text);
+        const double width = shaped ? shaped->advance : Advance(text);
         if (solid)
             FillGround(x, x + width, y);
         NoteTextInk(x, x + width, y);
     }
-    painter_.drawText(QPointF(x, y + ascent_), text);
+    const QPointF base(x, y + ascent_);
+    if (shaped) {
+        for (const QGlyphRun& run : shaped->runs)
+            painter_.drawGlyphRun(base, run);
+        return;
+    }
+    painter_.drawText(base, text);
 }
 
 void PainterCanvas::TextOutEach(const QString& characters, const std::vector<int>& xs, int y) {
@@ -228,6 +287,12 @@ void PainterCanvas::TextOutEach(const QString& characters, const std::vector<int
     // more covers any character of ours.
     NoteTextInk(leftmost, rightmost + std::max(cellHeight_, 1.0), y);
     const qsizetype units = std::min(characters.size(), static_cast<qsizetype>(xs.size()));
+    if (font_ && !font_->rawFontMade) {
+        font_->rawFontMade = true;
+        font_->rawFont = QRawFont::fromFont(font_->font);
+        if (font_->rawFont.isValid())
+            font_->rawFont.setPixelSize(font_->pointSize * dpiY_ / 72.0);
+    }
     const QRawFont* raw = font_ && font_->rawFont.isValid() ? &font_->rawFont : nullptr;
     glyphs_ = raw ? raw->glyphIndexesForString(characters.left(units)) : QVector<quint32>();
     if (glyphs_.size() == positions_.size() && !glyphs_.contains(0u)) {

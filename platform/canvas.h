@@ -6,6 +6,7 @@
 // tests can read every position.
 
 #include <QColor>
+#include <QGlyphRun>
 #include <QImage>
 #include <QRawFont>
 #include <QRect>
@@ -72,6 +73,8 @@ class Canvas {
     virtual void StretchDraw(const QRect& rect, const QImage& image) = 0;
 };
 
+struct ShapedText;
+
 // Paints through a QPainter that is already active on its device.
 class PainterCanvas : public Canvas {
   public:
@@ -106,6 +109,9 @@ class PainterCanvas : public Canvas {
     // right, the font's height high, unless the sheet is known to be white
     // there.
     void FillGround(double left, double right, double top);
+    // The glyph runs of a text drawn before in the present font, shaped
+    // the second time it is drawn; null for a text to draw with drawText.
+    const ShapedText* ShapedOnce(const QString& text);
     // Keeps where something was drawn on a blank page.
     void NoteInk(const QRectF& rect);
     // Where text drawn from (left, top) to right may have put ink.

@@ -67,6 +67,37 @@ TEST(PainterCanvasTest, DrawingALineAtOnceEqualsOneCallPerCharacter) {
     }
 }
 
+TEST(PainterCanvasTest, TextDrawnAgainLooksAsTheFirstTime) {
+    // A text drawn a second time in a font is drawn from its shaping of the
+    // first time: the same pixels at the same place. Mixed widths, a
+    // leading blank, a character from a fallback font, an underline.
+    const struct {
+        QString text;
+        platform::FontStyles styles;
+    } cases[] = {
+        {QStringLiteral("認定調査票(特記事項)"), {}},
+        {QStringLiteral(" 1-10 洗身、1-11 つめ切り、"), {}},
+        {QStringLiteral("杖を使用☃する"), {}},
+        {QStringLiteral("※ 本用紙に収まらない場合"), {.bold = true}},
+        {QStringLiteral("下線の見出し"), {.underline = true}},
+    };
+    for (const auto& c : cases) {
+        const auto draw = [&](int times) {
+            return Draw([&](platform::Canvas& canvas) {
+                canvas.SetFont(QStringLiteral("ＭＳ Ｐ明朝"), 10, c.styles);
+                // The earlier drawings land off the image.
+                for (int i = 1; i < times; ++i)
+                    canvas.TextOut(20, -500, c.text);
+                canvas.TextOut(20, 50, c.text);
+            });
+        };
+        const QImage once = draw(1);
+        ASSERT_FALSE(InkBounds(once).isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(draw(2), once) << c.text.toStdString();
+        EXPECT_EQ(draw(3), once) << c.text.toStdString();
+    }
+}
+
 // A 10-point text cell at (100, 40) on a grey ground of 600 dpi; the
 // character "一" leaves the corners of its cell free.
 QImage DrawOnGrey(const std::function<void(platform::Canvas&)>& paint) {
