@@ -183,21 +183,25 @@ void BoxEngine::AddBoxText(RBoxAry& box, const QString& input) {
 
 MeasuredLine BoxEngine::MeasureLine(QStringView line, double tabLength, double innerWidth,
                                     bool kintou) {
+    // One copy of the line and a start a character, not a string each.
     MeasuredLine m;
+    m.text = line.toString();
+    m.starts.reserve(static_cast<size_t>(line.size()) + 1);
+    m.natural.reserve(static_cast<size_t>(line.size()) + 1);
     m.natural.push_back(0);
     int lastLabel = -1; // the number of characters up to and with the last label mark
     double width = 0;
     for (qsizetype i = 0; i < line.size();) {
         qsizetype units = 1;
         const char32_t c = CodePointAt(line, i, &units);
-        m.characters.append(line.mid(i, units).toString());
         width += AdvanceMm(c);
         if (measurePrefixes_)
             width = WidthMm(line.left(i + units));
         m.natural.push_back(width);
-        if (c == kLabelMark.unicode())
-            lastLabel = static_cast<int>(m.characters.size());
         i += units;
+        m.starts.push_back(i);
+        if (c == kLabelMark.unicode())
+            lastLabel = m.size();
     }
     const int n = m.size();
     if (lastLabel > 0) {
@@ -220,11 +224,13 @@ MeasuredLine BoxEngine::MeasureLine(QStringView line, double tabLength, double i
 void DrawMeasuredLine(platform::Canvas& canvas, const MeasuredLine& line, double originMm,
                       const std::function<int(double)>& toDeviceX, int topY) {
     QString characters;
+    characters.reserve(line.text.size());
     std::vector<int> xs;
+    xs.reserve(static_cast<size_t>(line.size()));
     bool pairs = false;
     for (int k = 0; k < line.size(); ++k) {
-        const QString& c = line.characters[k];
-        if (c == QString(kLabelMark))
+        const QStringView c = line.Character(k);
+        if (c.size() == 1 && c[0] == kLabelMark)
             continue;
         if (c.size() > 1)
             pairs = true;

@@ -78,9 +78,11 @@ struct RemainingText {
 // A measured line, ready to be drawn: positions in mm from the box's inner
 // left edge.
 struct MeasuredLine {
-    // The line's characters, one entry per character (a surrogate pair is
-    // one entry); a label mark is drawn as a blank.
-    QStringList characters;
+    // The line as it was measured; a label mark is drawn as a blank.
+    QString text;
+    // Where each character starts in the text (a surrogate pair is one
+    // character), and the text's length at the end: n + 1 entries.
+    std::vector<qsizetype> starts{0};
     // natural[k] and spread[k]: the right edge of the first k characters as
     // the font sets them (the text after the last label mark moved to start
     // at TabLength), and the same edge after spreading; k from 0 to n.
@@ -89,7 +91,12 @@ struct MeasuredLine {
     // Whether the line is drawn spread (see MeasureLine).
     bool isSpread = false;
 
-    int size() const { return static_cast<int>(characters.size()); }
+    int size() const { return static_cast<int>(starts.size()) - 1; }
+    // Character k (from 0).
+    QStringView Character(int k) const {
+        const auto i = static_cast<size_t>(k);
+        return QStringView(text).mid(starts[i], starts[i + 1] - starts[i]);
+    }
     // The left edge of character k (from 0) as it is drawn.
     double LeftOf(int k) const { return isSpread ? spread[k] : natural[k]; }
 };

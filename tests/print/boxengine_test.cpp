@@ -256,9 +256,13 @@ TEST(BoxEngine, SurrogatePairIsOneCharacterAtABreak) {
         EXPECT_EQ(joined, text);
         engine.UseFont(box);
         const MeasuredLine m = engine.MeasureLine(box.LineData[0], 0, box.AvailableWidth(), false);
-        EXPECT_TRUE(m.characters.contains(pair) || box.LineData[1].contains(pair));
-        for (const QString& c : m.characters)
+        bool pairWhole = false;
+        for (int k = 0; k < m.size(); ++k) {
+            const QStringView c = m.Character(k);
             EXPECT_TRUE(c.size() == 1 || c == pair);
+            pairWhole = pairWhole || c == pair;
+        }
+        EXPECT_TRUE(pairWhole || box.LineData[1].contains(pair));
     }
 }
 
