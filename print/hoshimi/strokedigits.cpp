@@ -163,7 +163,7 @@ void DrawEntryExample(platform::Canvas& canvas, const DeviceCoords& coords, doub
 }
 
 QImage EntryExampleImage(QSize size) {
-    QImage image(size, QImage::Format_RGB888);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     if (size.isEmpty())
         return image;
