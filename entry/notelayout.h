@@ -4,6 +4,7 @@
 // widgets.
 
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -30,6 +31,14 @@ std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int 
 // line `caretLine` of `before` has become (the number of lines above it that
 // hold more than blanks).
 int LineAfterDroppingEmpty(const QStringList& before, int caretLine);
+
+// True when the editors' font draws every character of `text` at the same
+// places whether or not the text is shaped, so that the editors may lay it
+// out without shaping (twice as fast for a long record) and wrap it the same:
+// the characters of CP932 and the line breaks, but not its user-defined area
+// (without shaping its boxes take no width), nor anything CP932 cannot hold
+// (combining marks, emoji, the replacement character).
+bool LaysOutAlikeUnshaped(QStringView text);
 
 // The wheel over the window: each step of 120 scrolls two editor lines; the
 // finer steps of a touch pad add up until they make whole pixels.

@@ -54,3 +54,27 @@ TEST(NoteLayout, WheelStepsScrollTwoLinesAndFineStepsAddUp) {
 }
 
 } // namespace
+
+TEST(NoteLayout, OnlyCharactersOfTheFileLayOutWithoutShaping) {
+    const struct {
+        QString text;
+        bool alike;
+    } cases[] = {
+        {QStringLiteral("(1-1)右上肢に麻痺がある。\n杖を使用（屋内）、週に2～3回"), true},
+        {QStringLiteral("Walking AV To.\tｱｲｳﾊﾟ①Ⅱ㈱髙﨑∵"), true},
+        {QString(QChar::ParagraphSeparator), true},
+        {QString(), true},
+        // The file's user-defined characters are drawn as boxes.
+        {QStringLiteral("あ") + QChar(0xE000), false},
+        {QString(QChar(0xF8FF)), false},
+        // What a byte without a character was read as.
+        {QString(QChar::ReplacementCharacter), false},
+        // Typed, but not in the file's characters.
+        {QStringLiteral("か\u3099"), false},
+        {QStringLiteral("\U0001F600"), false},
+        {QStringLiteral("𠮟"), false},
+        {QStringLiteral("\u301C"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LaysOutAlikeUnshaped(c.text), c.alike) << c.text.toStdString();
+}
