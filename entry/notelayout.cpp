@@ -72,6 +72,12 @@ bool LaysOutAlikeUnshaped(QStringView text) {
     return true;
 }
 
+int BesidePanelTop(int panelTop, int panelHeight, int height, int screenHeight) {
+    if (screenHeight - panelTop - panelHeight < panelTop)
+        return panelTop - height;
+    return panelTop + panelHeight;
+}
+
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap) {
     std::vector<int> tops;
     int top = firstTop;

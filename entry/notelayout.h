@@ -27,6 +27,11 @@ int EditorHeight(int displayedLines, double millimetres, double pxPerMm);
 // first one staying at `firstTop`.
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap);
 
+// The top of a window `height` high that opens beside a panel: below it, or
+// above it when a screen `screenHeight` high has less room below the panel
+// than above it.
+int BesidePanelTop(int panelTop, int panelHeight, int height, int screenHeight);
+
 // The label check drops empty and blank lines: the line that the caret's
 // line `caretLine` of `before` has become (the number of lines above it that
 // hold more than blanks).

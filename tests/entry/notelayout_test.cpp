@@ -55,6 +55,20 @@ TEST(NoteLayout, WheelStepsScrollTwoLinesAndFineStepsAddUp) {
 
 } // namespace
 
+TEST(NoteLayout, WindowBesideAPanelOpensWhereThereIsMoreRoom) {
+    const struct {
+        int panelTop, panelHeight, height, screenHeight, top;
+    } cases[] = {
+        {100, 150, 300, 1024, 250}, // more room below: under the panel
+        {700, 150, 300, 1024, 400}, // less room below than above: over it
+        {437, 150, 300, 1024, 587}, // as much room either way: under it
+        {-50, 150, 300, 768, 100},  // the panel partly scrolled off the top
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BesidePanelTop(c.panelTop, c.panelHeight, c.height, c.screenHeight), c.top)
+            << c.panelTop;
+}
+
 TEST(NoteLayout, OnlyCharactersOfTheFileLayOutWithoutShaping) {
     const struct {
         QString text;
