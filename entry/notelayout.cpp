@@ -3,6 +3,7 @@
 #include "base/cp932.h"
 #include "base/itemlabels.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <memory>
@@ -11,6 +12,14 @@ namespace tokki::entry {
 
 namespace {
 constexpr int kWheelLines = 2;
+
+// The example dialog's frame, its design size and the least it needs.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 37;
+constexpr int kDefaultWidth = 858;
+constexpr int kDefaultHeight = 342;
+constexpr int kMinimumWidth = 300;
+constexpr int kMinimumHeight = 200;
 
 bool UserDefined(char16_t c) {
     return c >= 0xE000 && c <= 0xF8FF;
@@ -76,6 +85,33 @@ int BesidePanelTop(int panelTop, int panelHeight, int height, int screenHeight) 
     if (screenHeight - panelTop - panelHeight < panelTop)
         return panelTop - height;
     return panelTop + panelHeight;
+}
+
+int ExampleDialogTop(int wantedTop, const QRect& workArea) {
+    const int lowest = std::max(workArea.top(), workArea.top() + workArea.height() - 40);
+    return std::clamp(wantedTop, workArea.top(), lowest);
+}
+
+StoredDialogPlace DefaultExampleDialogPlace(const QRect& workArea) {
+    return {workArea.y() + (workArea.height() - kDefaultHeight) / 2,
+            workArea.x() + (workArea.width() - kDefaultWidth) / 2, kDefaultHeight, kDefaultWidth};
+}
+
+QRect ExampleDialogClientArea(const StoredDialogPlace& stored, const QRect& area) {
+    const int height =
+        std::clamp(stored.height, kMinimumHeight, std::max(kMinimumHeight, area.height()));
+    const int width =
+        std::clamp(stored.width, kMinimumWidth, std::max(kMinimumWidth, area.width()));
+    const int left =
+        std::clamp(stored.left, area.left(), std::max(area.left(), area.right() + 1 - width));
+    const int top =
+        std::clamp(stored.top, area.top(), std::max(area.top(), area.bottom() + 1 - height));
+    return {left, top, width - kFrameWidth, height - kFrameHeight};
+}
+
+StoredDialogPlace StoredExampleDialogPlace(const QRect& clientArea) {
+    return {clientArea.y(), clientArea.x(), clientArea.height() + kFrameHeight,
+            clientArea.width() + kFrameWidth};
 }
 
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap) {

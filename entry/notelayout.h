@@ -3,6 +3,7 @@
 // scrolling of its scroll box, as numbers: what the window applies to its
 // widgets.
 
+#include <QRect>
 #include <QStringList>
 #include <QStringView>
 
@@ -31,6 +32,26 @@ std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int 
 // above it when a screen `screenHeight` high has less room below the panel
 // than above it.
 int BesidePanelTop(int panelTop, int panelHeight, int height, int screenHeight);
+
+// The example dialog's top for the top the main window asks: inside the work
+// area, with its upper 40 pixels (the caption) above the area's bottom edge.
+// The work area may begin below a panel at the screen's top.
+int ExampleDialogTop(int wantedTop, const QRect& workArea);
+
+// The example dialog's place and size as the settings keep them: the size
+// counts the window's frame.
+struct StoredDialogPlace {
+    int top, left, height, width;
+};
+// Where the dialog stands when nothing is stored: its design size, centred
+// on the work area.
+StoredDialogPlace DefaultExampleDialogPlace(const QRect& workArea);
+// The dialog's client area for a stored place: its size between the least
+// the dialog needs and the work area, its place moved onto the work area
+// (a place stored on a larger or another screen must not hide it).
+QRect ExampleDialogClientArea(const StoredDialogPlace& stored, const QRect& workArea);
+// What the settings keep for a dialog of this client area.
+StoredDialogPlace StoredExampleDialogPlace(const QRect& clientArea);
 
 // The label check drops empty and blank lines: the line that the caret's
 // line `caretLine` of `before` has become (the number of lines above it that

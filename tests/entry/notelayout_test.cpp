@@ -69,6 +69,32 @@ TEST(NoteLayout, WindowBesideAPanelOpensWhereThereIsMoreRoom) {
             << c.panelTop;
 }
 
+TEST(NoteLayout, ExampleDialogKeepsItsStoredPlaceOnTheWorkArea) {
+    const QRect screen(0, 0, 1024, 768);
+    const QRect lowerScreen(0, 768, 1280, 1024);
+    const struct {
+        StoredDialogPlace stored;
+        QRect area;
+        QRect client;
+    } cases[] = {
+        // Nothing stored: the design size, centred.
+        {DefaultExampleDialogPlace(screen), screen, {83, 213, 842, 305}},
+        {{100, 50, 400, 600}, screen, {50, 100, 584, 363}},
+        // Too small, too large, and off the screen's right and bottom edges.
+        {{100, 50, 20, 20}, screen, {50, 100, 284, 163}},
+        {{0, 0, 5000, 5000}, screen, {0, 0, 1008, 731}},
+        {{700, 900, 400, 600}, screen, {424, 368, 584, 363}},
+        // Stored on a screen that is no longer there.
+        {{100, -3000, 400, 600}, lowerScreen, {0, 768, 584, 363}},
+    };
+    for (const auto& c : cases) {
+        const QRect client = ExampleDialogClientArea(c.stored, c.area);
+        EXPECT_EQ(client, c.client) << c.stored.top << "," << c.stored.left;
+        // What is kept at the close gives the same place at the next start.
+        EXPECT_EQ(ExampleDialogClientArea(StoredExampleDialogPlace(client), c.area), client);
+    }
+}
+
 TEST(NoteLayout, OnlyCharactersOfTheFileLayOutWithoutShaping) {
     const struct {
         QString text;
