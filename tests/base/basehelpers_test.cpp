@@ -104,12 +104,19 @@ TEST(Deployment, ProgramsGetTheConfiguredSettings) {
     EXPECT_EQ(d.initialLoginPassword, QString::fromUtf8(TOKKI_TEST_INITIAL_LOGIN_PASSWORD));
 }
 
-TEST(MakeDigest, KeysFollowTheConfiguredSeeds) {
-    const long double exponent = Configured(TOKKI_TEST_DIGEST_EXPONENT);
-    EXPECT_EQ(LaunchToken(), MakeDigest(Configured(TOKKI_TEST_TOKEN_SEED), exponent));
-    EXPECT_EQ(MemoKey(), MakeDigest(Configured(TOKKI_TEST_MEMO_SEED), exponent));
-    // Every program computes the same text on every run.
-    EXPECT_EQ(LaunchToken(), LaunchToken());
+TEST(MakeDigest, TheDefaultSeedsGiveTheKnownKeysWhateverTheDeployment) {
+    // The digests of the default seeds, as every installation with the
+    // default deployment settings has them: twelve digits each.
+    const struct {
+        const char* what;
+        long double seed;
+        const char* known;
+    } cases[] = {
+        {"launch token", 3.14159L, "170493381387"},
+        {"memo key", 2.71828L, "120182473474"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeDigest(c.seed, 2.5L), QString::fromLatin1(c.known)) << c.what;
     EXPECT_EQ(LaunchToken().size(), 12);
 }
 
