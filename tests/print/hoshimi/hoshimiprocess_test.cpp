@@ -39,56 +39,55 @@ QStringList LongRecord() {
 }
 
 TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
-    PdfRun r(kProgram, LongRecord(),
-             {}, {
-    "長男夫婦と同居。", "", "二階建て。", "三", "四", "五", "六", "七行目の概況"}});
-ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
-const PdfInfo info = ReadPdfInfo(r.pdf);
-EXPECT_EQ(info.pages, 2);
-EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
-EXPECT_EQ(info.title, "Tokki");
+    PdfRun r(kProgram, LongRecord(), {},
+             {"長男夫婦と同居。", "", "二階建て。", "三", "四", "五", "六", "七行目の概況"});
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
+    const PdfInfo info = ReadPdfInfo(r.pdf);
+    EXPECT_EQ(info.pages, 2);
+    EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
+    EXPECT_EQ(info.title, "Tokki");
 
-// The texts that repeat stand on both pages where the form has them.
-const struct {
-    QString word;
-    double x, y;
-} fixed[] = {
-    {"調査日", 14.0, 10.0},
-    {"認定調査票（概況調査）", 59.0, 33.0},
-    {"認定調査票（特記事項）", 14.5, 70.8},
-    {"被保険者番号", 57.0, 17.0},
-    {"様式管理番号", 169.5, 276.6},
-    {"差替", 46.5, 17.0},
-};
-for (int page : {1, 2}) {
-    const QList<PdfWord> words = ReadPdfWords(r.pdf, page);
-    for (const auto& e : fixed) {
-        const PdfWord* w = Find(words, e.word);
-        ASSERT_NE(w, nullptr) << e.word.toStdString() << " page " << page;
-        EXPECT_NEAR(w->xMm, e.x, 1.0) << e.word.toStdString();
-        EXPECT_NEAR(w->yMm, e.y, 1.0) << e.word.toStdString();
+    // The texts that repeat stand on both pages where the form has them.
+    const struct {
+        QString word;
+        double x, y;
+    } fixed[] = {
+        {"調査日", 14.0, 10.0},
+        {"認定調査票（概況調査）", 59.0, 33.0},
+        {"認定調査票（特記事項）", 14.5, 70.8},
+        {"被保険者番号", 57.0, 17.0},
+        {"様式管理番号", 169.5, 276.6},
+        {"差替", 46.5, 17.0},
+    };
+    for (int page : {1, 2}) {
+        const QList<PdfWord> words = ReadPdfWords(r.pdf, page);
+        for (const auto& e : fixed) {
+            const PdfWord* w = Find(words, e.word);
+            ASSERT_NE(w, nullptr) << e.word.toStdString() << " page " << page;
+            EXPECT_NEAR(w->xMm, e.x, 1.0) << e.word.toStdString();
+            EXPECT_NEAR(w->yMm, e.y, 1.0) << e.word.toStdString();
+        }
     }
-}
-// The general situation: six lines on page 1 (the empty one leaves
-// none), the seventh on page 2 in the box's first row.
-const QList<PdfWord> one = ReadPdfWords(r.pdf, 1);
-const QList<PdfWord> two = ReadPdfWords(r.pdf, 2);
-const PdfWord* first = Find(one, "長男夫婦と同居。");
-const PdfWord* second = Find(one, "二階建て。");
-ASSERT_NE(first, nullptr);
-ASSERT_NE(second, nullptr);
-EXPECT_NEAR(first->xMm, 15.0, 1.0);
-EXPECT_NEAR(first->yMm, 45.5, 1.0);
-EXPECT_NEAR(second->yMm - first->yMm, 24.3 / 6, 0.3);
-const PdfWord* seventh = Find(two, "七行目の概況");
-ASSERT_NE(seventh, nullptr);
-EXPECT_NEAR(seventh->yMm, first->yMm, 0.3);
-EXPECT_EQ(Find(one, "七行目の概況"), nullptr);
-// Notes: the 45th on page 2 in the notes box's first row.
-const PdfWord* note45 = Find(two, "所見45");
-ASSERT_NE(note45, nullptr);
-EXPECT_NEAR(note45->xMm, 14.0 + 1.0 + 15.0, 1.0);
-EXPECT_NEAR(note45->yMm, 76.8, 1.0);
+    // The general situation: six lines on page 1 (the empty one leaves
+    // none), the seventh on page 2 in the box's first row.
+    const QList<PdfWord> one = ReadPdfWords(r.pdf, 1);
+    const QList<PdfWord> two = ReadPdfWords(r.pdf, 2);
+    const PdfWord* first = Find(one, "長男夫婦と同居。");
+    const PdfWord* second = Find(one, "二階建て。");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(first->xMm, 15.0, 1.0);
+    EXPECT_NEAR(first->yMm, 45.5, 1.0);
+    EXPECT_NEAR(second->yMm - first->yMm, 24.3 / 6, 0.3);
+    const PdfWord* seventh = Find(two, "七行目の概況");
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_NEAR(seventh->yMm, first->yMm, 0.3);
+    EXPECT_EQ(Find(one, "七行目の概況"), nullptr);
+    // Notes: the 45th on page 2 in the notes box's first row.
+    const PdfWord* note45 = Find(two, "所見45");
+    ASSERT_NE(note45, nullptr);
+    EXPECT_NEAR(note45->xMm, 14.0 + 1.0 + 15.0, 1.0);
+    EXPECT_NEAR(note45->yMm, 76.8, 1.0);
 }
 
 TEST(HoshimiProcessTest, QrCodeOnThePdfDecodes) {

@@ -28,36 +28,34 @@ TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
     QStringList record{Header("20200401")};
     for (int i = 1; i <= 100; ++i)
         record << Item("0101", QStringLiteral("各ページの記述%1。").arg(i));
-    PdfRun run(kProgram, record, {}, {
-        "家族と同居。"}
-});
-ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
-const PdfInfo info = ReadPdfInfo(run.pdf);
-EXPECT_EQ(info.pages, 3);
-EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
+    PdfRun run(kProgram, record, {}, {"家族と同居。"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+    const PdfInfo info = ReadPdfInfo(run.pdf);
+    EXPECT_EQ(info.pages, 3);
+    EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
 
-const QList<PdfWord> words = ReadPdfWords(run.pdf, 2);
-const struct {
-    QString word;
-    double x, y;
-} expected[] = {
-    {"調査日", 18.0, 14.0}, {"令和02年4月1日", 30.0, 13.7},       {"保険者番号", 68.0, 14.0},
-    {"999995", 87.0, 13.7}, {"被保険者番号", 108.0, 14.0},        {"0000000123", 131.0, 13.7},
-    {"No.", 173.0, 14.0},   {"認定調査票(特記事項)", 11.0, 22.0}, {"※", 98.0, 281.0},
-};
-for (const auto& e : expected) {
-    const PdfWord* w = Find(words, e.word);
-    ASSERT_TRUE(w) << e.word.toStdString();
-    EXPECT_NEAR(w->xMm, e.x, 1) << e.word.toStdString();
-    EXPECT_NEAR(w->yMm, e.y, 1) << e.word.toStdString();
-}
-// "2 / 3" comes as three words from 180 mm on.
-const PdfWord* two = Find(words, "2");
-ASSERT_TRUE(two);
-EXPECT_NEAR(two->xMm, 180.0, 1);
-EXPECT_NEAR(two->yMm, 13.5, 1);
-EXPECT_TRUE(Find(words, "3"));
-EXPECT_FALSE(Find(words, "家族と同居。")) << "the general situation is on page 1 only";
+    const QList<PdfWord> words = ReadPdfWords(run.pdf, 2);
+    const struct {
+        QString word;
+        double x, y;
+    } expected[] = {
+        {"調査日", 18.0, 14.0}, {"令和02年4月1日", 30.0, 13.7},       {"保険者番号", 68.0, 14.0},
+        {"999995", 87.0, 13.7}, {"被保険者番号", 108.0, 14.0},        {"0000000123", 131.0, 13.7},
+        {"No.", 173.0, 14.0},   {"認定調査票(特記事項)", 11.0, 22.0}, {"※", 98.0, 281.0},
+    };
+    for (const auto& e : expected) {
+        const PdfWord* w = Find(words, e.word);
+        ASSERT_TRUE(w) << e.word.toStdString();
+        EXPECT_NEAR(w->xMm, e.x, 1) << e.word.toStdString();
+        EXPECT_NEAR(w->yMm, e.y, 1) << e.word.toStdString();
+    }
+    // "2 / 3" comes as three words from 180 mm on.
+    const PdfWord* two = Find(words, "2");
+    ASSERT_TRUE(two);
+    EXPECT_NEAR(two->xMm, 180.0, 1);
+    EXPECT_NEAR(two->yMm, 13.5, 1);
+    EXPECT_TRUE(Find(words, "3"));
+    EXPECT_FALSE(Find(words, "家族と同居。")) << "the general situation is on page 1 only";
 }
 
 TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
@@ -76,20 +74,18 @@ TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
                         .arg(QString(code).mid(2).toInt()) +
                     text;
     }
-    PdfRun run(kProgram, record, {}, {
-        "家族と同居。", "", "段差あり。"}
-});
-ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
-const QString all = run.AllText(ReadPdfInfo(run.pdf).pages);
-// Each note character, in order; nothing but the page's own texts
-// between them.
-qsizetype at = 0;
-for (const QChar c : expected) {
-    const qsizetype found = all.indexOf(c, at);
-    ASSERT_GE(found, 0) << "missing after " << all.mid(at, 20).toStdString();
-    at = found + 1;
-}
-EXPECT_EQ(all.count(QChar(u'杖')), expected.count(QChar(u'杖')));
+    PdfRun run(kProgram, record, {}, {"家族と同居。", "", "段差あり。"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+    const QString all = run.AllText(ReadPdfInfo(run.pdf).pages);
+    // Each note character, in order; nothing but the page's own texts
+    // between them.
+    qsizetype at = 0;
+    for (const QChar c : expected) {
+        const qsizetype found = all.indexOf(c, at);
+        ASSERT_GE(found, 0) << "missing after " << all.mid(at, 20).toStdString();
+        at = found + 1;
+    }
+    EXPECT_EQ(all.count(QChar(u'杖')), expected.count(QChar(u'杖')));
 }
 
 TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
@@ -103,16 +99,15 @@ TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
     QStringList general;
     for (int i = 1; i <= 120; ++i)
         general << QStringLiteral("概況の%1行目。").arg(i);
-    PdfRun run(kProgram, record, {}, general
-});
-ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
-const int pages = ReadPdfInfo(run.pdf).pages;
-EXPECT_GT(pages, 60);
-const QString all = run.AllText(pages);
-// "レ" stands in no text of the form itself: once for each whole sample.
-EXPECT_EQ(all.count(QChar(u'レ')), 70 * (2000 / sample.size()));
-for (int i = 1; i <= 120; ++i)
-    EXPECT_TRUE(all.contains(QStringLiteral("概況の%1行目。").arg(i))) << i;
+    PdfRun run(kProgram, record, {}, general);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+    const int pages = ReadPdfInfo(run.pdf).pages;
+    EXPECT_GT(pages, 60);
+    const QString all = run.AllText(pages);
+    // "レ" stands in no text of the form itself: once for each whole sample.
+    EXPECT_EQ(all.count(QChar(u'レ')), 70 * (2000 / sample.size()));
+    for (int i = 1; i <= 120; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("概況の%1行目。").arg(i))) << i;
 }
 
 TEST(TsukikageProcessTest, AReadingFailureIsOneMessageAndTheRestIsPrinted) {
