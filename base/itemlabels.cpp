@@ -4,6 +4,8 @@
 #include "base/cp932.h"
 #include "base/itemcatalogue.h"
 
+#include <algorithm>
+
 namespace tokki {
 namespace {
 
@@ -11,11 +13,9 @@ bool IsDigitByte(char c) {
     return c >= '0' && c <= '9';
 }
 
-QString BadLineMessage(int g, const QString& lineBefore) {
-    return Group(g).messagePrefix + QStringLiteral("「") + lineBefore.left(15) +
-           QStringLiteral(
-               "…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
-}
+// How many bad lines one message names; the rest are counted.
+constexpr int kNamedBadLines = 10;
+constexpr int kShownCharacters = 15;
 
 } // namespace
 
@@ -55,22 +55,46 @@ bool NormalizeLabel(QString& line) {
     return ValidateLabel(line);
 }
 
-QStringList ScanEditorLines(int g, QStringList& lines) {
-    QStringList messages;
+bool IsBlankLine(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+QList<BadEditorLine> ScanEditorLines(int g, QStringList& lines) {
+    QList<BadEditorLine> bad;
     if (lines.isEmpty())
-        return messages;
-    lines.removeAll(QString());
-    for (QString& line : lines) {
+        return bad;
+    lines.removeIf([](const QString& line) { return IsBlankLine(line); });
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        QString& line = lines[k];
         QString candidate = line;
         if (NormalizeLabel(candidate)) {
             line = candidate;
             continue;
         }
-        messages << BadLineMessage(g, line);
+        // Named by what the user sees first on the line.
+        qsizetype first = 0;
+        while (first < line.size() && line[first].isSpace())
+            ++first;
+        QString start = line.mid(first, kShownCharacters);
+        if (line.size() - first > kShownCharacters)
+            start += QStringLiteral("…");
+        bad.append({static_cast<int>(k) + 1, start});
         if (!line.contains(QStringLiteral("ERROR")))
             line.prepend(QStringLiteral("ERROR(%1-?)").arg(g));
     }
-    return messages;
+    return bad;
+}
+
+QString BadLinesMessage(int g, const QList<BadEditorLine>& bad) {
+    if (bad.isEmpty())
+        return {};
+    QString text = Group(g).messagePrefix +
+                   QStringLiteral("次の行の項目番号が不完全です。(○-○)のように修正してください。");
+    for (qsizetype k = 0; k < bad.size() && k < kNamedBadLines; ++k)
+        text += QStringLiteral("\r\n　%1行目「%2」").arg(bad[k].number).arg(bad[k].start);
+    if (bad.size() > kNamedBadLines)
+        text += QStringLiteral("\r\n　ほか%1行").arg(bad.size() - kNamedBadLines);
+    return text;
 }
 
 QStringList SplitCommaFields(const QString& line) {

@@ -15,11 +15,26 @@ bool ValidateLabel(const QString& line);
 // that was already valid is left as it is.
 bool NormalizeLabel(QString& line);
 
+// True when the text holds nothing but blanks (half-width and full-width
+// spaces, tabs), or nothing: such a line is no note.
+bool IsBlankLine(QStringView text);
+
+// A line that the label check found without a valid label: its number among
+// the group's lines as they stand after the check (from 1) and its first
+// visible characters, so that the user can find it.
+struct BadEditorLine {
+    int number = 0;
+    QString start;
+};
+
 // Checks the lines of the editor of group g when the focus leaves it: empty
-// lines are removed, labels normalised, and every line without a valid label
-// is marked "ERROR(g-?)" once. Returns one message per bad line, in order;
-// each is shown with a beep.
-QStringList ScanEditorLines(int g, QStringList& lines);
+// and blank lines are removed, labels normalised, and every line without a
+// valid label is marked "ERROR(g-?)" once. Returns the bad lines in order.
+QList<BadEditorLine> ScanEditorLines(int g, QStringList& lines);
+
+// The one message that names every bad line of group g (shown with a beep);
+// empty when there is none.
+QString BadLinesMessage(int g, const QList<BadEditorLine>& bad);
 
 // Comma-separated fields; a field may be quoted with '"', a doubled quote
 // inside it standing for one. An unclosed quote runs to the end of the line.

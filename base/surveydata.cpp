@@ -10,14 +10,6 @@ namespace {
 
 const QString kHeaderCode = QStringLiteral("-0000  00");
 
-// A whole number of the text, as the file's readers take positions 19-22.
-bool ToNumber(const QString& text, int* value) {
-    if (!IsWholeNumber(text))
-        return false;
-    *value = text.trimmed().toInt();
-    return true;
-}
-
 PathResult NumbersPath(const QString& folder, const QString& insurer, const QString& insured) {
     QString problem = FileNameNumberProblem(insurer, QStringLiteral("保険者番号"));
     if (problem.isEmpty())
@@ -104,6 +96,23 @@ QString OversizedRecordMessage() {
         .arg(kMaxSurveyFileBytes / (1024 * 1024));
 }
 
+bool MemoFits(const QString& memo) {
+    return ToAnsi(memo).bytes.size() <= kMaxMemoBytes;
+}
+
+QString MemoTooLongMessage() {
+    return QStringLiteral("メモ欄に入力できるのは全角%1文字（半角%2文字）までです。")
+        .arg(kMaxMemoBytes / 2)
+        .arg(kMaxMemoBytes);
+}
+
+MemoEdit AcceptMemoEdit(const QString& accepted, const QString& typed) {
+    // Refused at input: a longer memo would not come back from the file.
+    if (MemoFits(typed))
+        return {typed, false};
+    return {accepted, true};
+}
+
 QString MemoField(const QString& memo, const QString& memoKey, QString* error) {
     const QByteArray bytes = ToAnsi(memo).bytes;
     if (bytes.size() > kMaxMemoBytes) {
@@ -140,8 +149,8 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
     qint64 characters = 0;
     for (const QStringList& group : record.groups) {
         for (const QString& editorLine : group) {
-            if (editorLine.isEmpty())
-                continue;
+            if (IsBlankLine(editorLine))
+                continue; // no note: nothing to save, nothing to report
             if (auto overlong = OverlongNoteMessage(editorLine)) {
                 out.error = *overlong;
                 return out;
@@ -221,20 +230,21 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
     while (nextLine(&line, &lineNumber)) {
         int g = 0;
         int i = 0;
-        if (!ToNumber(line.mid(18, 2), &g) || !ToNumber(line.mid(20, 2), &i)) {
+        if (!ReadNumber(SurveyLineGroupColumns(line), &g) ||
+            !ReadNumber(SurveyLineItemColumns(line), &i)) {
             out.error = QStringLiteral("データファイル%1行目の項目番号「%2」が数字ではありません。")
                             .arg(lineNumber)
-                            .arg(line.mid(18, 4));
+                            .arg(SurveyLineCode(line));
             return out;
         }
         if (g < 1 || g > 7) {
             out.error =
                 QStringLiteral("データファイル%1行目のグループ番号「%2」は1～7ではありません。")
                     .arg(lineNumber)
-                    .arg(line.mid(18, 2));
+                    .arg(SurveyLineGroupColumns(line));
             return out;
         }
-        const QString text = line.mid(26);
+        const QString text = SurveyLineText(line);
         if (text.size() > kMaxNoteChars) {
             // Cutting it would lose the rest at the next save; the reading
             // stops here like at any other line it cannot take.
@@ -244,6 +254,133 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
             return out;
         }
         out.groups[g - 1] << QStringLiteral("(%1-%2)").arg(g).arg(i) + text;
+    }
+    return out;
+}
+
+QString SurveyLinePrefix(const QString& line) {
+    return line.left(18);
+}
+
+QString SurveyLineCode(const QString& line) {
+    return line.mid(18, 4);
+}
+
+QString SurveyLineGroupColumns(const QString& line) {
+    return line.mid(18, 2);
+}
+
+QString SurveyLineItemColumns(const QString& line) {
+    return line.mid(20, 2);
+}
+
+QString SurveyLineText(const QString& line) {
+    return line.mid(26);
+}
+
+bool ReadNumber(const QString& text, int* value) {
+    if (!IsWholeNumber(text))
+        return false;
+    bool ok = false;
+    *value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString CutToCharacters(const QString& text, int maxChars) {
+    qsizetype end = 0;
+    for (int n = 0; n < maxChars && end < text.size(); ++n)
+        end +=
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
+                ? 2
+                : 1;
+    return end == text.size() ? text : text.left(end);
+}
+
+QStringList CutItemLineTexts(const QStringList& lines, int maxChars) {
+    QStringList out = lines;
+    for (qsizetype i = 1; i < out.size(); ++i) {
+        const QString text = SurveyLineText(out[i]);
+        const QString cut = CutToCharacters(text, maxChars);
+        if (cut.size() != text.size())
+            out[i].chop(text.size() - cut.size());
+    }
+    return out;
+}
+
+bool ReadSurveyItemLine(const QString& line, SurveyItemLine* out) {
+    // A NUL shifts every column after it: nothing of such a line can be
+    // trusted to be where it should be.
+    if (line.contains(QChar(u'\0')))
+        return false;
+    int group = 0;
+    int item = 0;
+    if (!ReadNumber(SurveyLineGroupColumns(line), &group) ||
+        !ReadNumber(SurveyLineItemColumns(line), &item))
+        return false;
+    if (group < 1 || group > 7 || item < 1 || item > 99)
+        return false;
+    out->group = group;
+    out->item = item;
+    out->text = SurveyLineText(line);
+    return true;
+}
+
+namespace {
+
+SurveyHeader ReadHeader(const QString& line) {
+    SurveyHeader h;
+    h.insurerNumber = line.mid(0, 6);
+    h.municipalCode = line.mid(0, 5);
+    h.insuredNumber = line.mid(7, 10);
+    const QString year = line.mid(26, 4);
+    const QString month = line.mid(30, 2);
+    const QString day = line.mid(32, 2);
+    h.surveyYear = year;
+    h.surveyMonth = month;
+    h.surveyDay = day;
+    int y = 0, m = 0, d = 0;
+    if (year.size() == 4 && month.size() == 2 && day.size() == 2 && ReadNumber(year, &y) &&
+        ReadNumber(month, &m) && ReadNumber(day, &d) && y >= 1 && y <= 9999)
+        h.surveyDate = QDate(y, m, d); // invalid when the numbers make no date
+    return h;
+}
+
+bool IsHeaderLine(const QString& line) {
+    int group = -1;
+    return !line.contains(QChar(u'\0')) && ReadNumber(SurveyLineGroupColumns(line), &group) &&
+           group == 0;
+}
+
+} // namespace
+
+SurveyLines ReadSurveyLines(const QStringList& fileLines) {
+    SurveyLines out;
+    out.lines << QString();
+    bool first = true;
+    for (const QString& raw : fileLines) {
+        if (TrimBlanks(raw).isEmpty())
+            continue;
+        if (first) {
+            first = false;
+            // Blanks in front of the header are no part of it.
+            qsizetype start = 0;
+            while (start < raw.size() && raw[start].unicode() <= u' ')
+                ++start;
+            const QString header = raw.mid(start);
+            if (IsHeaderLine(header)) {
+                out.headerFound = true;
+                out.header = ReadHeader(header);
+                out.lines[0] = header;
+                continue;
+            }
+        }
+        SurveyItemLine item;
+        if (ReadSurveyItemLine(raw, &item)) {
+            out.lines << raw;
+            out.items.push_back(std::move(item));
+        } else {
+            ++out.leftOutLines;
+        }
     }
     return out;
 }

@@ -9,12 +9,27 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace tokki {
 
 // A memo longer than this many bytes in the ANSI code page would not come
 // back from the header (its reader takes at most 999 characters).
 constexpr int kMaxMemoBytes = 494;
+
+// Whether the memo fits in the header: at most kMaxMemoBytes in the ANSI
+// code page.
+bool MemoFits(const QString& memo);
+// Said when a memo that would not fit is typed.
+QString MemoTooLongMessage();
+
+// What the memo field keeps after an edit: the text as typed when it fits,
+// otherwise the last text that fitted (refused true).
+struct MemoEdit {
+    QString text;
+    bool refused = false;
+};
+MemoEdit AcceptMemoEdit(const QString& accepted, const QString& typed);
 
 // The largest survey data file the programs read: far beyond any record a
 // surveyor writes (70 items of long notes take well under 1 MB), and small
@@ -95,6 +110,70 @@ struct LoadedSurveyData {
 };
 
 LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& memoKey);
+
+// The columns of a line of the file, the header included: characters 1-18
+// (insurer number, "_", insured number, "-"), 19-22 (the item code, "0000"
+// in the header), 19-20 (group), 21-22 (item) and 27 on (the note text).
+QString SurveyLinePrefix(const QString& line);
+QString SurveyLineCode(const QString& line);
+QString SurveyLineGroupColumns(const QString& line);
+QString SurveyLineItemColumns(const QString& line);
+QString SurveyLineText(const QString& line);
+
+// A whole number as the file's numeric columns are read: blanks before it
+// and a sign allowed, nothing else.
+bool ReadNumber(const QString& text, int* value);
+
+// The text cut to at most maxChars characters, a surrogate pair counting as
+// one character and never cut in half.
+QString CutToCharacters(const QString& text, int maxChars);
+
+// Each item line's text (from character 27 on) cut to maxChars characters
+// as CutToCharacters cuts; lines[0], the header, stays whole.
+QStringList CutItemLineTexts(const QStringList& lines, int maxChars);
+
+struct SurveyHeader {
+    QString insurerNumber; // characters 1-6
+    QString municipalCode; // 1-5, the insurer number without its check digit
+    QString insuredNumber; // 8-17
+    // Characters 27-30, 31-32 and 33-34 as they stand (a form that prints
+    // them character for character takes these), and the date they make:
+    // invalid when they are not a date.
+    QString surveyYear;
+    QString surveyMonth;
+    QString surveyDay;
+    QDate surveyDate;
+};
+
+struct SurveyItemLine {
+    int group = 0; // 1 to 7
+    int item = 0;  // 1 to 99
+    QString text;  // from character 27 on
+};
+
+// One item line; false when it cannot be read: a NUL character in it, a
+// group or item that is not a number, a group outside 1-7 (the header's
+// group 00 included) or item 00.
+bool ReadSurveyItemLine(const QString& line, SurveyItemLine* out);
+
+// The survey data file as every print program takes it, before its own
+// rules. Blank lines are passed over wherever they stand; the header is the
+// first line that is not blank, when its group columns read 00. An item
+// line that cannot be read is left out and counted; the others are kept.
+struct SurveyLines {
+    bool headerFound = false;
+    SurveyHeader header;
+    // The header line (empty when there is none), then every item line that
+    // can be read, in file order, as they stand in the file.
+    QStringList lines;
+    std::vector<SurveyItemLine> items; // the item lines of `lines`, read
+    int leftOutLines = 0;              // lines that could not be read
+    // Something could not be read: the header, its date or an item line.
+    // The print programs then show their one reading-failure message.
+    bool failed() const { return !headerFound || !header.surveyDate.isValid() || leftOutLines > 0; }
+};
+
+SurveyLines ReadSurveyLines(const QStringList& fileLines);
 
 // The memo of a header's memo field (the header from its 35th character on).
 // False when the field's checksum is not a number.

@@ -4,7 +4,9 @@
 //
 //   layout_bench [benchmark options]
 //   layout_bench --write-record typical|huge FILE   (a data file in CP932)
+//   layout_bench --launch-token   (the token the print programs expect)
 
+#include "base/deployment.h"
 #include "platform/canvas.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
@@ -269,6 +271,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", result.error.toLocal8Bit().constData());
             return 1;
         }
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--launch-token") {
+        std::printf("%s\n", tokki::LaunchToken().toLatin1().constData());
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -12,7 +12,10 @@
 namespace tokki::entry {
 
 struct EntryProgram {
-    QString programFolder; // with a trailing "/"; every file is found from it
+    QString programFolder; // with a trailing "/": the programs and the delivered Data files
+    // With a trailing "/": where control.ini, NinteiData, Data/Reibun.txt and
+    // the backups are kept; empty means the program folder.
+    QString workFolder;
 
     ItemTable itemTable;      // Data/GunKoumoku.txt
     QStringList textExamples; // Data/TextReibun.txt
@@ -24,10 +27,14 @@ struct EntryProgram {
     bool osCheckOff = false;
     double screenPxPerMm = 96.0 / 25.4;
 
-    QString ControlIniPath() const { return programFolder + QStringLiteral("control.ini"); }
+    QString WorkingFolder() const { return workFolder.isEmpty() ? programFolder : workFolder; }
+    QString ControlIniPath() const { return WorkingFolder() + QStringLiteral("control.ini"); }
+    // A delivered Data file, read only.
     QString DataFilePath(const QString& name) const {
         return programFolder + QStringLiteral("Data/") + name;
     }
+    // The user's own example file, kept with the user's data.
+    QString UserExamplesPath() const { return WorkingFolder() + QStringLiteral("Data/Reibun.txt"); }
 };
 
 } // namespace tokki::entry

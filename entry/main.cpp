@@ -2,22 +2,34 @@
 
 #include "base/basehelpers.h"
 #include "base/cp932.h"
+#include "base/workfolder.h"
 #include "entry/entryprogram.h"
 #include "entry/ui/entrywindows.h"
 #include "platform/messages.h"
 #include "platform/translations.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("noteentry"));
+    // Installed, the desktop knows the program by its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral("tokki-noteentry"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tokki-noteentry")));
     // Message boxes carry the program's title; the windows keep their own
     // titles exactly ("Login", "例文選択"), without the program's name added.
     tokki::platform::SetMessageCaption(QStringLiteral("認定調査票（特記事項入力）"));
 
     tokki::platform::LoadJapaneseQtTexts();
+
+    // A scripted check of an installation runs the program with nobody to
+    // answer its messages: TOKKI_MESSAGES=stderr writes them to standard
+    // error (questions are answered "no"). The login is asked as always.
+    tokki::platform::StderrMessageSink stderrSink;
+    if (qEnvironmentVariable("TOKKI_MESSAGES") == QLatin1String("stderr"))
+        tokki::platform::InstallMessageSink(&stderrSink);
 
     // Every file of the system is CP932: without the C library's converter
     // nothing would be read or written right.
@@ -28,7 +40,10 @@ int main(int argc, char** argv) {
 
     tokki::entry::EntryProgram program;
     tokki::entry::EntryWindows windows(program);
-    if (!windows.Start(tokki::ProgramFolder(), QApplication::primaryScreen()->availableGeometry()))
+    // An installed program folder is not written: the data then live in
+    // the user's own folder.
+    if (!windows.Start(tokki::ProgramFolder(), QApplication::primaryScreen()->availableGeometry(),
+                       tokki::WorkFolder()))
         return 0;
     return app.exec();
 }

@@ -1,31 +1,16 @@
 #include "entry/numbers.h"
 
 #include "base/surveydata.h"
+#include "entry/numberlists.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace tokki::entry {
 
 namespace {
 
-const QString kInsurerWhat = QStringLiteral("保険者番号");
 const QString kInsuredWhat = QStringLiteral("被保険者番号");
-
-// "yyyymmddhhnnss_" + name, sorted ascending: the last entry is the newest file.
-QStringList DatedEntries(const QString& dataFolder) {
-    QStringList entries;
-    const QDir dir(dataFolder);
-    for (const QString& name : ListDataFiles(dataFolder)) {
-        const QDateTime changed = QFileInfo(dir.filePath(name)).lastModified().toLocalTime();
-        entries << changed.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('_') + name;
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
 
 } // namespace
 
@@ -118,29 +103,12 @@ QStringList ListDataFiles(const QString& folder) {
 }
 
 std::optional<QStringList> InsurerNumberChoices(const QString& dataFolder) {
-    const QStringList entries = DatedEntries(dataFolder);
-    if (entries.isEmpty())
-        return std::nullopt;
-    QStringList list;
-    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        const QString number = it->mid(15, 6);
-        if (!list.contains(number))
-            list << number;
-    }
-    return list;
+    return NumberLists(dataFolder).InsurerChoices();
 }
 
 std::optional<QStringList> InsuredNumberChoices(const QString& dataFolder,
                                                 const QString& insurerNumber) {
-    const QStringList entries = DatedEntries(dataFolder);
-    if (entries.isEmpty())
-        return std::nullopt;
-    QStringList list;
-    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if (it->mid(15, 6) == insurerNumber)
-            list << it->mid(22, 10);
-    }
-    return list;
+    return NumberLists(dataFolder).InsuredChoices(insurerNumber);
 }
 
 } // namespace tokki::entry

@@ -1,6 +1,7 @@
 #include "entry/printlaunch.h"
 
 #include "base/deployment.h"
+#include "base/surveydata.h"
 #include "entry/entryprogram.h"
 #include "entry/surveystore.h"
 #include "platform/messages.h"
@@ -48,15 +49,13 @@ bool HasGeneralSituation(const QStringList& printForms, const QString& form) {
 
 PrintLaunchOutcome LaunchPrintProgram(const EntryProgram& program, const QString& form,
                                       const QString& insurer, const QString& insured,
-                                      const SaveRecord& save, const ProcessStarter& start) {
+                                      const ProcessStarter& start) {
     const QString name = PrintProgramName(program.printForms, form);
     if (name.isEmpty())
         return PrintLaunchOutcome::NoProgram;
-    if (!save())
-        return PrintLaunchOutcome::NotSaved;
 
     const QString programPath = program.programFolder + name;
-    const PathResult dataFile = SurveyFilePath(program.programFolder, insurer, insured);
+    const PathResult dataFile = SurveyFilePath(program.WorkingFolder(), insurer, insured);
     if (!QFileInfo(programPath).isFile() || !dataFile.ok() || !QFileInfo(dataFile.path).isFile()) {
         platform::ShowMessage(NotFoundMessage(), platform::MessageKind::Error);
         return PrintLaunchOutcome::NotFound;
@@ -70,19 +69,6 @@ PrintLaunchOutcome LaunchPrintProgram(const EntryProgram& program, const QString
         return PrintLaunchOutcome::StartFailed;
     }
     return PrintLaunchOutcome::Started;
-}
-
-bool SaveRecordReporting(const QString& programFolder, const SurveyRecord& record) {
-    const SaveResult r = SaveSurveyData(programFolder, record, MemoKey());
-    for (const QString& message : r.leftOutMessages)
-        platform::ShowMessage(message, platform::MessageKind::Warning);
-    if (!r.unencodable.isEmpty())
-        platform::ShowMessage(UnencodableMessage(r.unencodable), platform::MessageKind::Warning);
-    if (!r.written()) {
-        platform::ShowMessage(r.error, platform::MessageKind::Error);
-        return false;
-    }
-    return true;
 }
 
 } // namespace tokki::entry

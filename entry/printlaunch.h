@@ -7,7 +7,6 @@
 // (anything after the marker is ignored). The program is found in the
 // program folder under that name.
 
-#include "base/surveydata.h"
 #include "platform/process.h"
 
 #include <QString>
@@ -27,31 +26,20 @@ QString PrintProgramName(const QStringList& printForms, const QString& form);
 bool HasGeneralSituation(const QStringList& printForms, const QString& form);
 
 enum class PrintLaunchOutcome {
-    NoProgram,   // the form names no program: nothing was done, not even saved
-    NotSaved,    // the record could not be saved; the save reported why
+    NoProgram,   // the form names no program: nothing was done
     NotFound,    // the program or the data file is missing (message shown)
     StartFailed, // the system could not start the program (message shown)
     Started,
 };
 
-// Saves the record and passes its data file to the print program.
-using SaveRecord = std::function<bool()>;
 using ProcessStarter =
     std::function<platform::StartResult(const QString& program, const QStringList& arguments)>;
 
-// "印刷" of the main window: with the form's program, save the record through
-// `save` (the save and end's first step: it reports lines left out and
-// returns false only when the file could not be written), then start the
+// "印刷" of the main window, once the record was saved: starts the form's
 // program with the data file path and the launch token as its two
 // arguments. The main window stays as it is.
 PrintLaunchOutcome LaunchPrintProgram(const EntryProgram& program, const QString& form,
                                       const QString& insurer, const QString& insured,
-                                      const SaveRecord& save,
                                       const ProcessStarter& start = platform::StartDetached);
-
-// A save for the print launch from the record's values: SaveSurveyData with
-// its reports shown (lines left out, characters that could not be stored, a
-// file that could not be written). True when the file was written.
-bool SaveRecordReporting(const QString& programFolder, const SurveyRecord& record);
 
 } // namespace tokki::entry

@@ -38,10 +38,14 @@ QString PartialReadSaveQuestion() {
 
 QString UnstorableCharacters(const SurveyRecord& record) {
     QString found;
+    // Whole characters: two that share the first half of a surrogate pair
+    // (𠮷 and 𠮟) are two characters.
     const auto collect = [&found](const QString& text) {
-        for (const QChar c : ToAnsi(FoldToCp932Forms(text)).unencodable) {
-            if (!found.contains(c))
-                found += c;
+        const QString unencodable = ToAnsi(FoldToCp932Forms(text)).unencodable;
+        for (const char32_t c : unencodable.toUcs4()) {
+            const QString ch = QString::fromUcs4(&c, 1);
+            if (!found.toUcs4().contains(c))
+                found += ch;
         }
     };
     collect(record.memo);
@@ -53,14 +57,28 @@ QString UnstorableCharacters(const SurveyRecord& record) {
 }
 
 QString UnstorableQuestion(const QString& characters) {
-    return QStringLiteral("次の文字はファイルに保存できません。\r\n") + characters +
+    // Each character in brackets, so that a dash or an accent stands out;
+    // one that shows nothing (a space of another width, a joiner) by its code.
+    QString listed;
+    for (const char32_t c : characters.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool invisible = QChar::isSpace(c) || category == QChar::Other_Format ||
+                               category == QChar::Other_Control ||
+                               category == QChar::Mark_NonSpacing;
+        listed +=
+            QStringLiteral("「") +
+            (invisible ? QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper()
+                       : QString::fromUcs4(&c, 1)) +
+            QStringLiteral("」");
+    }
+    return QStringLiteral("次の文字はファイルに保存できません。\r\n") + listed +
            QStringLiteral("\r\nこのまま保存すると「?」に置き換わります。保存しますか？\r\n"
                           "（「いいえ」で保存せずに編集に戻ります）");
 }
 
 RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey)
     : programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
-      backups_(programFolder_) {}
+      backups_(programFolder_), numberLists_(DataFolder(programFolder_)) {}
 
 std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured) {
     if (insurer.isEmpty() || insurer == QStringLiteral("000000"))
@@ -86,6 +104,7 @@ std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const Q
     isNewRecord_ = true;
     partialRead_ = false;
     editing_ = true;
+    Tell(WorkflowEvent::Opened);
     return std::nullopt;
 }
 
@@ -135,13 +154,54 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
     partialRead_ = !read.data.ok();
     editing_ = true;
     out.data = read.data;
+    Tell(WorkflowEvent::Opened);
     return out;
+}
+
+std::optional<Refusal> RecordWorkflow::Resume(const RecordKey& key, bool isNewRecord) {
+    const PathResult path = SurveyFilePath(programFolder_, key.insurer, key.insured);
+    if (auto refusal = PathRefusal(path, key.insurer))
+        return refusal;
+    // Whether the record has a backup of the kind; `error` when one was
+    // needed and could not be made.
+    QString error;
+    const auto adopt = [&](BackupKind kind) {
+        if (backups_.Exists(kind) && backups_.Owner(kind) == key)
+            return true;
+        // The files of a new record came from the interrupted editing itself
+        // (printing, the general-situation window): ending without saving
+        // deletes them, unless a backup from before says otherwise.
+        if (isNewRecord || !QFile::exists(backups_.OriginalPath(kind, key)))
+            return false;
+        const QString made = backups_.Make(kind, key);
+        if (error.isEmpty())
+            error = made;
+        return made.isEmpty();
+    };
+    const bool survey = adopt(BackupKind::SurveyData);
+    const bool general = adopt(BackupKind::GeneralSituation);
+    if (!error.isEmpty())
+        return Refusal{error};
+    record_ = key;
+    isNewRecord_ = isNewRecord;
+    surveyBackup_ = survey;
+    generalBackup_ = general;
+    partialRead_ = false;
+    editing_ = true;
+    return std::nullopt;
+}
+
+void RecordWorkflow::NoteRecordFile(const QString& insurer, const QString& insured) {
+    numberLists_.NoteFile(insurer + QLatin1Char('_') + insured + QStringLiteral(".txt"));
 }
 
 SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
     SaveResult saved = SaveSurveyData(programFolder_, record, memoKey_);
-    if (saved.written())
+    NoteRecordFile(record.insurerNumber, record.insuredNumber);
+    if (saved.written()) {
         partialRead_ = false;
+        Tell(saved.saveHadErrors ? WorkflowEvent::SavedInPart : WorkflowEvent::Saved);
+    }
     return saved;
 }
 
@@ -185,6 +245,8 @@ QStringList RecordWorkflow::EndWithoutSaving() {
     }
     surveyBackup_ = generalBackup_ = false;
     partialRead_ = false;
+    NoteRecordFile(record_.insurer, record_.insured);
+    Tell(WorkflowEvent::Ended);
     return errors;
 }
 
@@ -244,6 +306,8 @@ QStringList RecordWorkflow::ResolveStale(const StaleRecord& stale, bool restore)
         if (!error.isEmpty())
             errors << error;
     }
+    if (stale.owner)
+        NoteRecordFile(stale.owner->insurer, stale.owner->insured);
     return errors;
 }
 

@@ -5,20 +5,21 @@
 
 #include "base/surveydata.h"
 #include "entry/backups.h"
+#include "entry/numberfield.h"
+#include "entry/numberlists.h"
 #include "entry/surveystore.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tokki::entry {
 
-enum class NumberField { None, Insurer, Insured };
-
 struct Refusal {
     QString message;
-    NumberField focus = NumberField::None;
+    NumberField::Id focus = NumberField::None;
 };
 
 struct ReadOutcome {
@@ -43,6 +44,14 @@ QString UnstorableCharacters(const SurveyRecord& record);
 // The question asked before saving such a record.
 QString UnstorableQuestion(const QString& characters);
 
+// What the workflow did to the record being edited, for those that follow it.
+enum class WorkflowEvent {
+    Opened,      // a record was created or read: nothing typed yet
+    Saved,       // every line is in the file
+    SavedInPart, // the file was written, but lines were left out
+    Ended,       // editing ended without saving
+};
+
 class RecordWorkflow {
   public:
     RecordWorkflow(QString programFolder, QString memoKey);
@@ -54,6 +63,10 @@ class RecordWorkflow {
     bool partialRead() const { return partialRead_; }
     const RecordKey& record() const { return record_; }
     BackupStore& backups() { return backups_; }
+    std::function<void(WorkflowEvent)> onEvent;
+    // The numbers of the data folder's records, kept up to date with every
+    // file this workflow writes, puts back or removes.
+    NumberLists& numberLists() { return numberLists_; }
 
     // "新規データを作成": refused with the default numbers or when the file exists.
     std::optional<Refusal> NewRecord(const QString& insurer, const QString& insured);
@@ -62,6 +75,12 @@ class RecordWorkflow {
     // Saving while editing (also what printing saves). A record read only in
     // part is whole again once saved: the user agreed to replace the rest.
     SaveResult Save(const SurveyRecord& record);
+    // Editing again a record whose typed state was recovered after the
+    // program ended abnormally. The backups that the interrupted editing
+    // made stay the state that ending without saving returns to; where none
+    // is left, the files as they are now become it. Refused for numbers that
+    // cannot name a file.
+    std::optional<Refusal> Resume(const RecordKey& key, bool isNewRecord);
     // "内容を保存して編集終了".
     SaveAndEndOutcome SaveAndEnd(const SurveyRecord& record);
     // "保存せずに編集終了": the files as they were before; messages of what
@@ -83,10 +102,16 @@ class RecordWorkflow {
 
   private:
     void DropSessionBackups();
+    void Tell(WorkflowEvent event) {
+        if (onEvent)
+            onEvent(event);
+    }
+    void NoteRecordFile(const QString& insurer, const QString& insured);
 
     QString programFolder_;
     QString memoKey_;
     BackupStore backups_;
+    NumberLists numberLists_;
     bool editing_ = false;
     bool isNewRecord_ = false;
     bool partialRead_ = false;

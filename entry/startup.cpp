@@ -24,11 +24,11 @@ QString EndMessage(const QString& first) {
 }
 
 // What this start made, taken back when a later check ends it, so that a
-// failed start leaves the program folder as it found it. The next start then
+// failed start leaves the folders as it found them. The next start then
 // makes them again, with their messages and the password reset.
 class StartupUndo {
   public:
-    QString madeFolder;
+    QStringList madeFolders; // outermost first
     QString madeFile;
     bool keep = false;
     ~StartupUndo() {
@@ -36,10 +36,35 @@ class StartupUndo {
             return;
         if (!madeFile.isEmpty())
             QFile::remove(madeFile);
-        if (!madeFolder.isEmpty())
-            QDir().rmdir(madeFolder); // only while it is still empty
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+            QDir().rmdir(*it); // only while it is still empty
     }
 };
+
+// Makes the folder and the missing folders above it, noting each one made.
+bool MakeFolders(const QString& folder, StartupUndo& undo) {
+    QStringList missing;
+    for (QString f = QDir::cleanPath(folder); !QFileInfo(f).exists();) {
+        missing.prepend(f);
+        const QString parent = QFileInfo(f).path();
+        if (parent == f)
+            break;
+        f = parent;
+    }
+    for (const QString& f : missing) {
+        if (!QDir().mkdir(f))
+            return false;
+        undo.madeFolders << f;
+    }
+    return QFileInfo(folder).isDir();
+}
+
+// In the user's own folder a message that makes something says where.
+QString WithPlace(const QString& message, bool inUserFolder, const QString& path) {
+    if (!inUserFolder)
+        return message;
+    return message + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+}
 
 bool LoadList(const QString& path, QStringList* lines, platform::TextEncoding* encoding = nullptr) {
     const platform::TextReadResult r = platform::ReadTextFile(path);
@@ -105,10 +130,13 @@ QStringList PrintFormNames(const QStringList& printForms) {
 }
 
 StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
-                            const QSize& workArea, const DriveProbe& driveOf) {
+                            const QSize& workArea, const DriveProbe& driveOf,
+                            const QString& workFolder) {
     using platform::ShowMessage;
     StartupResult result;
     const QString folder = WithSlash(programFolder);
+    const QString work = workFolder.isEmpty() ? folder : WithSlash(workFolder);
+    const bool inUserFolder = work != folder;
     StartupUndo undo;
 
     // A program on a CD or DVD could keep neither its data nor its settings.
@@ -123,20 +151,28 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
 
     EntryProgram loaded;
     loaded.programFolder = folder;
+    loaded.workFolder = work;
     const QString iniPath = loaded.ControlIniPath();
 
     // Making the data folder resets the login password to the initial one.
     // It is stored only once the whole start has succeeded.
     bool resetPassword = false;
-    const QString dataFolder = folder + QStringLiteral("NinteiData");
+    const QString dataFolder = work + QStringLiteral("NinteiData");
     if (!QFileInfo(dataFolder).isDir()) {
-        ShowMessage(QStringLiteral("データ保存用フォルダを作成します。"));
-        if (!QDir().mkdir(dataFolder)) {
-            ShowMessage(EndMessage(QStringLiteral("データ保存用フォルダが作成できませんでした。")),
-                        platform::MessageKind::Error);
+        ShowMessage(WithPlace(QStringLiteral("データ保存用フォルダを作成します。"), inUserFolder,
+                              dataFolder));
+        // Beside the programs the folder is made one level deep, as it always
+        // was; the user's own folder is made with it.
+        const bool made = inUserFolder ? MakeFolders(dataFolder, undo) : QDir().mkdir(dataFolder);
+        if (!made) {
+            ShowMessage(
+                EndMessage(WithPlace(QStringLiteral("データ保存用フォルダが作成できませんでした。"),
+                                     inUserFolder, dataFolder)),
+                platform::MessageKind::Error);
             return result;
         }
-        undo.madeFolder = dataFolder;
+        if (!inUserFolder)
+            undo.madeFolders << dataFolder;
         resetPassword = true;
     }
 
@@ -158,10 +194,13 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
     if (resetPassword)
         result.settings.loginPassword = password;
 
-    const QString userExamples = loaded.DataFilePath(QStringLiteral("Reibun.txt"));
+    const QString userExamples = loaded.UserExamplesPath();
     if (!QFileInfo::exists(userExamples)) {
-        ShowMessage(QStringLiteral("ユーザーの例文を登録する「Reibun.txt」を作成します。"));
-        if (platform::CopyTextFile(loaded.DataFilePath(QStringLiteral("HPReibun.txt")),
+        ShowMessage(
+            WithPlace(QStringLiteral("ユーザーの例文を登録する「Reibun.txt」を作成します。"),
+                      inUserFolder, userExamples));
+        if ((!inUserFolder || MakeFolders(QFileInfo(userExamples).path(), undo)) &&
+            platform::CopyTextFile(loaded.DataFilePath(QStringLiteral("HPReibun.txt")),
                                    userExamples)
                 .isEmpty())
             undo.madeFile = userExamples;

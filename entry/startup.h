@@ -61,11 +61,14 @@ struct StartupResult {
 
 // The checks of the main window's creation, in order: drive, data folder
 // (its creation resets the login password), settings, "Data/Reibun.txt" from
-// its template, the data files present and loaded. On success `program`
-// holds the program folder, the loaded lists, the login password and the OS
-// check switch.
+// its template, the data files present and loaded. The data folder, control.ini
+// and "Data/Reibun.txt" are kept in `workFolder` (empty: the program folder);
+// the delivered Data files are read from the program folder. On success
+// `program` holds the two folders, the loaded lists, the login password and
+// the OS check switch.
 StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
                             const QSize& workArea,
-                            const DriveProbe& driveOf = platform::DriveOfFolder);
+                            const DriveProbe& driveOf = platform::DriveOfFolder,
+                            const QString& workFolder = QString());
 
 } // namespace tokki::entry

@@ -7,7 +7,6 @@
 namespace tokki::entry {
 namespace {
 
-const QString kFileName = QStringLiteral("Reibun.txt");
 const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
@@ -25,8 +24,8 @@ QString UnstorableMessage(const EntryProgram& program, const QStringList& lines)
 QString AppendUserExample(EntryProgram& program, const QString& line) {
     QStringList lines = program.userExamples;
     lines << line;
-    const platform::TextWriteResult written = platform::WriteTextFile(
-        program.DataFilePath(kFileName), lines, program.userExamplesEncoding);
+    const platform::TextWriteResult written =
+        platform::WriteTextFile(program.UserExamplesPath(), lines, program.userExamplesEncoding);
     if (!written.ok()) {
         return QStringLiteral(
                    "例文ファイル「Reibun.txt」に書き込めませんでした。例文は登録されていません。") +
@@ -37,8 +36,8 @@ QString AppendUserExample(EntryProgram& program, const QString& line) {
 }
 
 QString ReplaceUserExampleFile(EntryProgram& program, const QStringList& lines) {
-    const platform::TextWriteResult written = platform::WriteTextFile(
-        program.DataFilePath(kFileName), lines, program.userExamplesEncoding);
+    const platform::TextWriteResult written =
+        platform::WriteTextFile(program.UserExamplesPath(), lines, program.userExamplesEncoding);
     if (!written.ok()) {
         return QStringLiteral("例文ファイル「Reibun."
                               "txt」を保存できませんでした。元のファイルはそのまま残っています。") +
@@ -48,7 +47,7 @@ QString ReplaceUserExampleFile(EntryProgram& program, const QStringList& lines) 
 }
 
 QString ReloadUserExamples(EntryProgram& program) {
-    const platform::TextReadResult read = platform::ReadTextFile(program.DataFilePath(kFileName));
+    const platform::TextReadResult read = platform::ReadTextFile(program.UserExamplesPath());
     if (!read.ok())
         return QStringLiteral("例文ファイル「Reibun.txt」を読み込めませんでした。") + kCrLf +
                read.error;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ToStoredLine(stored);
     }
     const int g = size == 0 ? 1 : 1 + data[0] % 7;
-    ScanEditorLines(g, lines);
+    BadLinesMessage(g, ScanEditorLines(g, lines));
     for (const QString& l : lines) {
         if (!ValidateLabel(l) && !l.contains(QStringLiteral("ERROR")))
             __builtin_trap();

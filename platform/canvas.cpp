@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -36,10 +37,44 @@ void Canvas::TextOutEach(const QString& characters, const std::vector<int>& xs, 
     });
 }
 
+// The fonts a canvas has been given, each made once: building a font's
+// metrics and raw font for every line or character was most of the time of
+// writing a long record.
+struct PainterCanvas::FontState {
+    QString name;
+    int pointSize = 0;
+    FontStyles styles;
+    QFont font; // as given to the painter
+    QRawFont rawFont;
+    double ascent = 0;
+    double cellHeight = 0;
+    // The advances of the painter's font on this device, as the cells take
+    // them, and those of the characters met so far.
+    std::unique_ptr<QFontMetricsF> metrics;
+    QHash<char32_t, double> advances;
+};
+
 PainterCanvas::PainterCanvas(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY)
     : painter_(painter), dpiX_(pixelsPerInchX), dpiY_(pixelsPerInchY) {}
 
+PainterCanvas::~PainterCanvas() = default;
+
 void PainterCanvas::SetFont(const QString& name, int pointSize, FontStyles styles) {
+    for (const std::unique_ptr<FontState>& known : fonts_) {
+        if (known->pointSize == pointSize && known->styles == styles && known->name == name) {
+            if (font_ != known.get()) {
+                font_ = known.get();
+                painter_.setFont(font_->font);
+                ascent_ = font_->ascent;
+                cellHeight_ = font_->cellHeight;
+            }
+            return;
+        }
+    }
+    auto state = std::make_unique<FontState>();
+    state->name = name;
+    state->pointSize = pointSize;
+    state->styles = styles;
     // A device that reports another resolution than the one the form
     // computes with still gets the character height the form expects.
     QFont font =
@@ -48,12 +83,18 @@ void PainterCanvas::SetFont(const QString& name, int pointSize, FontStyles style
     if (deviceDpi > 0 && deviceDpi != qRound(dpiY_))
         font.setPointSizeF(pointSize * dpiY_ / deviceDpi);
     painter_.setFont(font);
+    state->font = font;
     const QFontMetricsF metrics(font, painter_.device());
-    ascent_ = metrics.ascent();
-    cellHeight_ = metrics.height(); // ascent and descent
-    rawFont_ = QRawFont::fromFont(font);
-    if (rawFont_.isValid())
-        rawFont_.setPixelSize(pointSize * dpiY_ / 72.0);
+    state->ascent = metrics.ascent();
+    state->cellHeight = metrics.height(); // ascent and descent
+    state->metrics = std::make_unique<QFontMetricsF>(painter_.font(), painter_.device());
+    state->rawFont = QRawFont::fromFont(font);
+    if (state->rawFont.isValid())
+        state->rawFont.setPixelSize(pointSize * dpiY_ / 72.0);
+    font_ = state.get();
+    ascent_ = font_->ascent;
+    cellHeight_ = font_->cellHeight;
+    fonts_.push_back(std::move(state));
 }
 
 void PainterCanvas::SetPen(const QColor& color, int width, PenStyle style) {
@@ -76,40 +117,122 @@ void PainterCanvas::SetBrush(const QColor& color, bool clear) {
     painter_.setBrush(clear ? QBrush(Qt::NoBrush) : QBrush(color));
 }
 
+void PainterCanvas::BeginBlankPage() {
+    blankPage_ = true;
+    ink_.clear();
+}
+
 bool PainterCanvas::BrushIsSolid() const {
     return painter_.brush().style() != Qt::NoBrush;
 }
 
-void PainterCanvas::FillCell(double x, double y, const QString& text) {
-    const double width = QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
-    painter_.fillRect(QRectF(x, y, width, cellHeight_), painter_.brush());
+double PainterCanvas::Advance(const QString& text) const {
+    if (font_)
+        return font_->metrics->horizontalAdvance(text);
+    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
+}
+
+double PainterCanvas::CharacterAdvance(const QString& characters, qsizetype i, qsizetype length) {
+    if (!font_)
+        return Advance(characters.mid(i, length));
+    const char32_t code = length == 2 ? QChar::surrogateToUcs4(characters[i], characters[i + 1])
+                                      : characters[i].unicode();
+    auto found = font_->advances.constFind(code);
+    if (found == font_->advances.constEnd())
+        found = font_->advances.insert(code, Advance(characters.mid(i, length)));
+    return *found;
+}
+
+void PainterCanvas::NoteInk(const QRectF& rect) {
+    if (blankPage_)
+        ink_.push_back(rect);
+}
+
+void PainterCanvas::NoteTextInk(double left, double right, double top) {
+    if (!blankPage_)
+        return;
+    // Glyphs may reach a little beyond their cells: half a cell's height to
+    // either side and a quarter above and below is more than any of ours
+    // does, and still leaves the next line of a page free.
+    const double across = std::max(cellHeight_ / 2, 1.0);
+    const double up = std::max(cellHeight_ / 4, 1.0);
+    ink_.emplace_back(QPointF(left - across, top - up),
+                      QPointF(right + across, top + cellHeight_ + up));
+}
+
+void PainterCanvas::FillGround(double left, double right, double top) {
+    const QRectF cells(left, top, right - left, cellHeight_);
+    // White on a white sheet where nothing has been drawn changes nothing.
+    if (blankPage_ && painter_.brush().color() == QColor(Qt::white)) {
+        const bool covers = std::any_of(ink_.begin(), ink_.end(),
+                                        [&](const QRectF& r) { return r.intersects(cells); });
+        if (!covers)
+            return;
+    } else {
+        NoteInk(cells);
+    }
+    painter_.fillRect(cells, painter_.brush());
 }
 
 void PainterCanvas::TextOut(int x, int y, const QString& text) {
-    if (BrushIsSolid())
-        FillCell(x, y, text);
+    const bool solid = BrushIsSolid();
+    if (solid || blankPage_) {
+        const double width = Advance(text);
+        if (solid)
+            FillGround(x, x + width, y);
+        NoteTextInk(x, x + width, y);
+    }
     painter_.drawText(QPointF(x, y + ascent_), text);
 }
 
 void PainterCanvas::TextOutEach(const QString& characters, const std::vector<int>& xs, int y) {
     if (BrushIsSolid()) {
+        // One ground for each run of cells that touch or overlap: the same
+        // pixels as a fill a cell, in far fewer calls.
+        bool open = false;
+        double left = 0;
+        double right = 0;
         ForEachCharacter(characters, xs, [&](qsizetype i, qsizetype length) {
-            FillCell(xs[static_cast<size_t>(i)], y, characters.mid(i, length));
+            const double x = xs[static_cast<size_t>(i)];
+            const double end = x + CharacterAdvance(characters, i, length);
+            if (open && x >= left && x <= right) {
+                right = std::max(right, end);
+                return;
+            }
+            if (open)
+                FillGround(left, right, y);
+            open = true;
+            left = x;
+            right = end;
         });
+        if (open)
+            FillGround(left, right, y);
     }
     // One glyph run a line instead of a text call a character: the same
     // places, far less work for the PDF and printer engines. The font gives
     // one glyph for each character, a surrogate pair included.
     positions_.clear();
+    double leftmost = 0;
+    double rightmost = 0;
     ForEachCharacter(characters, xs, [&](qsizetype i, qsizetype) {
-        positions_.append(QPointF(xs[static_cast<size_t>(i)], y + ascent_));
+        const double x = xs[static_cast<size_t>(i)];
+        if (positions_.isEmpty())
+            leftmost = rightmost = x;
+        leftmost = std::min(leftmost, x);
+        rightmost = std::max(rightmost, x);
+        positions_.append(QPointF(x, y + ascent_));
     });
+    if (positions_.isEmpty())
+        return;
+    // The last cell's width is not known without measuring: a font's height
+    // more covers any character of ours.
+    NoteTextInk(leftmost, rightmost + std::max(cellHeight_, 1.0), y);
     const qsizetype units = std::min(characters.size(), static_cast<qsizetype>(xs.size()));
-    glyphs_ = rawFont_.isValid() ? rawFont_.glyphIndexesForString(characters.left(units))
-                                 : QVector<quint32>();
+    const QRawFont* raw = font_ && font_->rawFont.isValid() ? &font_->rawFont : nullptr;
+    glyphs_ = raw ? raw->glyphIndexesForString(characters.left(units)) : QVector<quint32>();
     if (glyphs_.size() == positions_.size() && !glyphs_.contains(0u)) {
         QGlyphRun run;
-        run.setRawFont(rawFont_);
+        run.setRawFont(*raw);
         run.setGlyphIndexes(glyphs_);
         run.setPositions(positions_);
         painter_.drawGlyphRun(QPointF(0, 0), run);
@@ -123,22 +246,43 @@ void PainterCanvas::TextOutEach(const QString& characters, const std::vector<int
 }
 
 double PainterCanvas::TextWidth(const QString& text) {
-    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
+    return Advance(text);
 }
 
+namespace {
+
+// Room around a shape for its pen and the rasteriser's smoothing.
+double PenRoom(const QPainter& painter) {
+    return std::max(painter.pen().widthF(), 1.0) + 2;
+}
+
+} // namespace
+
 void PainterCanvas::Line(int x1, int y1, int x2, int y2) {
+    if (blankPage_) {
+        const double room = PenRoom(painter_);
+        NoteInk(QRectF(QPointF(x1, y1), QPointF(x2, y2))
+                    .normalized()
+                    .adjusted(-room, -room, room, room));
+    }
     painter_.drawLine(x1, y1, x2, y2);
 }
 
 void PainterCanvas::Rectangle(const QRect& rect) {
+    if (blankPage_) {
+        const double room = PenRoom(painter_);
+        NoteInk(QRectF(rect).adjusted(-room, -room, room, room));
+    }
     painter_.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
 void PainterCanvas::FillRect(const QRect& rect) {
+    NoteInk(QRectF(rect).adjusted(-2, -2, 2, 2));
     painter_.fillRect(rect, painter_.brush());
 }
 
 void PainterCanvas::StretchDraw(const QRect& rect, const QImage& image) {
+    NoteInk(QRectF(rect).adjusted(-2, -2, 2, 2));
     painter_.drawImage(rect, image);
 }
 

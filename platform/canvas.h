@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -46,6 +47,11 @@ class Canvas {
     // solid one fills the cell of every text (its advance wide, the font's
     // height high) before the text is drawn.
     virtual void SetBrush(const QColor& color, bool clear) = 0;
+    // The device is a white sheet from here on, with nothing drawn on it
+    // yet: a white ground under text then needs painting only where
+    // something was drawn before on this sheet. Until this is said, every
+    // ground is painted.
+    virtual void BeginBlankPage() {}
 
     // The top-left corner of the text's cell at (x, y).
     virtual void TextOut(int x, int y, const QString& text) = 0;
@@ -70,12 +76,14 @@ class Canvas {
 class PainterCanvas : public Canvas {
   public:
     PainterCanvas(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY);
+    ~PainterCanvas() override;
 
     double PixelsPerInchX() const override { return dpiX_; }
     double PixelsPerInchY() const override { return dpiY_; }
     void SetFont(const QString& name, int pointSize, FontStyles styles = {}) override;
     void SetPen(const QColor& color, int width, PenStyle style) override;
     void SetBrush(const QColor& color, bool clear) override;
+    void BeginBlankPage() override;
     void TextOut(int x, int y, const QString& text) override;
     void TextOutEach(const QString& characters, const std::vector<int>& xs, int y) override;
     double TextWidth(const QString& text) override;
@@ -85,18 +93,36 @@ class PainterCanvas : public Canvas {
     void StretchDraw(const QRect& rect, const QImage& image) override;
 
   private:
+    // A font once set: what the painter, the glyph runs and the cells need
+    // of it, made once for the canvas's life.
+    struct FontState;
+
     bool BrushIsSolid() const;
-    // The cell of a text whose top-left corner is at (x, y).
-    void FillCell(double x, double y, const QString& text);
+    // The advance of a text in the present font, on this device.
+    double Advance(const QString& text) const;
+    // The advance of the character at characters[i] (length units).
+    double CharacterAdvance(const QString& characters, qsizetype i, qsizetype length);
+    // Paints the ground of a text: the brush over the cells from left to
+    // right, the font's height high, unless the sheet is known to be white
+    // there.
+    void FillGround(double left, double right, double top);
+    // Keeps where something was drawn on a blank page.
+    void NoteInk(const QRectF& rect);
+    // Where text drawn from (left, top) to right may have put ink.
+    void NoteTextInk(double left, double right, double top);
 
     QPainter& painter_;
-    QRawFont rawFont_;
+    std::vector<std::unique_ptr<FontState>> fonts_;
+    FontState* font_ = nullptr;
     QVector<QPointF> positions_;
     QVector<quint32> glyphs_;
     double dpiX_;
     double dpiY_;
     double ascent_ = 0;
     double cellHeight_ = 0;
+    // On a blank page: the places drawn on so far, each with room around it.
+    bool blankPage_ = false;
+    std::vector<QRectF> ink_;
 };
 
 } // namespace tokki::platform

@@ -26,11 +26,17 @@ struct GeneralSituationText {
     TextEncoding encoding = TextEncoding::Ansi;
     bool exists = false;
     QString error; // the file exists but could not be read
+    // Why the text may not be written back (a file that could not be read,
+    // a read-only file); empty when it may.
+    QString blocked;
     bool ok() const { return error.isEmpty(); }
+    bool writable() const { return blocked.isEmpty(); }
 };
 
 // Reads the file at path. A missing file is no error: it has no lines and
-// is written in CP932.
+// is written in CP932. A file without a byte-order mark whose bytes are
+// UTF-8 and no CP932 text is read as UTF-8, so that a file saved by another
+// editor shows its words and not garbage.
 GeneralSituationText ReadGeneralSituation(const QString& path);
 
 // noteentry's opening of a record's text for editing: makes the folder
@@ -45,7 +51,25 @@ bool OpenGeneralSituation(const QString& programFolder, const QString& insurer,
 // file was written.
 bool StoreGeneralSituation(const GeneralSituationText& text, const QStringList& lines);
 
+// What became of the editor's lines at closing.
+enum class GeneralSituationStore {
+    Written,   // the file now holds them
+    Unchanged, // they are the file's lines (or nothing, and no file): nothing written
+    Kept,      // the user chose to keep the old file over losing characters
+    Failed,    // the file could not be written (reported)
+};
+// Writes the lines only when they differ from what was read. Characters the
+// file's encoding cannot hold are named before anything is written and the
+// user chooses between storing them as "?" and keeping the old file.
+// A text that may not be written back is never written.
+GeneralSituationStore StoreChangedGeneralSituation(const GeneralSituationText& found,
+                                                   const QStringList& lines);
+
 QString GeneralSituationReadFailedMessage(const QString& error);
+// The question before characters would be lost.
+QString GeneralSituationUnencodableQuestion(const QString& characters);
+// The reason given where the general situation cannot be typed.
+QString GeneralSituationReadOnlyReason();
 QString GeneralSituationWriteFailedMessage(const QString& error);
 
 } // namespace tokki::platform

@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -83,10 +84,28 @@ void PrepareMessageBoxes() {
     box->adjustSize();
 }
 
+namespace {
+
+// A box must come to the front above whatever window started the program
+// (the entry program's window above all): a box that opens behind it
+// leaves the program waiting on something the user cannot see. A box
+// without a window of its own program to sit on, or shown while another
+// program is active, is kept above the other windows and asks for focus.
+int ExecInFront(QMessageBox& box) {
+    if (!box.parentWidget() || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    return box.exec();
+}
+
+} // namespace
+
 void DialogMessageSink::Show(const QString& text, MessageKind kind) {
     const std::unique_ptr<QMessageBox> box =
         MakeMessageBox(text, kind, QApplication::activeWindow());
-    box->exec();
+    ExecInFront(*box);
 }
 
 bool DialogMessageSink::AskYesNo(const QString& text, DefaultAnswer preset) {
@@ -96,7 +115,7 @@ bool DialogMessageSink::AskYesNo(const QString& text, DefaultAnswer preset) {
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(preset == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
-    return box->exec() == QMessageBox::Yes;
+    return ExecInFront(*box) == QMessageBox::Yes;
 }
 
 void DialogMessageSink::Beep() {

@@ -1,7 +1,11 @@
 // Print jobs written to a PDF file of A4 pages, for when no printer is
-// installed and for the print programs' --pdf.
+// installed, for the print programs' --pdf and for the preview's PDF button.
+// The pages are made in memory and the file is written as a whole at the
+// end, so a failure (no permission, a full disk) never leaves half a file.
 #include "platform/printers.h"
+#include "platform/textfile.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -19,7 +23,7 @@ const QPageLayout& A4Layout() {
 
 class PdfJob : public PrintJob {
   public:
-    PdfJob(const QString& path, const QString& title) : writer_(path), path_(path) {
+    PdfJob(const QString& path, const QString& title) : writer_(&buffer_), path_(path) {
         writer_.setTitle(title);
         writer_.setCreator(QStringLiteral("tokki"));
         writer_.setResolution(kPdfResolution);
@@ -27,7 +31,7 @@ class PdfJob : public PrintJob {
     }
 
     bool Begin() {
-        if (!painter_.begin(&writer_))
+        if (!buffer_.open(QIODevice::WriteOnly) || !painter_.begin(&writer_))
             return false;
         canvas_ = std::make_unique<PainterCanvas>(painter_, DpiX(), DpiY());
         return true;
@@ -40,10 +44,15 @@ class PdfJob : public PrintJob {
     QString End() override {
         if (!painter_.end())
             return QStringLiteral("PDFファイル「%1」を書き込めませんでした。").arg(path_);
+        const QString error = WriteFileAtomically(path_, buffer_.data());
+        if (!error.isEmpty())
+            return QStringLiteral("PDFファイル「%1」を書き込めませんでした。\r\n").arg(path_) +
+                   error;
         return {};
     }
 
   private:
+    QBuffer buffer_;
     QPdfWriter writer_;
     QString path_;
     QPainter painter_;

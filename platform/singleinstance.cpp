@@ -25,4 +25,8 @@ bool SingleInstanceLock::TryLock() {
     return lock_->tryLock(0);
 }
 
+bool SingleInstanceLock::heldElsewhere() const {
+    return lock_->error() == QLockFile::LockFailedError;
+}
+
 } // namespace tokki::platform

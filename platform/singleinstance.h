@@ -17,8 +17,10 @@ class SingleInstanceLock {
     explicit SingleInstanceLock(const QString& title, const QString& folder = QString());
     ~SingleInstanceLock();
 
-    // False when another process holds the lock.
+    // False when another process holds the lock, or when the lock file
+    // cannot be made at all (heldElsewhere() tells the two apart).
     bool TryLock();
+    bool heldElsewhere() const;
     QString path() const { return path_; }
 
   private:

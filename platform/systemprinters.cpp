@@ -14,13 +14,23 @@ QString NotStartedText(const QString& where) {
     return QStringLiteral("印刷を開始できませんでした（%1）。").arg(where);
 }
 
+// A4 portrait, with the painter's origin at the corner of what the printer
+// can print. Qt's own default keeps a margin of 10 points on every side
+// besides, which put everything drawn from the origin 3.5 mm right of and
+// below where it lands on a printer without margins.
+void UseA4AtThePrintableArea(QPrinter& printer) {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
 class PrinterJob : public PrintJob {
   public:
     PrinterJob(const QPrinterInfo& info, const QString& title)
         : printer_(info, QPrinter::HighResolution) {
         printer_.setDocName(title);
-        printer_.setPageSize(QPageSize(QPageSize::A4));
-        printer_.setPageOrientation(QPageLayout::Portrait);
+        UseA4AtThePrintableArea(printer_);
     }
 
     bool Begin() {
@@ -78,7 +88,7 @@ PrinterInfo SystemPrinters::Info(const QString& name) {
         return info;
     }
     QPrinter printer(printerInfo, QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    UseA4AtThePrintableArea(printer);
     info.dpiX = printer.logicalDpiX();
     info.dpiY = printer.logicalDpiY();
     const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Millimeter);

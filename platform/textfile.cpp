@@ -45,6 +45,50 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
+// True for bytes that hold at least one multi-byte UTF-8 sequence and
+// nothing that is not well-formed UTF-8 (no overlong forms, surrogates or
+// code points beyond U+10FFFF).
+bool LooksLikeUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    bool multiByte = false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int follow = 0;
+        unsigned lowest = 0;
+        unsigned code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1;
+            lowest = 0x80;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            follow = 2;
+            lowest = 0x800;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3;
+            lowest = 0x10000;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= follow; ++k) {
+            if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        multiByte = true;
+        i += follow + 1;
+    }
+    return multiByte;
+}
+
 } // namespace
 
 QStringList SplitLines(const QString& text) {
@@ -83,6 +127,14 @@ QString DecodeText(const QByteArray& bytes, TextEncoding* encoding) {
             text[k] = QChar(char16_t(little ? (a | (b << 8)) : ((a << 8) | b)));
         }
         return text;
+    }
+    // Without a mark: text that is valid UTF-8 and not plain ASCII was
+    // written as UTF-8. CP932 text with Japanese in it is never valid UTF-8
+    // (its kana lead bytes are UTF-8 continuation bytes), so this reads
+    // such a file right instead of as mojibake.
+    if (LooksLikeUtf8(bytes)) {
+        *encoding = TextEncoding::Utf8;
+        return QString::fromUtf8(bytes);
     }
     *encoding = TextEncoding::Ansi;
     return FromAnsi(bytes);

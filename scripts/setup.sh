@@ -16,25 +16,32 @@ run | test) ;;
   ;;
 esac
 
-# Compiler, build tools, Qt, fonts, libsodium, and libqrencode for the QR
-# code that the 星見市 form makes at build time.
+# Compiler, build tools, Qt, fonts, libsodium, libqrencode for the QR code
+# that the 星見市 form makes at build time, and what package.sh packs with
+# (dpkg-shlibdeps of dpkg-dev, file). IPAmj Mincho has the kanji beyond the
+# IPA fonts (𠮷 and the like), so that the entry program can show the
+# characters a file cannot hold instead of empty boxes.
 run_packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache dpkg-dev file
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins
   libgl-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipamj-mincho fontconfig
   libsodium-dev qt6-translations-l10n
   libqrencode-dev
 )
 # GoogleTest, Google Benchmark, clang for fuzzing, the format check, and the
 # tools the tests read their results with: poppler (PDF), CUPS with its PDF
-# printer, tesseract (digit images), zbar (QR code).
+# printer, tesseract (digit images), zbar (QR code), time for the peak
+# memory in bench.sh, and for the windows on a display of their own Xvfb,
+# xdotool and xprop; desktop-file-validate checks the installed menu entry.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   tesseract-ocr zbar-tools
+  time
+  xvfb xdotool x11-utils desktop-file-utils
 )
 
 packages=("${run_packages[@]}")

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and runs
-# every test, then a short run of every fuzz target. Whatever happens, it ends
+# every test, then the speed guard of the print programs (bench.sh) and a
+# short run of every fuzz target. Whatever happens, it ends
 # with the line "tests: N passed, N failed", and it exits non-zero when
 # anything failed.
 #   test.sh                  everything
 #   test.sh CTEST-ARGS...    only the tests ctest picks with them (-R, -L, ...),
-#                            without the fuzz run
+#                            without the speed guard and the fuzz run
 #
 # In CI (.ci/run sets TOKKI_CI=1) a compiler warning is an error and the
 # kill-during-save test kills 200 times instead of 20.
@@ -73,6 +74,12 @@ fi
 
 if ! (cd build && ctest --output-on-failure --no-tests=error -j "$jobs" "$@") 2>&1 | tee "$log"; then
   step_failed "ctest"
+fi
+
+# Every print program's --pdf against the yardstick, three pairs each: a
+# coarse guard against a print program becoming much slower, not the goal.
+if [ $# -eq 0 ] && ! bash scripts/bench.sh --pairs 3 --guard 2; then
+  step_failed "speed guard (scripts/bench.sh)"
 fi
 
 # A short run of every fuzz target, so that a regression in a reader shows here.

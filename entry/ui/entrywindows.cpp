@@ -1,9 +1,12 @@
 #include "entry/ui/entrywindows.h"
 
 #include "base/itemcatalogue.h"
+#include "base/surveydata.h"
+#include "entry/datafolderlock.h"
 #include "entry/entryprogram.h"
 #include "entry/printlaunch.h"
 #include "entry/startup.h"
+#include "entry/ui/editingrecovery.h"
 #include "entry/ui/exampledialogs.h"
 #include "entry/ui/generalsituation.h"
 #include "entry/ui/login.h"
@@ -18,10 +21,28 @@ EntryWindows::EntryWindows(EntryProgram& program) : program_(program) {}
 
 EntryWindows::~EntryWindows() = default;
 
-bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
-    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size());
+bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
+                         const QString& workFolder) {
+    const StartupResult started = RunFormCreate(program_, programFolder, workArea.size(),
+                                                platform::DriveOfFolder, workFolder);
     if (!started.goOn)
         return false;
+
+    // A second noteentry on the same data folder is refused before the
+    // login, so that it writes nothing and asks nothing.
+    const QString dataFolder = DataFolder(program_.WorkingFolder());
+    folderLock_ = std::make_unique<DataFolderLock>(dataFolder);
+    switch (folderLock_->TryLock()) {
+    case DataFolderLock::Result::Locked:
+        break;
+    case DataFolderLock::Result::HeldElsewhere:
+        platform::ShowMessage(EntryAlreadyRunningMessage());
+        return false;
+    case DataFolderLock::Result::Failed:
+        platform::ShowMessage(DataFolderLockFailedMessage(dataFolder),
+                              platform::MessageKind::Error);
+        return false;
+    }
 
     form1_ = std::make_unique<TForm1>(program_);
     form1_->FormCreate();
@@ -37,11 +58,16 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
         examples_->AttachEditor(form1_->GroupEditor(g));
     settei_ = new TFormSettei(program_, form1_.get());
     form5_ = new TForm5(form1_.get());
+    recovery_ = new EditingRecovery(program_, *form1_, *form5_);
     Connect();
 
     // The first showing: the login before anything else, then the OS warning.
-    if (!RunLogin(program_))
+    if (!RunLogin(program_)) {
+        // A start that ends here leaves no lock behind, not even while the
+        // process is still ending.
+        folderLock_.reset();
         return false;
+    }
     RunOsCheck(program_);
     form1_->show();
     form1_->FormShow();
@@ -50,25 +76,36 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea) {
 
 void EntryWindows::Connect() {
     TForm1* form = form1_.get();
-    form->onItemButton = [this](const QString& itemCode) {
-        examples_->OpenExampleSelection(itemCode);
-    };
-    form->onPrintButton = [this, form] {
-        LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(),
-                           form->InsuredNumber(), [form] { return form->SaveRecord(); });
-    };
-    form->onGeneralSituationButton = [this, form] {
-        form5_->EditRecord(program_.programFolder, form->InsurerNumber(), form->InsuredNumber());
-    };
-    form->hasGeneralSituation = [this, form] {
-        return HasGeneralSituation(program_.printForms, form->PrintForm());
-    };
-    form->onSettingsButton = [this] {
+    QObject::connect(form, &TForm1::itemButtonClicked, examples_,
+                     &ExampleDialogs::OpenExampleSelection);
+    QObject::connect(form, &TForm1::printRequested, form, [this] { Print(); });
+    QObject::connect(form, &TForm1::generalSituationRequested, form, [this, form] {
+        form5_->EditRecord(program_.WorkingFolder(), form->InsurerNumber(), form->InsuredNumber());
+        recovery_->GeneralSituationClosed();
+    });
+    QObject::connect(form, &TForm1::settingsRequested, form, [this] {
         settei_->show();
         settei_->raise();
         settei_->activateWindow();
-    };
-    form->onClosing = [this] { WriteSettingsAtClose(); };
+    });
+    QObject::connect(form, &TForm1::firstShowing, recovery_, &EditingRecovery::OfferAtStart);
+    QObject::connect(form, &TForm1::closing, form, [this] {
+        recovery_->ProgramEnds();
+        WriteSettingsAtClose();
+    });
+}
+
+void EntryWindows::Print() {
+    // A form without a program does nothing, not even save; otherwise the
+    // record is saved as it stands (its questions and reports included)
+    // and the print program gets the file that was written.
+    TForm1* form = form1_.get();
+    if (PrintProgramName(program_.printForms, form->PrintForm()).isEmpty())
+        return;
+    if (!form->SaveRecord())
+        return;
+    LaunchPrintProgram(program_, form->PrintForm(), form->InsurerNumber(), form->InsuredNumber(),
+                       starter_);
 }
 
 void EntryWindows::WriteSettingsAtClose() {

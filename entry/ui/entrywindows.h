@@ -3,6 +3,8 @@
 // order and connected: the example dialogs, the settings dialog, the
 // general-situation window, the login and the OS warning.
 
+#include "entry/printlaunch.h"
+
 #include <QRect>
 #include <QString>
 
@@ -15,6 +17,8 @@ class TForm1;
 class TForm5;
 class TFormSettei;
 class ExampleDialogs;
+class DataFolderLock;
+class EditingRecovery;
 
 // The size the stored [MainForm] Width and Height give to the main window's
 // frame beyond its client area, as control.ini has always counted it.
@@ -29,21 +33,32 @@ class EntryWindows {
     // The start of the program: the creation checks, the main window with its
     // settings, the login, the OS warning and the first showing. False when
     // the program must end; its message was shown and nothing was written.
-    bool Start(const QString& programFolder, const QRect& workArea);
+    // What the program writes is kept in `workFolder` (empty: the program
+    // folder).
+    bool Start(const QString& programFolder, const QRect& workArea,
+               const QString& workFolder = QString());
 
     TForm1* mainWindow() const { return form1_.get(); }
     TFormSettei* settingsDialog() const { return settei_; }
     TForm5* generalSituationWindow() const { return form5_; }
+
+    // "印刷": saves the record, then starts the print program of the chosen
+    // form. Tests may start something else instead of the program.
+    void Print();
+    void SetProcessStarter(ProcessStarter starter) { starter_ = std::move(starter); }
 
   private:
     void Connect();
     void WriteSettingsAtClose();
 
     EntryProgram& program_;
+    std::unique_ptr<DataFolderLock> folderLock_; // held until the program ends
     std::unique_ptr<TForm1> form1_;
     ExampleDialogs* examples_ = nullptr;
     TFormSettei* settei_ = nullptr;
     TForm5* form5_ = nullptr;
+    EditingRecovery* recovery_ = nullptr;
+    ProcessStarter starter_ = platform::StartDetached;
 };
 
 } // namespace tokki::entry

@@ -67,8 +67,7 @@ TForm4::TForm4(EntryProgram& program, QWidget* parent)
 }
 
 bool TForm4::FormShow() {
-    const platform::TextReadResult read =
-        platform::ReadTextFile(program_.DataFilePath(QStringLiteral("Reibun.txt")));
+    const platform::TextReadResult read = platform::ReadTextFile(program_.UserExamplesPath());
     if (!read.ok()) {
         platform::ShowMessage(QStringLiteral("例文ファイル「Reibun.txt」を読み込めませんでした。") +
                                   QStringLiteral("\r\n") + read.error,

@@ -208,9 +208,22 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
     const int i = itemCode.mid(2, 2).toInt();
     if (g >= 1 && g <= 7) {
         if (QTextEdit* editor = host_.GroupEditor(g)) {
+            // A button pressed again before any choice (the user changed
+            // their mind) takes back the label the previous one put, while
+            // it still stands alone; it is taken back before the focus
+            // moves, so that the label check of its editor never sees it.
+            QTextCursor caret = editor->textCursor();
+            if (isVisible()) {
+                const QTextCursor back = labels_.TakeBackLoneLabel();
+                if (!back.isNull() && back.document() == editor->document())
+                    caret = back;
+            }
             editor->setVisible(true);
             editor->setFocus();
-            editor->insertPlainText(QStringLiteral("(%1-%2)").arg(g).arg(i));
+            if (caret.document() != editor->document())
+                caret = editor->textCursor();
+            editor->setTextCursor(labels_.Insert(caret, QStringLiteral("(%1-%2)").arg(g).arg(i)));
+            editor->ensureCursorVisible();
         }
     }
     host_.Delay(100);
@@ -331,6 +344,12 @@ void TForm2::InsertIntoEditor(const QString& text) {
         return;
     editor->activateWindow();
     editor->setFocus();
+    // The example belongs behind the label its item button put, even when
+    // the caret was moved meanwhile.
+    const QTextCursor behind = labels_.BehindLoneLabel();
+    if (!behind.isNull() && behind.document() == editor->document())
+        editor->setTextCursor(behind);
+    labels_.Forget();
     editor->insertPlainText(ToEditorText(text));
     host_.Delay(50);
 }

@@ -4,6 +4,8 @@
 // sentences; a click on an example puts it behind the item label in the
 // group's editor. It stays open beside the main window without being modal.
 
+#include "entry/labelplacement.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QTextEdit>
@@ -80,6 +82,7 @@ class TForm2 : public QDialog {
     EntryProgram& program_;
     EditorHost& host_;
     QString currentItem_;
+    ItemLabelPlacer labels_;
 
     QLabel* label4_;
     QLabel* label1_;

@@ -1,22 +1,22 @@
 #pragma once
 // TForm1, the main window of noteentry: the two number fields, the four
-// workflow buttons, the memo field and the seven group panels with their
-// item buttons and editors. The rules behind it live in RecordWorkflow and
-// the number functions; this file holds the layout and the handlers.
+// workflow buttons, the memo field and the seven group panels. This file
+// holds the layout and the wiring; the number fields are NumberBox, the
+// panels GroupPanel, the rules behind them RecordWorkflow, NumberField and
+// the editor measures.
 
 #include "base/surveydata.h"
 #include "entry/editorhost.h"
 #include "entry/entryprogram.h"
+#include "entry/notelayout.h"
 #include "entry/recordworkflow.h"
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QDateEdit;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +26,11 @@ class QToolButton;
 
 namespace tokki::entry {
 
+class GroupPanel;
+class NumberBox;
+class RecordSession;
+class StatusLine;
+
 class TForm1 : public QWidget, public EditorHost {
     Q_OBJECT
   public:
@@ -33,20 +38,12 @@ class TForm1 : public QWidget, public EditorHost {
     explicit TForm1(EntryProgram& program, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Creation: panel tags, the print form list, the scroll box at its top.
+    // Creation: the print form list, the scroll box at its top.
     void FormCreate();
     // First showing: the survey date, the screen scale, the editors' line
     // spacing and heights, the idle state, then the backups left over from
     // a run that ended while editing.
     void FormShow();
-
-    // What other windows plug in. Each is called with nothing done yet.
-    std::function<void(const QString& itemCode)> onItemButton; // "0412" for 4-12
-    std::function<void()> onPrintButton;                       // Button5
-    std::function<void()> onGeneralSituationButton;            // Button6
-    std::function<void()> onSettingsButton;                    // SpeedButton59
-    std::function<bool()> hasGeneralSituation;                 // whether Button6 may be used
-    std::function<void()> onClosing;                           // the window closes (idle state)
 
     // EditorHost
     QTextEdit* GroupEditor(int g) override;
@@ -66,25 +63,8 @@ class TForm1 : public QWidget, public EditorHost {
     void EnterEditingState();
     bool editing() const { return workflow_.editing(); }
 
-    // The number fields.
-    void ComboBox1Enter();
-    void ComboBox1Exit();
-    void ComboBox2Enter();
-    void ComboBox2Exit();
-
-    // The editors.
-    void RichEditChange(int g);
-    void RichEditExit(int g);
-    // Scrolls the scroll box so that the caret of the focused editor is seen.
-    void FollowCaret(int g);
-    void ShowEditors();
-    void SetLineSpacing(QTextEdit* editor, double millimetres);
-    void FitEditorHeight(QTextEdit* editor, double millimetres);
-    void StackPanels();
     // Displayed (wrapped) lines; a trailing empty line does not count.
     static int DisplayedLineCount(QTextEdit* editor);
-    // Each typed paragraph one line.
-    static QStringList EditorLines(QTextEdit* editor);
 
     SurveyRecord CurrentRecord() const;
 
@@ -95,9 +75,20 @@ class TForm1 : public QWidget, public EditorHost {
     void SetInsurerNumber(const QString& number);
     void SetPrintForm(const QString& form);
     RecordWorkflow& workflow() { return workflow_; }
+    RecordSession& session() { return *session_; }
 
-    static constexpr double kLinePitch = 5.3; // mm, the editors' line pitch
-    bool suppressEditorChange = false;
+    static constexpr double kLinePitch = kLinePitchMm;
+
+  signals:
+    // What other windows plug in. Each is sent with nothing done yet.
+    void itemButtonClicked(const QString& itemCode); // "0412" for 4-12
+    void printRequested();                           // Button5
+    void generalSituationRequested();                // Button6
+    void settingsRequested();                        // SpeedButton59
+    void closing();                                  // the window closes (idle state)
+    // At the first showing, before the backups left over are offered: the
+    // typed text a run that ended abnormally left (it may open its record).
+    void firstShowing();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,18 +99,12 @@ class TForm1 : public QWidget, public EditorHost {
     void BuildTopArea();
     void BuildPanels();
     void SetTabOrder();
-    void ClearRecordFields();
-    void FillEditor(QTextEdit* editor, const QStringList& lines);
-    void ReplaceEditorLines(QTextEdit* editor, const QStringList& lines);
-    bool CommitNumberFields();
-    // The questions before any save: characters the file cannot hold, and a
-    // record that was read only in part. False: do not save.
-    bool ConfirmSave();
-    void FocusField(NumberField field);
+    void RouteWheel(QWidget* widget);
     void MemoEdited();
     void UpdateButton6();
-    void ResolveStaleBackups();
-    void ScrollBy(int pixels);
+    void FollowCaret(GroupPanel* panel);
+    void StackPanels();
+    void ScrollToTop();
 
     EntryProgram& program_;
     RecordWorkflow workflow_;
@@ -130,22 +115,20 @@ class TForm1 : public QWidget, public EditorHost {
     QPushButton* button4_ = nullptr;
     QPushButton* button5_ = nullptr;
     QPushButton* button6_ = nullptr;
-    QComboBox* comboBox1_ = nullptr;
-    QComboBox* comboBox2_ = nullptr;
+    NumberBox* comboBox1_ = nullptr;
+    NumberBox* comboBox2_ = nullptr;
     QComboBox* comboBox3_ = nullptr;
     QDateEdit* dateTimePicker1_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     QLabel* label13_ = nullptr;
     QToolButton* speedButton59_ = nullptr;
     QScrollArea* scrollBox1_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     QWidget* scrollContent_ = nullptr;
-    std::array<QFrame*, 7> panels_{};
-    std::array<QTextEdit*, 7> editors_{};
-    std::array<int, 7> panelTags_{};
-    std::array<int, 7> editorTags_{}; // last known displayed line counts
-    std::vector<QToolButton*> itemButtons_;
+    std::array<GroupPanel*, 7> panels_{};
+    RecordSession* session_ = nullptr;
     QString acceptedMemo_;
-    double wheelRemainder_ = 0;
+    WheelScroll wheel_;
 };
 
 } // namespace tokki::entry

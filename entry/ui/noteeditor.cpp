@@ -1,5 +1,6 @@
 #include "entry/ui/noteeditor.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -7,6 +8,28 @@ namespace tokki::entry {
 
 NoteEditor::NoteEditor(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
+}
+
+void NoteEditor::keyPressEvent(QKeyEvent* event) {
+    const bool paragraph = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!paragraph || isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    // The text control's own Return, on an empty line, resets that line's
+    // format instead of beginning a new one: the blank line never comes and
+    // the lines from there on lose the exact line pitch. The new paragraph
+    // takes the format of the one it is split from.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
 }
 
 bool NoteEditor::canInsertFromMimeData(const QMimeData* source) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The editor of one group's notes. Text that comes in by paste or drop is
 // taken as plain text and inserted at the caret in the editor's own
-// paragraph format, so that pasted lines keep the editors' exact line pitch.
+// paragraph format, so that pasted lines keep the editors' exact line pitch;
+// so does every paragraph that Return begins.
 
 #include <QTextEdit>
 
@@ -13,6 +14,7 @@ class NoteEditor : public QTextEdit {
     explicit NoteEditor(QWidget* parent = nullptr);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -1,10 +1,14 @@
 #include "print/common/previewwindow.h"
 
 #include "platform/fonts.h"
+#include "platform/messages.h"
 #include "platform/widgetplacement.h"
+#include "print/common/pdfsave.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -42,7 +46,9 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
     setWindowTitle(shell_.form().CreationCaption());
     const QSize clientSize = shell_.form().ClientSize();
     resize(clientSize);
-    move(shell_.windowPos());
+    // A position stored for a screen that is no longer there (or typed in
+    // by hand) would open the window out of reach.
+    move(platform::KeepOnScreen(shell_.windowPos(), clientSize));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -53,6 +59,8 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
         MakeButton(Panel1, "SpeedButton1", QStringLiteral("全ページ印刷"), {8, 4, 89, 33});
     SpeedButton2 =
         MakeButton(Panel1, "SpeedButton2", QStringLiteral("現ページ印刷"), {112, 4, 89, 33});
+    // In the free room right of the print buttons, which no form uses.
+    PdfButton = MakeButton(Panel1, "PdfButton", QStringLiteral("PDF保存"), {208, 4, 81, 33});
     SpeedButton3 =
         MakeButton(Panel1, "SpeedButton3", QStringLiteral("前のページ"), {296, 4, 73, 33});
     Label1 = platform::PlaceLabel(Panel1, "Label1", QStringLiteral("1"), {376, 10});
@@ -90,6 +98,7 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(PdfButton, &QToolButton::clicked, this, &TForm1::PdfButtonClick);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
@@ -104,6 +113,14 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
         return QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"),
                                             QStringLiteral("Tokki.pdf"),
                                             QStringLiteral("PDF (*.pdf)"));
+    };
+    chooseSavePdfPath = [this](const QString& suggested) {
+        // Qt's own dialog, so that it speaks Japanese on every desktop; the
+        // question before replacing a file is the program's own.
+        return QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"), suggested,
+                                            QStringLiteral("PDFファイル (*.pdf)"), nullptr,
+                                            QFileDialog::DontUseNativeDialog |
+                                                QFileDialog::DontConfirmOverwrite);
     };
     shell_.form().CustomizeWindow(*this);
     UpdateMinimumSize();
@@ -190,6 +207,8 @@ void TForm1::UpdatePrinterLabel() {
 }
 
 void TForm1::RenderCurrentPage() {
+    SpeedButton3->setEnabled(shell_.previousEnabled);
+    SpeedButton4->setEnabled(shell_.nextEnabled);
     Label1->setText(QString::number(shell_.CurrentPage));
     Label1->adjustSize();
     image_ = shell_.RenderPreviewPage(shell_.CurrentPage);
@@ -226,6 +245,27 @@ void TForm1::SpeedButton1Click() {
 
 void TForm1::SpeedButton2Click() {
     PrintRange(shell_.CurrentPage, shell_.CurrentPage);
+}
+
+void TForm1::PdfButtonClick() {
+    const QString iniPath = shell_.iniPath();
+    const QString suggested =
+        QDir(PdfSaveFolder(iniPath))
+            .filePath(SuggestedPdfFileName(shell_.dataPath(), shell_.form().FormName()));
+    QString path = chooseSavePdfPath ? chooseSavePdfPath(suggested) : QString();
+    if (path.isEmpty())
+        return;
+    path = WithPdfSuffix(path);
+    if (QFileInfo::exists(path) &&
+        !platform::AskYesNo(ReplacePdfQuestion(path), platform::DefaultAnswer::No))
+        return;
+    const QString error = shell_.ExportPdf(path);
+    if (!error.isEmpty()) {
+        platform::ShowMessage(error, platform::MessageKind::Error);
+        return;
+    }
+    RememberPdfSaveFolder(iniPath, QFileInfo(path).absolutePath());
+    platform::ShowMessage(PdfSavedMessage(path));
 }
 
 void TForm1::ShowTurnedPage() {

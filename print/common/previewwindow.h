@@ -29,6 +29,10 @@ class TForm1 : public QWidget {
     // Where to write the pages when the system has no printer; an empty
     // text cancels. A save-file dialog unless a test replaces it.
     std::function<QString()> choosePdfPath;
+    // "PDF保存": the file to save the pages in, offered `suggested` (a full
+    // path); an empty text cancels. A save-file dialog unless a test
+    // replaces it.
+    std::function<QString(const QString& suggested)> chooseSavePdfPath;
 
     // The page image of the preview as it stands.
     QImage pageImage() const { return image_; }
@@ -37,6 +41,7 @@ class TForm1 : public QWidget {
     QFrame* Panel1;
     QToolButton* SpeedButton1; // 全ページ印刷
     QToolButton* SpeedButton2; // 現ページ印刷
+    QToolButton* PdfButton;    // PDF保存
     QToolButton* SpeedButton3; // 前のページ
     QLabel* Label1;            // current page
     QToolButton* SpeedButton4; // 次のページ
@@ -72,6 +77,8 @@ class TForm1 : public QWidget {
   public slots:
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // Saves every page, as --pdf writes them, in a file the user chooses.
+    void PdfButtonClick();
     void SpeedButton3Click();
     void SpeedButton4Click();
     void SpeedButton6Click();

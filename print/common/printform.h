@@ -47,6 +47,9 @@ class PrintForm {
     virtual QString CreationCaption() const { return QString(); }
     virtual QString Caption() const = 0;
     virtual bool ShowsPrinterLabel() const { return true; }
+    // The form's name as the entry program lists it ("標準様式"); part of the
+    // name offered when the pages are saved as a PDF file.
+    virtual QString FormName() const { return QString(); }
     // Moves, adds or hides controls of the preview window; called once,
     // after the window has its standard controls.
     virtual void CustomizeWindow(TForm1& window) { (void)window; }

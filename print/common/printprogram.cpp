@@ -2,14 +2,18 @@
 
 #include "base/basehelpers.h"
 #include "base/cp932.h"
+#include "base/workfolder.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 #include "platform/translations.h"
+#include "print/common/previewtiming.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printshell.h"
 
 #include <QApplication>
 #include <QScreen>
+
+#include <cstdio>
 
 namespace tokki::print {
 
@@ -26,6 +30,8 @@ PrintProgramArgs ParsePrintArguments(const QStringList& arguments) {
             args.pdfPath = arguments[++i];
         } else if (a == QLatin1String("--print")) {
             args.print = true;
+        } else if (a == QLatin1String("--preview-timing")) {
+            args.previewTiming = true;
         } else {
             positional << a;
         }
@@ -46,13 +52,16 @@ void SetUpPrintApplication() {
 
 namespace {
 
+// Turns of the page timed by --preview-timing; the median is printed.
+constexpr int kTimedTurns = 7;
+
 QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(1280, 1024);
 }
 
 int RunBatch(const PrintProgramArgs& args, PrintShell& shell) {
-    shell.Prepare();
+    shell.Prepare(args.print);
     int code = kExitDone;
     if (!args.pdfPath.isEmpty()) {
         const QString error = shell.ExportPdf(args.pdfPath);
@@ -76,7 +85,7 @@ int RunBatch(const PrintProgramArgs& args, PrintShell& shell) {
 } // namespace
 
 int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Printers& printers,
-                    const QString& programFolder, const QString& lockFolder,
+                    const QString& workFolder, const QString& lockFolder,
                     const std::function<int(PrintShell&)>& runWindow) {
     if (!args.error.isEmpty()) {
         platform::ShowMessage(args.error, platform::MessageKind::Error);
@@ -87,7 +96,7 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
         platform::ShowMessage(AlreadyRunningMessage());
         return kExitRefused;
     }
-    PrintShell shell(form, printers, programFolder);
+    PrintShell shell(form, printers, workFolder);
     if (!shell.Create(args.dataPath, args.token, form.ClientSize(), ScreenSize()))
         return kExitRefused;
     if (args.batch())
@@ -101,8 +110,9 @@ int PrintProgramMain(int argc, char** argv,
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const PrintProgramArgs args = ParsePrintArguments(arguments);
-    // Without a window no display is needed.
-    if (args.batch() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Without a window no display is needed; the timing of the preview
+    // measures the window without showing it on a display.
+    if ((args.batch() || args.previewTiming) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
@@ -120,12 +130,20 @@ int PrintProgramMain(int argc, char** argv,
 
     std::unique_ptr<PrintForm> form = makeForm();
     platform::SystemPrinters printers;
-    return RunPrintProgram(args, *form, printers, ProgramFolder(), QString(),
-                           [](PrintShell& shell) {
-                               TForm1 window(shell);
-                               window.show();
-                               return QApplication::exec();
-                           });
+    // The settings are kept in noteentry's control.ini: beside the programs,
+    // or in the user's own folder when the programs are installed.
+    return RunPrintProgram(
+        args, *form, printers, WorkFolder(), QString(), [&args](PrintShell& shell) {
+            TForm1 window(shell);
+            if (args.previewTiming) {
+                const PreviewTimes times = MeasurePreview(window, kTimedTurns);
+                std::printf("preview first-page-s=%.3f next-page-ms=%.1f\n", times.firstPageSeconds,
+                            times.MedianNextPageSeconds() * 1000);
+                return static_cast<int>(kExitDone);
+            }
+            window.show();
+            return QApplication::exec();
+        });
 }
 
 } // namespace tokki::print

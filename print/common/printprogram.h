@@ -3,12 +3,14 @@
 // the launch token), the batch options, the single-instance check, then the
 // preview window or a run without a window.
 //
-//   program DATAFILE TOKEN [--pdf FILE] [--print]
+//   program DATAFILE TOKEN [--pdf FILE] [--print] [--preview-timing]
 //
 // --pdf FILE writes every page to FILE as printed pages; --print prints
 // every page on the default printer. Neither shows a window; both exit 0
 // when done, 2 when the start is refused (the reason on standard error) and
-// 1 when the output failed.
+// 1 when the output failed. --preview-timing shows the preview on the
+// offscreen platform and prints how long its first page and a turn of the
+// page took (previewtiming.h).
 
 #include "platform/printers.h"
 #include "print/common/printform.h"
@@ -26,9 +28,10 @@ class PrintShell;
 struct PrintProgramArgs {
     QString dataPath;
     QString token;
-    QString pdfPath;    // --pdf FILE
-    bool print = false; // --print
-    QString error;      // an option that could not be read
+    QString pdfPath;            // --pdf FILE
+    bool print = false;         // --print
+    bool previewTiming = false; // --preview-timing
+    QString error;              // an option that could not be read
     bool batch() const { return !pdfPath.isEmpty() || print; }
 };
 
@@ -39,9 +42,9 @@ enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitRefused = 2 };
 
 // The single-instance check, the window's creation checks and, for a batch
 // run, the output. runWindow shows the preview and runs the event loop.
-// lockFolder empty: the user's runtime folder.
+// workFolder holds control.ini; lockFolder empty: the user's runtime folder.
 int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Printers& printers,
-                    const QString& programFolder, const QString& lockFolder,
+                    const QString& workFolder, const QString& lockFolder,
                     const std::function<int(PrintShell&)>& runWindow);
 
 // The application of a print program: its title "特記事項印刷" for message

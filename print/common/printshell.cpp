@@ -2,6 +2,7 @@
 
 #include "base/deployment.h"
 #include "platform/messages.h"
+#include "print/common/rangedsettings.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -27,12 +28,24 @@ QString PrintedMessage() {
     return QStringLiteral("認定調査票（特記事項）が印刷されました。");
 }
 
-PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder)
-    : form_(form), printers_(printers), programFolder_(programFolder) {}
+PrintShell::PrintShell(PrintForm& form, platform::Printers& printers, const QString& workFolder)
+    : form_(form), printers_(printers), workFolder_(workFolder) {}
 
 namespace {
 
 const QString kPositionSection = QStringLiteral("PrintForm");
+
+void KeepCurrentPageInLayout(PrintShell& shell) {
+    // A new layout with fewer pages (a smaller font, say) would leave the
+    // preview on a page that no longer exists: the new last page is shown.
+    if (shell.CurrentPage > shell.PageCount) {
+        shell.CurrentPage = shell.PageCount;
+        shell.nextEnabled = false;
+    } else if (shell.CurrentPage < shell.PageCount) {
+        // Pages added after the button stopped at the old last page.
+        shell.nextEnabled = true;
+    }
+}
 
 } // namespace
 
@@ -49,7 +62,9 @@ bool PrintShell::Create(const QString& dataPath, const QString& token, QSize win
     const int centredTop = (screenSize.height() - windowSize.height()) / 2;
     windowPos_.setY(ini.ReadInteger(kPositionSection, QStringLiteral("Top"), centredTop));
     windowPos_.setX(ini.ReadInteger(kPositionSection, QStringLiteral("Left"), centredLeft));
+    TakeSettingsCorrections(); // only what this start reads counts
     form_.LoadSettings(ini);
+    const QStringList corrected = TakeSettingsCorrections();
     CurrentPage = 1;
     PageCount = 1;
 
@@ -63,7 +78,12 @@ bool PrintShell::Create(const QString& dataPath, const QString& token, QSize win
         platform::ShowMessage(DataMissingMessage(), platform::MessageKind::Error);
         refused = true;
     }
-    return !refused;
+    if (refused)
+        return false;
+    // Said once: the corrected values are what is written back on closing.
+    if (!corrected.isEmpty())
+        platform::ShowMessage(SettingsCorrectedMessage(corrected), platform::MessageKind::Warning);
+    return true;
 }
 
 void PrintShell::SelectPrinter(const QString& name) {
@@ -82,19 +102,19 @@ void PrintShell::SelectPrinter(const QString& name) {
     PrinterPxPerMmY = dpiY / 25.4;
 }
 
-void PrintShell::Prepare() {
+void PrintShell::Prepare(bool choosePrinter) {
     ScreenPxPerMmX = measurer_.PixelsPerInch() / 25.4;
     ScreenPxPerMmY = ScreenPxPerMmX;
-    if (!printerChosen_)
-        SelectPrinter(printers_.DefaultPrinterName());
-    else
-        SelectPrinter(printerName_);
+    if (choosePrinter)
+        SelectPrinter(printerChosen_ ? printerName_ : printers_.DefaultPrinterName());
     PageCount = std::max(1, form_.PrepareContents(*this));
     prepared_ = true;
+    KeepCurrentPageInLayout(*this);
 }
 
 void PrintShell::RelayOut() {
     PageCount = std::max(1, form_.RelayOut(*this));
+    KeepCurrentPageInLayout(*this);
 }
 
 DrawTarget PrintShell::PreviewTarget() const {
@@ -130,6 +150,7 @@ QImage PrintShell::RenderPreviewPage(int page) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     platform::PainterCanvas canvas(painter, ScreenPxPerMmX * 25.4, ScreenPxPerMmY * 25.4);
+    canvas.BeginBlankPage();
     canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
     canvas.SetBrush(Qt::white, false);
     form_.DrawPage(page, canvas, PreviewTarget());
@@ -160,6 +181,7 @@ void PrintShell::DrawPages(platform::PrintJob& job, int first, int last) {
         if (page > first)
             job.NewPage();
         platform::Canvas& canvas = job.canvas();
+        canvas.BeginBlankPage();
         canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
         canvas.SetBrush(Qt::white, false);
         form_.DrawPage(page, canvas, target);

@@ -23,12 +23,12 @@ QString PrintedMessage(); // "認定調査票（特記事項）が印刷され�
 
 class PrintShell {
   public:
-    PrintShell(PrintForm& form, platform::Printers& printers, const QString& programFolder);
+    PrintShell(PrintForm& form, platform::Printers& printers, const QString& workFolder);
 
     PrintForm& form() { return form_; }
     platform::Printers& printers() { return printers_; }
-    const QString& programFolder() const { return programFolder_; }
-    QString iniPath() const { return programFolder_ + QStringLiteral("control.ini"); }
+    const QString& workFolder() const { return workFolder_; }
+    QString iniPath() const { return workFolder_ + QStringLiteral("control.ini"); }
     const QString& dataPath() const { return dataPath_; }
     platform::TextMeasurer& measurer() { return measurer_; }
 
@@ -45,7 +45,9 @@ class PrintShell {
 
     // Preparing the preview: device factors, the printer (the system default
     // the first time, the one selected afterwards), reading and layout.
-    void Prepare();
+    // Writing a PDF file needs no printer: without choosePrinter none is
+    // asked of the system, which takes longer than laying out a record.
+    void Prepare(bool choosePrinter = true);
     bool prepared() const { return prepared_; }
     // After the settings dialog of a form that lays its texts out again
     // without reading the data file: the form's RelayOut and the page count.
@@ -93,7 +95,7 @@ class PrintShell {
 
     PrintForm& form_;
     platform::Printers& printers_;
-    QString programFolder_;
+    QString workFolder_;
     QString dataPath_;
     QString token_;
     QPoint windowPos_;

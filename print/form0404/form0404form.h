@@ -33,6 +33,7 @@ class Form0404 : public PrintForm {
     QSize ClientSize() const override { return QSize(892, 701); }
     QString CreationCaption() const override { return QStringLiteral("0404"); }
     QString Caption() const override { return Caption0404(); }
+    QString FormName() const override { return QStringLiteral("0404様式"); }
     bool ShowsPrinterLabel() const override { return false; }
     void CustomizeWindow(TForm1& window) override;
 

@@ -17,33 +17,27 @@ namespace {
 constexpr double kBoxTops[kGroupBoxes] = {44.0, 78.7, 113.5, 150.0, 184.4, 219.4, 254.3};
 constexpr double kBoxBottoms[kGroupBoxes] = {69.5, 104.2, 139.0, 175.5, 209.9, 244.9, 279.8};
 
-// A whole number as the data file's numeric columns are read.
-bool ReadNumber(const QString& text, int* value) {
-    if (!IsWholeNumber(text))
-        return false;
-    *value = text.trimmed().toInt();
-    return true;
-}
-
-// The header's date, "yyyy", "mm" and "dd" read as a calendar date and
-// written back as 8 digits; empty when it is not a date.
-QString ReadSurveyDate(const QString& year, const QString& month, const QString& day) {
-    int y = 0, m = 0, d = 0;
-    if (!ReadNumber(year, &y) || !ReadNumber(month, &m) || !ReadNumber(day, &d))
-        return QString();
-    const QDate date(y, m, d);
-    if (!date.isValid() || y < 1 || y > 9999)
-        return QString();
-    return QStringLiteral("%1%2%3")
-        .arg(y, 4, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(d, 2, 10, QLatin1Char('0'));
-}
-
 // The full-width grave accent: a grave accent typed in a note is printed as
 // this, so that no text of a note can be taken for an item mark (which
 // would swallow three characters and print them as an item number).
 constexpr QChar kTypedGrave = QChar(0xFF40);
+
+void ReadHeader(Form0404Layout& layout, const SurveyHeader& header) {
+    layout.MunicipalCode = header.municipalCode;
+    layout.InsuredNumber = header.insuredNumber;
+    layout.SurveyDate = header.surveyDate.isValid()
+                            ? header.surveyDate.toString(QStringLiteral("yyyyMMdd"))
+                            : QString();
+}
+
+void AddNote(Form0404Layout& layout, const SurveyItemLine& note) {
+    QString text = note.text;
+    text.replace(kItemMark, kTypedGrave);
+    text.replace(QStringLiteral("[改行]"), QString(kBreakMark));
+    layout.BoxAry_[note.group].StrData +=
+        kItemMark + QStringLiteral("%1").arg(note.item, 2, 10, QLatin1Char('0')) + text +
+        kBreakMark;
+}
 
 } // namespace
 
@@ -92,32 +86,27 @@ void Form0404Layout::SetNotesFont(const QString& name, int pointSize) {
 }
 
 bool Form0404Layout::ReadDataLine(const QString& line) {
-    int group = 0;
-    if (!ReadNumber(line.mid(18, 2), &group))
-        return false;
-    if (group == 0) {
-        MunicipalCode = line.mid(0, 5);
-        InsuredNumber = line.mid(7, 10);
-        SurveyDate = ReadSurveyDate(line.mid(26, 4), line.mid(30, 2), line.mid(32, 2));
-        return !SurveyDate.isEmpty();
+    SurveyItemLine note;
+    if (ReadSurveyItemLine(line, &note)) {
+        AddNote(*this, note);
+        return true;
     }
-    // The form has a box for groups 1 to 7 only; another group's notes
-    // would have no place on the sheet.
-    int item = 0;
-    if (group < 1 || group > kGroupBoxes || !ReadNumber(line.mid(20, 2), &item))
+    const SurveyLines header = ReadSurveyLines({line});
+    if (!header.headerFound)
         return false;
-    QString text = line.mid(26);
-    text.replace(kItemMark, kTypedGrave);
-    text.replace(QStringLiteral("[改行]"), QString(kBreakMark));
-    BoxAry_[group].StrData += kItemMark + line.mid(20, 2) + text + kBreakMark;
-    return true;
+    ReadHeader(*this, header.header);
+    return !SurveyDate.isEmpty();
 }
 
 bool Form0404Layout::ReadDataLines(const QStringList& lines) {
-    for (const QString& line : lines)
-        if (!ReadDataLine(line))
-            return false;
-    return true;
+    // Blank lines and lines that cannot be read are left out; every other
+    // note is read, and a failure is reported once.
+    const SurveyLines read = ReadSurveyLines(lines);
+    if (read.headerFound)
+        ReadHeader(*this, read.header);
+    for (const SurveyItemLine& note : read.items)
+        AddNote(*this, note);
+    return !read.failed();
 }
 
 bool Form0404Layout::ReadDataFile(const QString& path) {
@@ -137,21 +126,23 @@ bool Form0404Layout::ReadDataFile(const QString& path) {
 void Form0404Layout::JoinRepeatedItems() {
     for (int b = 1; b <= kGroupBoxes; ++b) {
         QString& text = BoxAry_[b].StrData;
-        if (text.isEmpty())
-            continue;
-        for (int j = 1; j <= 20; ++j) {
-            const QString mark = kItemMark + QStringLiteral("%1").arg(j, 2, 10, QLatin1Char('0'));
-            qsizetype found = text.indexOf(mark);
-            if (found < 0)
+        // A note of an item right after a note of the same item continues
+        // it: its mark and the break mark in front of it go. A note of the
+        // item after another item's note keeps its own mark, so that every
+        // text stands under its own item number. Notes are separated by a
+        // break mark followed by an item mark (a typed grave accent is
+        // full-width by now).
+        QString previous;
+        qsizetype at = 0;
+        while ((at = text.indexOf(kItemMark, at)) >= 0) {
+            const QString mark = text.mid(at, 3);
+            if (mark == previous && at > 0 && text[at - 1] == kBreakMark) {
+                text.remove(at - 1, 4);
+                at -= 1;
                 continue;
-            // The first note of the item stays; each later one loses its
-            // mark and the break mark in front of it.
-            while ((found = text.indexOf(mark, found + 1)) >= 0) {
-                if (found > 0 && text[found - 1] == kBreakMark)
-                    text.remove(found - 1, 4);
-                else
-                    text.remove(found, 3);
             }
+            previous = mark;
+            at += 3;
         }
     }
 }

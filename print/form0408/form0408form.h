@@ -27,6 +27,7 @@ class Form0408 : public PrintForm {
     QSize ClientSize() const override { return QSize(892, 701); }
     QString CreationCaption() const override { return QStringLiteral("Form1"); }
     QString Caption() const override;
+    QString FormName() const override { return QStringLiteral("0408様式"); }
     // Reads the data file into the boxes; the reading failure's message
     // when something could not be read.
     int PrepareContents(PrintShell& shell) override;

@@ -3,6 +3,7 @@
 // its item label into the notes box, the groups one after the other.
 #include "print/form0408/form0408layout.h"
 #include "base/basehelpers.h"
+#include "base/surveydata.h"
 #include "print/common/printdata.h"
 
 #include <algorithm>
@@ -13,14 +14,7 @@ namespace {
 
 // The group of an item line: characters 19 and 20.
 QString GroupColumns(const QString& line) {
-    return line.mid(18, 2);
-}
-
-bool ReadNumber(const QString& text, int* value) {
-    if (!IsWholeNumber(text))
-        return false;
-    *value = text.trimmed().toInt();
-    return true;
+    return SurveyLineGroupColumns(line);
 }
 
 struct BoxSetup {
@@ -75,28 +69,13 @@ void UnmarkGroupBorders(QStringList& dataLines) {
 }
 
 bool NoteOfLine(const QString& line, QString* note) {
-    int group = 0;
-    int item = 0;
-    if (!ReadNumber(line.mid(18, 2), &group) || !ReadNumber(line.mid(20, 2), &item))
+    SurveyItemLine item;
+    if (!ReadSurveyItemLine(line, &item))
         return false;
-    QString text = line.mid(26);
-    // The marker of a group border stays when a long text is cut, so that
-    // the groups keep their empty line between them.
-    const QString marker = BlankLineMarker();
-    const bool marked = text.endsWith(marker);
-    if (marked)
-        text.chop(marker.size());
-    // At most so many characters; a surrogate pair is one and stays whole.
-    qsizetype end = 0;
-    for (int n = 0; n < print::kMaxPrintedNoteChars && end < text.size(); ++n)
-        end +=
-            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
-                ? 2
-                : 1;
-    text.truncate(end);
-    if (marked)
-        text += marker;
-    *note = QString::number(group) + u'-' + QString::number(item) + kLabelMark + text;
+    // Each line's text was cut to its length before lines of one item were
+    // joined, so nothing of a joined note is cut here.
+    *note =
+        QString::number(item.group) + u'-' + QString::number(item.item) + kLabelMark + item.text;
     return true;
 }
 
@@ -141,24 +120,31 @@ double Form0408Sheet::LinePitch(int box) const {
 bool Form0408Sheet::PrepareContents(const QStringList& fileLines, bool fileRead) {
     for (int box = kMunicipalCodeBox; box <= kNotesBox; ++box)
         Boxes[box].LineData.clear();
-    DataLines = fileRead ? fileLines : QStringList();
-    bool ok = !DataLines.isEmpty();
-    if (ok) {
-        // The header's values are taken character for character; the date
-        // is not read as a date.
-        const QString header = DataLines.first();
+    // Blank lines and lines that cannot be read are left out here; the
+    // header is the first line that is not blank.
+    const SurveyLines read = ReadSurveyLines(fileRead ? fileLines : QStringList());
+    DataLines = read.lines;
+    bool ok = fileRead && !read.failed();
+    if (fileRead && !fileLines.isEmpty()) {
+        // The header's values are taken character for character; a date
+        // that is no date is left out.
+        const SurveyHeader& header = read.header;
         BoxEngine engine = Engine();
-        engine.AddBoxText(Boxes[kMunicipalCodeBox], header.mid(0, 5));
-        engine.AddBoxText(Boxes[kInsuredNumberBox], header.mid(7, 10));
-        engine.AddBoxText(Boxes[kSurveyYearBox], header.mid(26, 4));
-        engine.AddBoxText(Boxes[kSurveyMonthBox], header.mid(30, 2));
-        engine.AddBoxText(Boxes[kSurveyDayBox], header.mid(32, 2));
-        DataLines = MergeRepeatedItems(DataLines);
+        engine.AddBoxText(Boxes[kMunicipalCodeBox], header.municipalCode);
+        engine.AddBoxText(Boxes[kInsuredNumberBox], header.insuredNumber);
+        engine.AddBoxText(Boxes[kSurveyYearBox], header.surveyYear);
+        engine.AddBoxText(Boxes[kSurveyMonthBox], header.surveyMonth);
+        engine.AddBoxText(Boxes[kSurveyDayBox], header.surveyDay);
+        // Each note is cut to its length before notes of one item are
+        // joined: joining first and cutting the joined text would drop the
+        // later note's characters without a word.
+        DataLines = MergeRepeatedItems(CutItemLineTexts(DataLines, print::kMaxPrintedNoteChars));
         if (settings.sw5)
             MarkGroupBorders(DataLines);
         else
             UnmarkGroupBorders(DataLines);
-        ok = AddNotes();
+        if (!AddNotes())
+            ok = false;
     }
     PageCount = CountPages();
     return ok;

@@ -1,6 +1,7 @@
 #include "print/form0408/form0408settings.h"
 
 #include "base/basehelpers.h"
+#include "print/common/rangedsettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +14,16 @@ const QString kBikou = QStringLiteral("Bikou");
 const QString kWaku = QStringLiteral("Waku");
 const QString kPrint = QStringLiteral("Print");
 
-double ReadDecimal(const platform::IniFile& ini, const QString& key, double defaultValue,
-                   Range range) {
-    double value = defaultValue;
-    if (!ParseDecimal(ini.ReadString(kPrint, key, QString()), &value))
-        return defaultValue;
-    return std::clamp(value, range.min, range.max);
-}
+// The keys of control.ini that this form reads as numbers; the ranges are
+// those of the settings dialog's controls.
+constexpr IntegerKey kNotesSize{"Bikou", "Size", kLeastFontSize, kLargestFontSize,
+                                kDefaultNotesFontSize};
+constexpr IntegerKey kFrameWidth{"Waku", "Width", static_cast<int>(kFrameWidthRange.min),
+                                 static_cast<int>(kFrameWidthRange.max), 5};
+constexpr RealKey kXBai{"Print", "x_Bai", kXBaiRange.min, kXBaiRange.max, 1.0};
+constexpr RealKey kYBai{"Print", "y_Bai", kYBaiRange.min, kYBaiRange.max, 1.0};
+constexpr RealKey kXOffset{"Print", "x_offset", kOffsetRange.min, kOffsetRange.max, 0.0};
+constexpr RealKey kYOffset{"Print", "y_offset", kOffsetRange.min, kOffsetRange.max, 0.0};
 
 } // namespace
 
@@ -42,19 +46,15 @@ bool ParseDecimal(const QString& text, double* value) {
 }
 
 void LoadSettings(const platform::IniFile& ini, Settings& settings, RBoxAry& notesBox) {
-    notesBox.FontSize = ini.ReadInteger(kBikou, QStringLiteral("Size"), kDefaultNotesFontSize);
+    notesBox.FontSize = ReadRanged(ini, kNotesSize);
     notesBox.FontName =
         CutFontName(ini.ReadString(kBikou, QStringLiteral("Font"), DefaultNotesFont()));
     const Settings defaults;
-    settings.FrameWidth =
-        std::clamp(ini.ReadInteger(kWaku, QStringLiteral("Width"), defaults.FrameWidth),
-                   static_cast<int>(kFrameWidthRange.min), static_cast<int>(kFrameWidthRange.max));
-    settings.x_Bai = ReadDecimal(ini, QStringLiteral("x_Bai"), defaults.x_Bai, kXBaiRange);
-    settings.y_Bai = ReadDecimal(ini, QStringLiteral("y_Bai"), defaults.y_Bai, kYBaiRange);
-    settings.x_offset =
-        ReadDecimal(ini, QStringLiteral("x_offset"), defaults.x_offset, kOffsetRange);
-    settings.y_offset =
-        ReadDecimal(ini, QStringLiteral("y_offset"), defaults.y_offset, kOffsetRange);
+    settings.FrameWidth = ReadRanged(ini, kFrameWidth);
+    settings.x_Bai = ReadRanged(ini, kXBai);
+    settings.y_Bai = ReadRanged(ini, kYBai);
+    settings.x_offset = ReadRanged(ini, kXOffset);
+    settings.y_offset = ReadRanged(ini, kYOffset);
     settings.sw1 = ini.ReadBool(kPrint, QStringLiteral("sw1"), defaults.sw1);
     settings.sw2 = ini.ReadBool(kPrint, QStringLiteral("sw2"), defaults.sw2);
     settings.sw3 = ini.ReadBool(kPrint, QStringLiteral("sw3"), defaults.sw3);

@@ -3,6 +3,7 @@
 #include "base/surveydata.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "print/common/devicecoords.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printdata.h"
 #include "print/common/printshell.h"
@@ -20,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tokki::print::hoshimi {
 
@@ -72,10 +75,10 @@ void HoshimiForm::CustomizeWindow(TForm1& window) {
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(504, 8, 97, 17);
     CheckBox1->setChecked(layout_.Settings.saveGeneralSituation);
-    QObject::connect(CheckBox1, &QCheckBox::toggled,
-                     [this](bool on) { layout_.Settings.saveGeneralSituation = on; });
+    QObject::connect(CheckBox1, &QCheckBox::toggled, [this](bool on) { CheckBox1Toggled(on); });
 
-    // Over the page, in the scroll box, so that they scroll with it.
+    // Over the page, in the scroll box, so that they scroll with it; their
+    // places are set once the page's scale is known (PlaceEditor).
     SpeedButton5 = new QToolButton(window.ScrollContents);
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
     SpeedButton5->setText(OpenEditorCaption());
@@ -114,28 +117,77 @@ int HoshimiForm::PrepareContents(PrintShell& shell) {
         platform::ShowMessage(GeneralSituationFolderMessage());
         QDir().mkpath(folder);
     }
-    const GeneralSituationFile file = ReadGeneralSituation(dataPath_);
-    fileExisted_ = file.exists;
-    fileEncoding_ = file.encoding;
-    fileUnreadable_ = !file.error.isEmpty();
+    found_ = platform::ReadGeneralSituation(GeneralSituationPath(dataPath_));
     fileLoaded_ = false;
-    fileLines_.clear();
-    if (layout_.Settings.saveGeneralSituation && file.exists) {
-        if (fileUnreadable_) {
-            platform::ShowMessage(GeneralSituationReadFailedMessage(file.error),
-                                  platform::MessageKind::Error);
-        } else {
-            fileLines_ = file.lines;
-            fileLoaded_ = true;
-            layout_.SetGeneralSituation(fileLines_);
+    if (layout_.Settings.saveGeneralSituation)
+        LoadStoredText();
+    return layout_.CountPages();
+}
+
+void HoshimiForm::LoadStoredText() {
+    if (!found_.exists)
+        return;
+    if (!found_.ok()) {
+        platform::ShowMessage(GeneralSituationReadFailedMessage(found_.error) +
+                                  QStringLiteral("\r\n概況は入力できません。"),
+                              platform::MessageKind::Error);
+        return;
+    }
+    if (!found_.writable())
+        platform::ShowMessage(found_.blocked, platform::MessageKind::Warning);
+    fileLoaded_ = true;
+    layout_.SetGeneralSituation(found_.lines);
+}
+
+QString HoshimiForm::EditorBlockedReason() const {
+    // Unticked, nothing is written: what is typed only goes to the page.
+    const bool kept = CheckBox1 ? CheckBox1->isChecked() : layout_.Settings.saveGeneralSituation;
+    if (!kept || found_.writable())
+        return QString();
+    if (!found_.ok())
+        return GeneralSituationReadFailedMessage(found_.error) +
+               QStringLiteral("\r\n概況は入力できません。");
+    return found_.blocked;
+}
+
+void HoshimiForm::UpdateEditorAvailability() {
+    if (!SpeedButton5 || !Memo1)
+        return;
+    const QString reason = EditorBlockedReason();
+    Memo1->setReadOnly(!reason.isEmpty());
+    Memo1->setToolTip(reason);
+    SpeedButton5->setToolTip(reason);
+    // An open editor can always be closed.
+    SpeedButton5->setEnabled(reason.isEmpty() || editing());
+}
+
+void HoshimiForm::CheckBox1Toggled(bool on) {
+    layout_.Settings.saveGeneralSituation = on;
+    if (on && !fileLoaded_ && !dataPath_.isEmpty()) {
+        // The file may have changed since the preview was prepared.
+        found_ = platform::ReadGeneralSituation(found_.path);
+        const QStringList typed =
+            Memo1 ? platform::SplitLines(Memo1->toPlainText()) : QStringList();
+        LoadStoredText();
+        if (fileLoaded_ && Memo1) {
+            // Nothing is lost: the stored text, then what was typed.
+            const QStringList shown = found_.lines + typed;
+            Memo1->setPlainText(shown.join(QLatin1Char('\n')));
+            if (!typed.isEmpty() && !found_.lines.isEmpty())
+                platform::ShowMessage(QStringLiteral("保存されている概況を読み込み、"
+                                                     "入力した内容をその後に続けました。"));
+            if (!editing())
+                ShowGeneralSituationInBox();
         }
     }
-    return layout_.CountPages();
+    UpdateEditorAvailability();
 }
 
 int HoshimiForm::RelayOut(PrintShell& shell) {
     (void)shell;
     layout_.RebuildAfterSettings(GeneralSituationLines());
+    // The offsets and the magnification may have moved the page's texts.
+    PlaceEditor();
     return layout_.CountPages();
 }
 
@@ -146,19 +198,42 @@ void HoshimiForm::WindowPrepared(TForm1& window) {
     if (!Memo1 || !SpeedButton5)
         return;
     SpeedButton5->setText(OpenEditorCaption());
-    Memo1->setPlainText(fileLoaded_ ? fileLines_.join(QLatin1Char('\n')) : QString());
+    Memo1->setPlainText(fileLoaded_ ? found_.lines.join(QLatin1Char('\n')) : QString());
     Memo1->document()->setModified(false);
     Memo1->hide();
-    // Over the general-situation section of the page.
-    const PrintShell& shell = window.shell();
-    Memo1->move(window.Image1->x() + static_cast<int>(15 * shell.ScreenPxPerMmX),
-                window.Image1->y() + static_cast<int>(49 * shell.ScreenPxPerMmY));
+    PlaceEditor();
+    UpdateEditorAvailability();
+}
+
+void HoshimiForm::PlaceEditor() {
+    if (!window_ || !Memo1 || !SpeedButton5)
+        return;
+    const PrintShell& shell = window_->shell();
+    DrawTarget display;
+    display.pxPerMmX = shell.ScreenPxPerMmX;
+    display.pxPerMmY = shell.ScreenPxPerMmY;
+    display.screenPxPerMmX = shell.ScreenPxPerMmX;
+    const HoshimiSettings& s = layout_.Settings;
+    const DeviceCoords coords = MakeDeviceCoords(display, s.x_Bai, s.y_Bai, s.x_offset, s.y_offset);
+    const QPoint page = window_->Image1->pos();
+    // The editor inside the general-situation frame, which it stands for
+    // while it is open; the frame's lines stay visible around it.
+    const QRect frame = coords.ToDeviceRect(14.0, 44.5, 197.4, 68.8);
+    Memo1->setGeometry(frame.adjusted(2, 2, -1, -1).translated(page));
+    // The button in the blank space of the page's top edge between the
+    // survey date (to 59.5 mm) and the title (from 105.5 mm), above the
+    // number frame (from 14.5 mm down).
+    const int top = std::max(0, coords.ToDeviceY(1.0));
+    const int bottom = coords.ToDeviceY(14.0);
+    const int height = std::max(16, std::min(33, bottom - top));
+    SpeedButton5->setGeometry(QRect(coords.ToDeviceX(62.0), top, 89, height).translated(page));
+    SpeedButton5->raise();
 }
 
 QStringList HoshimiForm::GeneralSituationLines() const {
     if (Memo1)
         return platform::SplitLines(Memo1->toPlainText());
-    return fileLines_;
+    return fileLoaded_ ? found_.lines : QStringList();
 }
 
 bool HoshimiForm::editing() const {
@@ -173,13 +248,24 @@ void HoshimiForm::EnableWhileEditing(bool enabled) {
         b->setEnabled(enabled);
 }
 
+void HoshimiForm::ShowGeneralSituationInBox() {
+    layout_.SetGeneralSituation(GeneralSituationLines());
+    if (!window_)
+        return;
+    window_->shell().PageCount = layout_.CountPages();
+    window_->RenderCurrentPage();
+}
+
 void HoshimiForm::SpeedButton5Click() {
     if (!Memo1 || !SpeedButton5 || !window_)
         return;
     if (!editing()) {
+        if (!EditorBlockedReason().isEmpty())
+            return;
         SpeedButton5->setText(CloseEditorCaption());
         Memo1->show();
         Memo1->raise();
+        SpeedButton5->raise();
         Memo1->setFocus();
         QTextCursor cursor = Memo1->textCursor();
         // A file from before the prompt was a placeholder may still hold it:
@@ -194,10 +280,9 @@ void HoshimiForm::SpeedButton5Click() {
     }
     SpeedButton5->setText(OpenEditorCaption());
     Memo1->hide();
-    layout_.SetGeneralSituation(GeneralSituationLines());
-    window_->shell().PageCount = layout_.CountPages();
-    window_->RenderCurrentPage();
+    ShowGeneralSituationInBox();
     EnableWhileEditing(true);
+    UpdateEditorAvailability();
 }
 
 void HoshimiForm::WindowClosing(TForm1& window) {
@@ -209,32 +294,13 @@ void HoshimiForm::WindowClosing(TForm1& window) {
 }
 
 void HoshimiForm::WriteGeneralSituation() {
-    if (dataPath_.isEmpty())
+    if (dataPath_.isEmpty() || !EditorBlockedReason().isEmpty())
         return;
-    const QStringList lines = GeneralSituationLines();
-    // A file that could not be read is never replaced by what the editor
-    // could not show; what was typed is not kept, and the user is told.
-    if (fileUnreadable_) {
-        if (!lines.isEmpty())
-            platform::ShowMessage(GeneralSituationNotSavedMessage(),
-                                  platform::MessageKind::Warning);
+    // Written only when the text differs from the file's, and never over a
+    // file whose text the user has not seen.
+    if (found_.exists && !fileLoaded_)
         return;
-    }
-    // Nothing typed and no file read: there is nothing to keep, and an
-    // existing file that was not loaded must not be emptied.
-    if (lines.isEmpty() && !fileLoaded_)
-        return;
-    QDir().mkpath(GeneralSituationFolder(dataPath_));
-    const platform::TextWriteResult written =
-        platform::WriteTextFile(GeneralSituationPath(dataPath_), lines, fileEncoding_);
-    if (!written.ok()) {
-        platform::ShowMessage(GeneralSituationWriteFailedMessage(written.error),
-                              platform::MessageKind::Error);
-        return;
-    }
-    if (!written.unencodable.isEmpty())
-        platform::ShowMessage(GeneralSituationUnencodableMessage(written.unencodable),
-                              platform::MessageKind::Warning);
+    platform::StoreChangedGeneralSituation(found_, GeneralSituationLines());
 }
 
 void HoshimiForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {

@@ -3,6 +3,7 @@
 // adds: the general-situation editor over the page (SpeedButton5 and Memo1)
 // and the switch that keeps the general situation (CheckBox1).
 
+#include "platform/generalsituationfile.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/printform.h"
@@ -46,12 +47,18 @@ class HoshimiForm : public PrintForm {
 
     // Opens the editor, or closes it and shows its text in box 2.
     void SpeedButton5Click();
+    // Ticking "概況を保存する" loads the stored text first, so that what is
+    // written at closing is always what the user has seen.
+    void CheckBox1Toggled(bool on);
+    // Why the general situation cannot be typed now; empty when it can.
+    QString EditorBlockedReason() const;
 
     void SetupBoxes() override;
     void LoadSettings(const platform::IniFile& ini) override;
     void SaveSettings(platform::IniFile& ini) override;
     QSize ClientSize() const override { return QSize(892, 701); }
     QString Caption() const override;
+    QString FormName() const override { return QStringLiteral("星見市様式"); }
     void CustomizeWindow(TForm1& window) override;
     int PrepareContents(PrintShell& shell) override;
     int RelayOut(PrintShell& shell) override;
@@ -64,6 +71,14 @@ class HoshimiForm : public PrintForm {
     // Writes the general situation at closing when it is kept (see there).
     void WriteGeneralSituation();
     void EnableWhileEditing(bool enabled);
+    // Puts the stored text into box 2 (and the editor, when there is one);
+    // reports a file that cannot be read or written back.
+    void LoadStoredText();
+    // The editor button and the editor follow EditorBlockedReason().
+    void UpdateEditorAvailability();
+    // The button and the editor where they cover nothing printed.
+    void PlaceEditor();
+    void ShowGeneralSituationInBox();
 
     platform::TextMeasurer measurer_; // until the shell's is given
     HoshimiLayout layout_;
@@ -71,12 +86,10 @@ class HoshimiForm : public PrintForm {
     PrintShell* shell_ = nullptr;
     QString dataPath_;
 
-    // The general-situation file as found at the preparation.
-    QStringList fileLines_;
-    bool fileExisted_ = false;
-    bool fileLoaded_ = false;     // its lines are in the editor
-    bool fileUnreadable_ = false; // it exists and could not be read
-    platform::TextEncoding fileEncoding_ = platform::TextEncoding::Ansi;
+    // The general-situation file as last read, and whether its lines are
+    // what the editor started from.
+    platform::GeneralSituationText found_;
+    bool fileLoaded_ = false;
 
     // Owned by the preview window it belongs to, which may go first.
     QPointer<TForm2> dialog_;

@@ -1,9 +1,15 @@
 #include "print/hoshimi/hoshimilayout.h"
 
+#include "base/surveydata.h"
+
 #include "base/basehelpers.h"
 #include "base/eradate.h"
+#include "platform/fonts.h"
 #include "print/common/printdata.h"
 #include "print/hoshimi/strokedigits.h"
+
+#include <QFont>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -79,16 +85,8 @@ const QString& SectionHeading() {
     return text;
 }
 
-bool ReadNumber(const QString& text, int* value) {
-    if (!IsWholeNumber(text))
-        return false;
-    bool ok = false;
-    *value = text.trimmed().toInt(&ok);
-    return ok;
-}
-
 QString GroupOf(const QString& line) {
-    return line.mid(18, 2);
+    return SurveyLineGroupColumns(line);
 }
 
 } // namespace
@@ -119,22 +117,15 @@ void UnmarkGroupBorders(QStringList& dataLines) {
 }
 
 bool ItemNote(const QString& line, QString* note) {
-    int group = 0;
-    int item = 0;
-    if (!ReadNumber(line.mid(18, 2), &group) || !ReadNumber(line.mid(20, 2), &item))
+    SurveyItemLine item;
+    if (!ReadSurveyItemLine(line, &item))
         return false;
-    *note = QStringLiteral("( %1 - %2 )　").arg(group).arg(item) + kLabelMark + line.mid(26);
+    *note = QStringLiteral("( %1 - %2 )　").arg(item.group).arg(item.item) + kLabelMark + item.text;
     return true;
 }
 
 QDate HeaderSurveyDate(const QString& header) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (!ReadNumber(header.mid(26, 4), &year) || !ReadNumber(header.mid(30, 2), &month) ||
-        !ReadNumber(header.mid(32, 2), &day))
-        return QDate();
-    return QDate(year, month, day);
+    return ReadSurveyLines({header}).header.surveyDate;
 }
 
 QString FormatSurveyDate(const QDate& date, bool eraYearLeadingZero) {
@@ -152,12 +143,38 @@ QString FormatSurveyDate(const QDate& date, bool eraYearLeadingZero) {
     return era.name + QLatin1Char(' ') + year + QStringLiteral("年") + monthDay;
 }
 
-int BaselineRaise(int points, int heightPx) {
+namespace {
+
+double RaiseFactor(int points) {
     double factor = 0.2;
     for (const RaiseRow& row : kRaiseRows)
         if (points >= row.fromPoints && points <= row.toPoints)
             factor = row.factor;
-    return RoundHalfEven(heightPx * factor);
+    return factor;
+}
+
+// The height of a character's white cell (ascent and descent) for one
+// point of the font, in mm.
+double CellHeightPerPointMm(const QString& fontName) {
+    static std::map<QString, double> heights;
+    auto found = heights.find(fontName);
+    if (found == heights.end()) {
+        QFont font = platform::MakeFont(fontName, 10);
+        font.setPixelSize(1000);
+        const double perEm = QFontMetricsF(font).height() / 1000.0;
+        found = heights.emplace(fontName, perEm * 25.4 / 72.0).first;
+    }
+    return found->second;
+}
+
+// Room for rounding to whole device pixels between a line's cell and the
+// rule or frame below it.
+constexpr double kRowGapMm = 0.03;
+
+} // namespace
+
+int BaselineRaise(int points, int heightPx) {
+    return RoundHalfEven(heightPx * RaiseFactor(points));
 }
 
 QImage HoshimiImage(const QString& name) {
@@ -221,9 +238,44 @@ void HoshimiLayout::SetupBoxes() {
     }
 }
 
+double HoshimiLayout::LinePitch(int box) const {
+    const RBoxAry& b = Boxes[box];
+    const int perPage = std::max(1, b.Lines);
+    if (box == kGeneralSituationBox)
+        return (b.Bottom - b.Top - b.TopMargin) / perPage;
+    return (b.Bottom - b.Top) / perPage;
+}
+
+int HoshimiLayout::DrawnFontSize(int box) const {
+    const RBoxAry& b = Boxes[box];
+    if (box != kGeneralSituationBox && box != kNotesBox)
+        return b.FontSize;
+    const double pitch = LinePitch(box);
+    const double cellPerPoint = CellHeightPerPointMm(b.FontName);
+    for (int size = b.FontSize; size > 1; --size) {
+        const double cell = cellPerPoint * size;
+        const double raise = RaiseFactor(size) * size * 25.4 / 72.0;
+        // The raised cell must not reach above the row's top (the frame or
+        // the rule above), nor its bottom below the next row or rule.
+        const double bottom = box == kGeneralSituationBox ? cell : b.TopMargin - raise + cell;
+        if (raise <= b.TopMargin + 1e-9 && bottom <= pitch - kRowGapMm + 1e-9)
+            return size;
+    }
+    return 1; // nothing fits: the smallest size
+}
+
 void HoshimiLayout::AddBoxText(int box, const QString& text) {
     BoxEngine engine(kEngineHoshimi, *measurer_, screenPxPerMmX_);
-    engine.AddBoxText(Boxes[box], text);
+    const int size = DrawnFontSize(box);
+    if (size == Boxes[box].FontSize) {
+        engine.AddBoxText(Boxes[box], text);
+        return;
+    }
+    // Broken in the size it is drawn in; the box keeps the size chosen.
+    RBoxAry drawn = Boxes[box];
+    drawn.FontSize = size;
+    engine.AddBoxText(drawn, text);
+    Boxes[box].LineData = drawn.LineData;
 }
 
 HoshimiReadResult HoshimiLayout::PrepareContents(const QStringList& fileLines) {
@@ -238,15 +290,15 @@ HoshimiReadResult HoshimiLayout::PrepareContents(const QStringList& fileLines) {
     AddBoxText(1, QStringLiteral("調査日"));
     AddBoxText(14, QStringLiteral("様式管理番号調2018-1"));
 
-    DataLines = fileLines;
-    const QString header = DataLines.value(0);
-    InsuredNumber = header.mid(7, 10);
-    SurveyDate = HeaderSurveyDate(header);
-    if (!SurveyDate.isValid()) {
-        result.failed = true;
-        return result;
-    }
-    AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, false));
+    // Blank lines and lines that cannot be read are left out here; a date
+    // that is no date is left empty, and the notes print either way.
+    const SurveyLines read = ReadSurveyLines(fileLines);
+    result.failed = read.failed();
+    DataLines = read.lines;
+    InsuredNumber = read.header.insuredNumber;
+    SurveyDate = read.header.surveyDate;
+    if (SurveyDate.isValid())
+        AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, false));
     if (DataLines.size() > 1) {
         DataLines = MergeRepeatedItems(DataLines);
         if (!LayOutNotes())
@@ -285,7 +337,8 @@ void HoshimiLayout::RebuildAfterSettings(const QStringList& generalSituation) {
     // The file was read once; an item line that could not be read then
     // stops the notes at the same place now, without a second report.
     LayOutNotes();
-    AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, true));
+    if (SurveyDate.isValid())
+        AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, true));
     SetGeneralSituation(generalSituation);
 }
 
@@ -313,7 +366,8 @@ void HoshimiLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTarge
 
 void HoshimiLayout::DrawBox(int box, int page, platform::Canvas& canvas, const DrawTarget& target,
                             const DeviceCoords& coords) {
-    const RBoxAry& b = Boxes[box];
+    RBoxAry b = Boxes[box];
+    b.FontSize = DrawnFontSize(box);
     const int perPage = std::max(1, b.Lines);
     const int used = b.AllPrint ? 1 : page;
     const qsizetype first = static_cast<qsizetype>(perPage) * (used - 1);
@@ -326,7 +380,7 @@ void HoshimiLayout::DrawBox(int box, int page, platform::Canvas& canvas, const D
     engine.UseFont(b);
     const int heightPx = RoundHalfAway(b.FontSize * canvas.PixelsPerInchY() / 72.0);
     const double raise = BaselineRaise(b.FontSize, heightPx) / target.pxPerMmY;
-    const double pitch = (b.Bottom - b.Top) / perPage;
+    const double pitch = LinePitch(box);
     const double origin = b.Left + b.LeftMargin;
     const auto toDeviceX = [&coords](double x) { return coords.ToDeviceX(x); };
     for (qsizetype g = first; g <= last; ++g) {

@@ -95,6 +95,15 @@ class HoshimiLayout {
     // in force, box 10 with the era year's leading zero, box 2 anew.
     void RebuildAfterSettings(const QStringList& generalSituation);
 
+    // The size a box's text is broken and drawn in: its font size, or the
+    // largest smaller one whose characters stay inside their rows (the
+    // general situation's frame, the notes' rules) at the box's pitch.
+    int DrawnFontSize(int box) const;
+    // The distance between two lines of a box, in mm. The general
+    // situation's lines share the frame below its top margin, so that the
+    // last one ends inside the frame.
+    double LinePitch(int box) const;
+
     // The pages the boxes fill: the most over the boxes of their lines
     // divided by their lines per page, rounded up; at least 1.
     int CountPages() const;

@@ -1,6 +1,7 @@
 #include "print/hoshimi/hoshimisettings.h"
 
 #include "base/basehelpers.h"
+#include "print/common/rangedsettings.h"
 
 #include <algorithm>
 
@@ -14,12 +15,17 @@ const QString kHozon = QStringLiteral("Hozon");
 const QString kWaku = QStringLiteral("Waku");
 const QString kPrint = QStringLiteral("Print");
 
-double ReadReal(const platform::IniFile& ini, const QString& section, const QString& key,
-                double defaultValue) {
-    bool ok = false;
-    const double value = ini.ReadString(section, key, QString()).trimmed().toDouble(&ok);
-    return ok ? value : defaultValue;
-}
+// The keys of control.ini that this form reads as numbers; the ranges are
+// those of the settings dialog's controls, the font dialog's for the sizes.
+constexpr IntegerKey kGeneralSize{"Gaikyou", "Size", kLeastFontSize, kLargestFontSize, 10};
+constexpr IntegerKey kGeneralLines{"Gaikyou", "Line", 5, 10, 6};
+constexpr IntegerKey kNotesSize{"Bikou", "Size", kLeastFontSize, kLargestFontSize, 9};
+constexpr RealKey kTabLength{"Bikou", "TabLen", 10, 25, 15.0};
+constexpr IntegerKey kFrameWidth{"Waku", "Width", 1, 15, 10};
+constexpr RealKey kXBai{"Print", "x_Bai", 0.970, 1.030, 1.0};
+constexpr RealKey kYBai{"Print", "y_Bai", 0.980, 1.020, 1.0};
+constexpr RealKey kXOffset{"Print", "x_offset", -10.0, 10.0, 0.0};
+constexpr RealKey kYOffset{"Print", "y_offset", -10.0, 10.0, 0.0};
 
 } // namespace
 
@@ -29,25 +35,21 @@ QString HoshimiDefaultFont() {
 
 void LoadHoshimiSettings(const platform::IniFile& ini, BoxAry& boxes, HoshimiSettings& settings) {
     RBoxAry& general = boxes[2];
-    general.FontSize = ini.ReadInteger(kGaikyou, QStringLiteral("Size"), 10);
+    general.FontSize = ReadRanged(ini, kGeneralSize);
     general.FontName =
         CutFontName(ini.ReadString(kGaikyou, QStringLiteral("Font"), HoshimiDefaultFont()));
-    // Pages are counted by dividing by the lines of a box: a hand-edited
-    // zero or negative value would leave the general situation nowhere.
-    general.Lines = std::max(1, ini.ReadInteger(kGaikyou, QStringLiteral("Line"), 6));
-
+    general.Lines = ReadRanged(ini, kGeneralLines);
     RBoxAry& notes = boxes[3];
-    notes.FontSize = ini.ReadInteger(kBikou, QStringLiteral("Size"), 9);
+    notes.FontSize = ReadRanged(ini, kNotesSize);
     notes.FontName =
         CutFontName(ini.ReadString(kBikou, QStringLiteral("Font"), HoshimiDefaultFont()));
-    notes.TabLength = ReadReal(ini, kBikou, QStringLiteral("TabLen"), 15.0);
-
+    notes.TabLength = ReadRanged(ini, kTabLength);
     settings.saveGeneralSituation = ini.ReadBool(kHozon, QStringLiteral("option"), true);
-    settings.FrameWidth = ini.ReadInteger(kWaku, QStringLiteral("Width"), 10);
-    settings.x_Bai = ReadReal(ini, kPrint, QStringLiteral("x_Bai"), 1.0);
-    settings.y_Bai = ReadReal(ini, kPrint, QStringLiteral("y_Bai"), 1.0);
-    settings.x_offset = ReadReal(ini, kPrint, QStringLiteral("x_offset"), 0);
-    settings.y_offset = ReadReal(ini, kPrint, QStringLiteral("y_offset"), 0);
+    settings.FrameWidth = ReadRanged(ini, kFrameWidth);
+    settings.x_Bai = ReadRanged(ini, kXBai);
+    settings.y_Bai = ReadRanged(ini, kYBai);
+    settings.x_offset = ReadRanged(ini, kXOffset);
+    settings.y_offset = ReadRanged(ini, kYOffset);
     settings.sw5 = ini.ReadBool(kPrint, QStringLiteral("sw5"), false);
 }
 

@@ -25,8 +25,12 @@ int Steps(double value, double perStep) {
 
 } // namespace
 
+// A fixed tool window, as the entry program's dialogs are: window managers
+// give it a title and a close box only, no minimise or maximise.
 TForm2::TForm2(HoshimiForm& form, PrintShell& shell, QWidget* parent)
-    : SettingsDialogBase(shell, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : SettingsDialogBase(shell, parent,
+                         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       form_(form) {
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(486, 360);

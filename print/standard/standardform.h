@@ -24,6 +24,7 @@ class StandardForm : public PrintForm {
     void LoadSettings(const platform::IniFile& ini) override;
     void SaveSettings(platform::IniFile& ini) override;
     QString Caption() const override;
+    QString FormName() const override { return QStringLiteral("標準様式"); }
     int PrepareContents(PrintShell& shell) override;
     // Drawn from the corner of the printable area, on paper as on the
     // preview: the standard form makes no correction for the printer's

@@ -60,6 +60,9 @@ QString NoNotesText() {
 
 QString SurveyDateText(const PrintData& data, bool eraDate) {
     const QString prefix = QStringLiteral("調査日 ");
+    // A date the reading could not take is left out, not printed half.
+    if (data.surveyYear.isEmpty() || data.surveyMonth.isEmpty() || data.surveyDay.isEmpty())
+        return prefix;
     if (eraDate) {
         bool yearOk = false, monthOk = false, dayOk = false;
         const QDate date(data.surveyYear.toInt(&yearOk), data.surveyMonth.toInt(&monthOk),

@@ -1,13 +1,22 @@
 #include "print/standard/standardsettings.h"
 
+#include "print/common/rangedsettings.h"
+
 namespace tokki::print::standard {
+
+namespace {
+
+// The keys of control.ini that this form reads as numbers.
+constexpr IntegerKey kNotesSize{"Bikou", "Size", kLeastFontSize, kLargestFontSize, 10};
+
+} // namespace
 
 QString DefaultNotesFont() {
     return QStringLiteral("ＭＳ Ｐ明朝");
 }
 
 void LoadSettings(const platform::IniFile& ini, RBoxAry& notesBox) {
-    notesBox.FontSize = ini.ReadInteger(QStringLiteral("Bikou"), QStringLiteral("Size"), 10);
+    notesBox.FontSize = ReadRanged(ini, kNotesSize);
     notesBox.FontName = CutFontName(
         ini.ReadString(QStringLiteral("Bikou"), QStringLiteral("Font"), DefaultNotesFont()));
 }

@@ -43,9 +43,14 @@ qsizetype PageDigits(const QString& entry) {
 }
 
 // Entries before numbering: height (3 characters) + content.
+bool StartsNote(const QString& entry) {
+    return QStringView(entry).mid(3).startsWith(u'(');
+}
+bool IsHeading(const QString& entry) {
+    return QStringView(entry).mid(3).startsWith(QStringLiteral("Komoku"));
+}
 bool StartsUnit(const QString& entry) {
-    return QStringView(entry).mid(3).startsWith(u'(') ||
-           QStringView(entry).mid(3).startsWith(QStringLiteral("Komoku"));
+    return StartsNote(entry) || IsHeading(entry);
 }
 
 } // namespace
@@ -94,11 +99,14 @@ void PutHeights(QStringList& list) {
     }
 }
 
-int PaginateList(QStringList& list, const std::vector<double>& roomsMm) {
+int PaginateList(QStringList& list, const std::vector<double>& roomsMm, double lineHeightMm) {
     const qsizetype n = list.size();
+    const int lineTenths = static_cast<int>(std::lround(lineHeightMm * 10));
     std::vector<int> heights(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        heights[static_cast<size_t>(i)] = HeightTenths(QStringView(list[i]).left(3));
+    for (qsizetype i = 0; i < n; ++i) {
+        const int tenths = HeightTenths(QStringView(list[i]).left(3));
+        heights[static_cast<size_t>(i)] = tenths == 53 ? lineTenths : tenths;
+    }
 
     // breaks: the entries in front of which a page ends, in order; several
     // at one place make empty pages (pages of the general situation only).
@@ -122,6 +130,19 @@ int PaginateList(QStringList& list, const std::vector<double>& roomsMm) {
         qsizetype j = overflow;
         while (j > start && !StartsUnit(list[j]))
             --j;
+        // A heading goes with its group's first line.
+        if (j > start && StartsNote(list[j]) && IsHeading(list[j - 1]))
+            --j;
+        // Moving a note (with its heading) that would leave more than half
+        // of the page empty: it starts here and continues on the next page.
+        if (room > 0 && !IsHeading(list[overflow])) {
+            int used = 0;
+            for (qsizetype i = start; i < j; ++i)
+                used += heights[static_cast<size_t>(i)];
+            const bool movesANote = StartsNote(list[j]) || (j + 1 < n && StartsNote(list[j + 1]));
+            if (movesANote && used * 2 < roomTenths && overflow > j + 1)
+                j = overflow;
+        }
         if (page > 1 && j == start) {
             // What overflowed began at the top of this page: taller than a
             // page, it is cut here and goes on on the next.

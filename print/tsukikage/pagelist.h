@@ -40,10 +40,15 @@ inline constexpr double kNoRoom = -std::numeric_limits<double>::infinity();
 // is full when its entries pass the room, and on later pages when they
 // reach it); every later page has 251 mm. A page ends in front of the note
 // or heading that would cross its end, so that a note moves whole with its
-// label line, a heading with "特記事項なし". A note taller than a whole page
-// is cut at the page end and goes on at the top of the next page.
+// label line, a heading with "特記事項なし" or with its first note's label
+// line: a heading never stays alone at the foot of a page. A note that
+// would leave more than half of the page empty by moving (a note taller
+// than the rest of a page that is mostly empty, or than a whole page) starts
+// where it is and goes on at the top of the next page.
+// lineHeightMm: the height of the entries marked "5.3" (the note lines),
+// which follows the notes' font.
 // Returns the page count (the number of "NewPage" entries).
-int PaginateList(QStringList& list, const std::vector<double>& roomsMm);
+int PaginateList(QStringList& list, const std::vector<double>& roomsMm, double lineHeightMm = 5.3);
 
 // The parts of a numbered entry.
 int EntryPage(const QString& entry);

@@ -35,8 +35,13 @@ QString PenWidthRefusedMessage() {
     return QStringLiteral("罫線の太さには1から99までの整数を入力してください。");
 }
 
+// A fixed tool window, as the entry program's dialogs are: window managers
+// give it a title and a close box only, no minimise or maximise.
 TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
-    : SettingsDialogBase(shell, window, Qt::Tool), settings_(settings) {
+    : SettingsDialogBase(shell, window,
+                         Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(settings) {
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(402, 248);
 

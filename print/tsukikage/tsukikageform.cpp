@@ -1,5 +1,6 @@
 #include "print/tsukikage/tsukikageform.h"
 
+#include "platform/generalsituationfile.h"
 #include "platform/messages.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printdata.h"
@@ -43,10 +44,14 @@ int TsukikageForm::PrepareContents(PrintShell& shell) {
     const TsukikageData data = ReadTsukikageData(shell.dataPath());
     const GeneralSituation general = ReadGeneralSituationFor(shell.dataPath());
     // What was read before a failure is laid out and printed; one message
-    // for the file, however many lines failed.
+    // for the data file, however many lines failed, and one that names the
+    // general-situation file and why it could not be read.
     const int pages = layout_.Prepare(data, general.lines);
-    if (data.failed || general.failed)
+    if (data.failed)
         platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
+    if (general.failed)
+        platform::ShowMessage(platform::GeneralSituationReadFailedMessage(general.error),
+                              platform::MessageKind::Error);
     return pages;
 }
 

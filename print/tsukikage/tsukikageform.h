@@ -28,6 +28,7 @@ class TsukikageForm : public PrintForm {
     void SaveSettings(platform::IniFile& ini) override;
     QSize ClientSize() const override { return QSize(892, 701); }
     QString Caption() const override;
+    QString FormName() const override { return QStringLiteral("月影市様式"); }
     void CustomizeWindow(TForm1& window) override;
     int PrepareContents(PrintShell& shell) override;
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;

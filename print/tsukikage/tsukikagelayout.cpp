@@ -1,6 +1,5 @@
 #include "print/tsukikage/tsukikagelayout.h"
 
-#include "base/basehelpers.h"
 #include "base/surveydata.h"
 #include "platform/generalsituationfile.h"
 #include "platform/textfile.h"
@@ -10,46 +9,26 @@
 #include <QFileInfo>
 
 namespace tokki::print::tsukikage {
-namespace {
-
-bool ReadNumber(const QString& text, int* value) {
-    if (!IsWholeNumber(text))
-        return false;
-    *value = text.trimmed().toInt();
-    return true;
-}
-
-} // namespace
 
 TsukikageData ParseTsukikageData(const QStringList& fileLines) {
     TsukikageData data;
-    if (fileLines.isEmpty()) {
-        data.failed = true; // no header line
-        return data;
-    }
-    const QString& header = fileLines.first();
-    data.insurerNumber = header.mid(0, 6);
-    data.insuredNumber = header.mid(7, 10);
-    data.surveyYear = header.mid(26, 4);
-    data.surveyMonth = header.mid(30, 2);
-    data.surveyDay = header.mid(32, 2);
+    // Blank lines and lines that cannot be read (a group outside 1-7, a
+    // NUL, a second header) are left out and reported once; the rest is
+    // read. A survey date that is no date is left out of the page.
+    const SurveyLines read = ReadSurveyLines(fileLines);
+    data.failed = read.failed();
+    data.insurerNumber = read.header.insurerNumber;
+    data.insuredNumber = read.header.insuredNumber;
+    data.surveyYear = read.header.surveyYear;
+    data.surveyMonth = read.header.surveyMonth;
+    data.surveyDay = read.header.surveyDay;
 
     const QString lineBreakRequest = QStringLiteral("[改行]");
-    for (qsizetype i = 1; i < fileLines.size(); ++i) {
-        QString line = fileLines[i];
-        // A blank line is no item line; it neither stops the reading nor
-        // counts as a failure.
-        if (TrimBlanks(line).isEmpty())
-            continue;
-        line.remove(lineBreakRequest);
-        int group = 0;
-        int item = 0;
-        if (!ReadNumber(line.mid(18, 2), &group) || !ReadNumber(line.mid(20, 2), &item)) {
-            data.failed = true;
-            continue;
-        }
-        data.notes << QStringLiteral("(%1-%2)").arg(group).arg(item) + kTau +
-                          line.mid(26, kMaxPrintedNoteChars);
+    for (const SurveyItemLine& item : read.items) {
+        QString text = item.text;
+        text.remove(lineBreakRequest);
+        data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kTau +
+                          CutToCharacters(text, kMaxPrintedNoteChars);
     }
     return data;
 }
@@ -74,6 +53,7 @@ GeneralSituation ReadGeneralSituationFor(const QString& dataPath) {
     GeneralSituation result;
     result.exists = text.exists;
     result.failed = !text.ok();
+    result.error = text.error;
     if (text.ok())
         result.lines = text.lines;
     return result;

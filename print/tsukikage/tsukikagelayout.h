@@ -28,6 +28,7 @@ TsukikageData ReadTsukikageData(const QString& path);
 struct GeneralSituation {
     bool exists = false;
     bool failed = false; // the file is there but could not be read
+    QString error;       // why, naming the file
     QStringList lines;
 };
 

@@ -78,9 +78,10 @@ QString TsukikageSurveyDate(const TsukikageData& data) {
     const QDate date(data.surveyYear.toInt(&yearOk), data.surveyMonth.toInt(&monthOk),
                      data.surveyDay.toInt(&dayOk));
     const EraYear era = yearOk && monthOk && dayOk ? EraOf(date) : EraYear{};
+    // A date the reading could not take is left out (the reading reports
+    // it), not printed as if it were one.
     if (era.name.isEmpty())
-        return data.surveyYear + QStringLiteral("年") + data.surveyMonth + QStringLiteral("月") +
-               data.surveyDay + QStringLiteral("日");
+        return {};
     return era.name + QStringLiteral("%1").arg(era.year, 2, 10, QLatin1Char('0')) +
            QStringLiteral("年%1月%2日").arg(date.month()).arg(date.day());
 }
@@ -135,6 +136,17 @@ std::vector<GeneralSituationPage> PlanGeneralSituation(int lines, double pitchMm
     return pages;
 }
 
+double NoteLinePitchMm(int fontSize) {
+    if (fontSize <= 10)
+        return 5.3;
+    // In tenths of a millimetre, as the page list counts.
+    return std::round(53.0 * fontSize / 10.0) / 10.0;
+}
+
+double NoteLabelColumnMm(int fontSize) {
+    return fontSize <= 10 ? 10.0 : 10.0 * fontSize / 10.0;
+}
+
 TsukikageLayout::TsukikageLayout(platform::TextMeasurer& measurer) : measurer_(measurer) {}
 
 int TsukikageLayout::Prepare(const TsukikageData& data, const QStringList& generalSituation) {
@@ -142,9 +154,12 @@ int TsukikageLayout::Prepare(const TsukikageData& data, const QStringList& gener
     const QString lineEnd(kKappa);
 
     Notes.clear();
+    // The text of a note begins 2 mm to the right of the label column's
+    // start of 10 mm at the notes' standard size.
+    const double noteLeft = NoteLabelColumnMm(Settings.bunFontSize) + 2;
     for (const QString& note : Data.notes) {
-        const QString broken =
-            KinsokuBreak(note, Settings.bunFontName, Settings.bunFontSize, 12, 173, measurer_);
+        const QString broken = KinsokuBreak(note, Settings.bunFontName, Settings.bunFontSize,
+                                            noteLeft, 173, measurer_);
         if (broken.isEmpty())
             continue;
         const QStringList parts = broken.split(lineEnd);
@@ -174,7 +189,7 @@ int TsukikageLayout::Prepare(const TsukikageData& data, const QStringList& gener
     std::vector<double> rooms;
     for (const GeneralSituationPage& page : GaiPages)
         rooms.push_back(page.title ? page.listRoomMm : kNoRoom);
-    PageCount = PaginateList(ListBox2, rooms);
+    PageCount = PaginateList(ListBox2, rooms, NoteLinePitchMm(Settings.bunFontSize));
     return PageCount;
 }
 
@@ -315,6 +330,8 @@ void TsukikageLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTar
         canvas.TextOut(X(11.0, target), Y(y, target), Title());
         y += 7.0;
         UseFont(canvas, Settings.bunFontName, Settings.bunFontSize);
+        const double linePitch = NoteLinePitchMm(Settings.bunFontSize);
+        const double labelColumn = NoteLabelColumnMm(Settings.bunFontSize);
         // The entries are in page order: the page's first one by halving.
         qsizetype lo = 0, hi = ListBox2.size();
         while (lo < hi) {
@@ -335,8 +352,8 @@ void TsukikageLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTar
                 UseFont(canvas, Settings.bunFontName, Settings.bunFontSize);
                 continue;
             }
-            DrawSpreadLine(content, canvas, target, 10, 179, y, 16.5);
-            y += height;
+            DrawSpreadLine(content, canvas, target, labelColumn, 179, y, 16.5);
+            y += std::fabs(height - 5.3) < 1e-9 ? linePitch : height; // a note line
             canvas.SetPen(Qt::black, target.onPrinter() ? Settings.lineBun : 1,
                           platform::PenStyle::Solid);
             canvas.Line(X(16.0, target), Y(y - 1.0, target), X(196.0, target), Y(y - 1.0, target));

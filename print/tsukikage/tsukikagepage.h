@@ -43,6 +43,13 @@ struct GeneralSituationPage {
 // each page, and the title and the list after the last part.
 std::vector<GeneralSituationPage> PlanGeneralSituation(int lines, double pitchMm);
 
+// The notes' line pitch and label column for a notes font size: 5.3 mm and
+// 10 mm up to 10 points, and growing with the font above, so that a larger
+// font neither reaches the rule under its line nor runs its item label
+// into the text.
+double NoteLinePitchMm(int fontSize);
+double NoteLabelColumnMm(int fontSize);
+
 class TsukikageLayout {
   public:
     explicit TsukikageLayout(platform::TextMeasurer& measurer);

@@ -1,6 +1,7 @@
 #include "print/tsukikage/tsukikagesettings.h"
 
 #include "base/basehelpers.h"
+#include "print/common/rangedsettings.h"
 
 #include <cmath>
 
@@ -15,31 +16,28 @@ constexpr double kMaxOffsetMm = 1000;
 const QString kName = QStringLiteral("Name");
 const QString kSize = QStringLiteral("Size");
 
-double ReadMillimetres(const platform::IniFile& ini, const QString& key, double defaultValue) {
-    double value = 0;
-    if (ParseMillimetres(ini.ReadString(kOffset, key, QString()), &value))
-        return value;
-    return defaultValue;
-}
-
-int ReadFontSize(const platform::IniFile& ini, const QString& section, int defaultValue) {
-    // A size no font has is as unreadable as a missing one.
-    const int size = ini.ReadInteger(section, kSize, defaultValue);
-    return size >= 1 && size <= 1638 ? size : defaultValue;
-}
+// The keys of control.ini that this form reads as numbers. The offsets are
+// a margin's correction: beyond a few centimetres they only move the page
+// off the sheet.
+constexpr IntegerKey kGaiSize{"GaiFont", "Size", kLeastFontSize, kLargestFontSize, 10};
+constexpr IntegerKey kBunSize{"BunFont", "Size", kLeastFontSize, kLargestFontSize, 10};
+constexpr RealKey kOffsetX{"PrintOffset", "X", -20.0, 20.0, 0.0};
+constexpr RealKey kOffsetY{"PrintOffset", "Y", -20.0, 20.0, 0.0};
+constexpr IntegerKey kLineGai{"Line", "Gai", 1, 15, 2};
+constexpr IntegerKey kLineBun{"Line", "Bun", 1, 15, 1};
 
 } // namespace
 
 TsukikageSettings LoadTsukikageSettings(const platform::IniFile& ini) {
     TsukikageSettings s;
     s.gaiFontName = ini.ReadString(kGaiFont, kName, s.gaiFontName);
-    s.gaiFontSize = ReadFontSize(ini, kGaiFont, s.gaiFontSize);
+    s.gaiFontSize = ReadRanged(ini, kGaiSize);
     s.bunFontName = ini.ReadString(kBunFont, kName, s.bunFontName);
-    s.bunFontSize = ReadFontSize(ini, kBunFont, s.bunFontSize);
-    s.offsetXMm = ReadMillimetres(ini, QStringLiteral("X"), s.offsetXMm);
-    s.offsetYMm = ReadMillimetres(ini, QStringLiteral("Y"), s.offsetYMm);
-    s.lineGai = ini.ReadInteger(kLine, QStringLiteral("Gai"), s.lineGai);
-    s.lineBun = ini.ReadInteger(kLine, QStringLiteral("Bun"), s.lineBun);
+    s.bunFontSize = ReadRanged(ini, kBunSize);
+    s.offsetXMm = ReadRanged(ini, kOffsetX);
+    s.offsetYMm = ReadRanged(ini, kOffsetY);
+    s.lineGai = ReadRanged(ini, kLineGai);
+    s.lineBun = ReadRanged(ini, kLineBun);
     return s;
 }
 

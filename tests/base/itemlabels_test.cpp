@@ -86,30 +86,47 @@ TEST(ScanEditorLines, NormalisesMarksOnceAndDropsBlankLines) {
         QStringLiteral("（４－１２）物を置いた場所を忘れる。"),
         QString(),
         QStringLiteral("(1-1 閉じ括弧がない"),
+        QStringLiteral("　　"), // a line of blanks is no note
         QStringLiteral("(2-1)別の群のラベルも有効"),
-        QString(),
-        QStringLiteral("続きの段落"),
+        QStringLiteral(" \t　"),
+        QStringLiteral("　続きの段落で、十五文字を超えて長く続く"),
     };
-    const QStringList messages = ScanEditorLines(4, lines);
+    const QList<BadEditorLine> bad = ScanEditorLines(4, lines);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("(4-12)物を置いた場所を忘れる。"));
     EXPECT_EQ(lines[1], QStringLiteral("ERROR(4-?)(1-1 閉じ括弧がない"));
     EXPECT_EQ(lines[2], QStringLiteral("(2-1)別の群のラベルも有効"));
-    EXPECT_EQ(lines[3], QStringLiteral("ERROR(4-?)続きの段落"));
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0],
+    EXPECT_EQ(lines[3], QStringLiteral("ERROR(4-?)　続きの段落で、十五文字を超えて長く続く"));
+    // Named by the line's number as it now stands and what is seen first.
+    ASSERT_EQ(bad.size(), 2);
+    EXPECT_EQ(bad[0].number, 2);
+    EXPECT_EQ(bad[0].start, QStringLiteral("(1-1 閉じ括弧がない"));
+    EXPECT_EQ(bad[1].number, 4);
+    EXPECT_EQ(bad[1].start, QStringLiteral("続きの段落で、十五文字を超えて…"));
+    EXPECT_EQ(BadLinesMessage(4, bad),
               QStringLiteral("「４ 精神・行動障害に…」欄の文章にエラーがあります。\r\n"
-                             "「(1-1 閉じ括弧がない…」で始まる文章の項目番号が不完全です。\r\n"
-                             "(○-○)のように修正してください。"));
+                             "次の行の項目番号が不完全です。(○-○)のように修正してください。\r\n"
+                             "　2行目「(1-1 閉じ括弧がない」\r\n"
+                             "　4行目「続きの段落で、十五文字を超えて…」"));
 
     // Leaving the editor again reports the line again but marks it only once.
-    const QStringList again = ScanEditorLines(4, lines);
+    const QList<BadEditorLine> again = ScanEditorLines(4, lines);
     EXPECT_EQ(again.size(), 2);
     EXPECT_EQ(lines[1], QStringLiteral("ERROR(4-?)(1-1 閉じ括弧がない"));
-    EXPECT_TRUE(again[0].contains(QStringLiteral("「ERROR(4-?)(1-1 …」")));
+    EXPECT_EQ(again[0].start, QStringLiteral("ERROR(4-?)(1-1 …"));
 
     QStringList none;
     EXPECT_TRUE(ScanEditorLines(1, none).isEmpty());
+    EXPECT_TRUE(BadLinesMessage(1, {}).isEmpty());
+}
+
+TEST(ScanEditorLines, OneMessageNamesTenLinesAndCountsTheRest) {
+    QStringList lines;
+    for (int k = 1; k <= 13; ++k)
+        lines << QStringLiteral("段落%1").arg(k);
+    const QString message = BadLinesMessage(3, ScanEditorLines(3, lines));
+    EXPECT_TRUE(message.contains(QStringLiteral("　10行目「段落10」\r\n　ほか3行")));
+    EXPECT_FALSE(message.contains(QStringLiteral("段落11")));
 }
 
 TEST(ScanEditorLines, MessagePrefixOfEveryGroup) {
@@ -120,10 +137,9 @@ TEST(ScanEditorLines, MessagePrefixOfEveryGroup) {
     };
     for (int g = 1; g <= 7; ++g) {
         QStringList lines{QStringLiteral("x")};
-        const QStringList messages = ScanEditorLines(g, lines);
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(prefixes[g - 1]) +
-                                           QStringLiteral("欄の文章にエラーがあります。\r\n")));
+        const QString message = BadLinesMessage(g, ScanEditorLines(g, lines));
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(prefixes[g - 1]) +
+                                       QStringLiteral("欄の文章にエラーがあります。\r\n")));
         EXPECT_EQ(lines[0], QStringLiteral("ERROR(%1-?)x").arg(g));
     }
 }

@@ -75,7 +75,7 @@ TEST(SurveyData, LeftOutLinesAreReportedAndTheRestIsKept) {
     SurveyRecord r = WorkedExampleRecord();
     r.groups[0] =
         QStringList{QStringLiteral("(1-1)"), QString(), QStringLiteral("(2-1)群1の欄の群2"),
-                    QStringLiteral("ERROR(1-?)ラベルなし")};
+                    QStringLiteral("　 　"), QStringLiteral("ERROR(1-?)ラベルなし")};
     r.groups[6] = QStringList{QStringLiteral("（７－２）全角ラベル")};
     const ComposedSurveyFile f = ComposeSurveyData(r, MemoKey());
     EXPECT_TRUE(f.saveHadErrors);
@@ -282,4 +282,36 @@ TEST(SurveyFilePath, RefusesNumbersUnsafeInAFileName) {
         EXPECT_FALSE(
             GeneralSituationFilePath(folder, QString::fromUtf8(number), QStringLiteral("1")).ok());
     }
+}
+
+TEST(MemoInput, CountsBytesOfTheAnsiCodePageNotCharacters) {
+    struct Case {
+        QString typed;
+        bool fits;
+    };
+    const Case cases[] = {
+        {QString(kMaxMemoBytes, QLatin1Char('a')), true},
+        {QString(kMaxMemoBytes + 1, QLatin1Char('a')), false},
+        {QString(kMaxMemoBytes / 2, QChar(0x3042)), true}, // あ: two bytes each
+        {QString(kMaxMemoBytes / 2, QChar(0x3042)) + QLatin1Char('a'), false},
+        {QString(kMaxMemoBytes / 2 - 1, QChar(0x3042)) + QStringLiteral("ab"), true},
+        {QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        EXPECT_EQ(MemoFits(c.typed), c.fits);
+        const MemoEdit edit = AcceptMemoEdit(QStringLiteral("前のメモ"), c.typed);
+        EXPECT_EQ(edit.refused, !c.fits);
+        EXPECT_EQ(edit.text, c.fits ? c.typed : QStringLiteral("前のメモ"));
+        // What the field accepts is what the header can hold and give back.
+        QString error;
+        const QString field = MemoField(c.typed, MemoKey(), &error);
+        EXPECT_EQ(error.isEmpty(), c.fits) << error.toStdString();
+        if (c.fits) {
+            QString memo;
+            ASSERT_TRUE(ReadMemoField(field, MemoKey(), &memo, &error));
+            EXPECT_EQ(memo, c.typed);
+        }
+    }
+    EXPECT_EQ(MemoTooLongMessage(), "メモ欄に入力できるのは全角247文字（半角494文字）までです。");
 }

@@ -1,12 +1,15 @@
 // The whole start of noteentry as the program runs it: creation checks,
 // settings, login, first showing, and the settings written at close.
 
+#include "base/cp932.h"
+#include "base/deployment.h"
 #include "entry/entryprogram.h"
 #include "entry/ui/entrywindows.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "startupfixture.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,6 +162,55 @@ TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst) {
     EXPECT_FALSE(QFile::exists(folder.file("NinteiData/999995_0000000123.txt")));
     EXPECT_TRUE(sink.texts.isEmpty());
 
+    sink.answers = {true}; // what was typed goes
+    form->Button4Click();
+    EXPECT_TRUE(form->close());
+}
+
+TEST(EntryWindows, PrintingStartsTheProgramOnlyAfterTheSaveWentThrough) {
+    TempFolder folder;
+    test::InstallDataFiles(folder.path());
+    RecordingMessageSink sink;
+    EntryProgram program;
+    EntryWindows windows(program);
+    QList<QStringList> started;
+    windows.SetProcessStarter([&started](const QString& p, const QStringList& a) {
+        started << (QStringList{p} + a);
+        return platform::StartResult{};
+    });
+    LogInWith(QStringLiteral("tokki"));
+    ASSERT_TRUE(windows.Start(folder.path(), kWorkArea));
+    QFile stdprint(folder.file("stdprint"));
+    ASSERT_TRUE(stdprint.open(QIODevice::WriteOnly));
+    stdprint.close();
+    TForm1* form = windows.mainWindow();
+    form->SetInsurerNumber(QStringLiteral("999995"));
+    form->findChild<QComboBox*>("ComboBox2")->setEditText(QStringLiteral("0000000123"));
+    form->Button3Click();
+    form->SetPrintForm(QStringLiteral("標準様式"));
+    const QString data = folder.file("NinteiData/999995_0000000123.txt");
+
+    // A line without a label is left out and reported; the print goes on
+    // with what was saved.
+    form->GroupEditor(1)->setPlainText(QStringLiteral("(1-1)右上肢に麻痺がある。\nラベルのない行"));
+    sink.texts.clear();
+    form->findChild<QPushButton*>("Button5")->click();
+    EXPECT_EQ(sink.texts.size(), 1);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0], (QStringList{folder.file("stdprint"), data, LaunchToken()}));
+    EXPECT_TRUE(
+        test::ReadBytes(data).contains(ToAnsi(QStringLiteral("右上肢に麻痺がある。")).bytes));
+
+    // A save the surveyor declines (characters the file cannot hold) starts
+    // nothing and leaves the file as it was.
+    const QByteArray saved = test::ReadBytes(data);
+    form->GroupEditor(1)->setPlainText(QStringLiteral("(1-1)右上肢に麻痺がある。😀"));
+    sink.answers = {false};
+    form->findChild<QPushButton*>("Button5")->click();
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(test::ReadBytes(data), saved);
+
+    sink.answers = {true}; // the typing goes
     form->Button4Click();
     EXPECT_TRUE(form->close());
 }

@@ -174,7 +174,9 @@ TEST_F(ExampleSelection, SpacerOrBelowTheLastExampleBeepsAndInsertsNothing) {
     QTest::mouseClick(Examples()->viewport(), Qt::LeftButton, {},
                       QPoint(20, Examples()->viewport()->height() - 3));
     EXPECT_EQ(messages.beeps, 2);
-    EXPECT_EQ(host.GroupEditor(4)->toPlainText(), QStringLiteral("(4-12)(4-12)"));
+    // The first label stays (the dialog closed with it) and the second one
+    // begins a line of its own.
+    EXPECT_EQ(host.GroupEditor(4)->toPlainText(), QStringLiteral("(4-12)\n(4-12)"));
 }
 
 TEST_F(ExampleSelection, ChoiceWithoutExamplesOrCriteria) {

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,22 +20,27 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace tokki;
@@ -61,6 +67,7 @@ class MainWindow : public ::testing::Test {
         form->FormShow();
     }
     void TearDown() override {
+        sink.answers = {true}; // whatever was typed goes
         if (form->editing())
             form->Button4Click();
         form.reset();
@@ -197,6 +204,7 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
     EXPECT_TRUE(saved.endsWith(ToAnsi("0412  00物を置いた場所を忘れる。\r\n").bytes));
 
     // Nothing to put back any more: the saved file stays.
+    sink.answers = {true}; // the line that was never saved goes
     Click("Button4");
     EXPECT_FALSE(Editing());
     EXPECT_EQ(ReadBytes(DataFile()), saved);
@@ -217,6 +225,7 @@ TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte) {
     ASSERT_TRUE(form->SaveRecord()); // as printing does
     WriteBytes(GeneralFile(), "after\r\n");
     ASSERT_NE(ReadBytes(DataFile()), original);
+    sink.answers = {true};
     Click("Button4");
     EXPECT_FALSE(Editing());
     EXPECT_EQ(ReadBytes(DataFile()), original);
@@ -241,6 +250,7 @@ TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup) {
     EXPECT_EQ(ReadBytes(AppFile("temp.txt")), original);
 
     ASSERT_TRUE(QDir().rmdir(DataFile()));
+    sink.answers = {true};
     Click("Button4");
     EXPECT_EQ(ReadBytes(DataFile()), original);
 }
@@ -253,6 +263,7 @@ TEST_F(MainWindow, NewRecordSavedByPrintingIsDeletedByEndWithoutSaving) {
     ASSERT_TRUE(form->SaveRecord());
     WriteBytes(GeneralFile(), "概況\r\n");
     ASSERT_TRUE(QFile::exists(DataFile()));
+    sink.answers = {true};
     Click("Button4");
     EXPECT_FALSE(QFile::exists(DataFile()));
     EXPECT_FALSE(QFile::exists(GeneralFile()));
@@ -285,7 +296,7 @@ TEST_F(MainWindow, ClosingWhileEditingIsRefused) {
     EXPECT_TRUE(form->isVisible());
     Click("Button4");
     bool closing = false;
-    form->onClosing = [&closing] { closing = true; };
+    QObject::connect(form.get(), &TForm1::closing, [&closing] { closing = true; });
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(closing);
 }
@@ -300,7 +311,7 @@ TEST_F(MainWindow, LeavingAnEditorNormalisesAndMarksLabelsOnce) {
     EXPECT_EQ(
         sink.texts[0],
         "「４ 精神・行動障害に…」欄の文章にエラーがあります。\r\n"
-        "「(1-1 麻痺…」で始まる文章の項目番号が不完全です。\r\n(○-○)のように修正してください。");
+        "次の行の項目番号が不完全です。(○-○)のように修正してください。\r\n　2行目「(1-1 麻痺」");
     EXPECT_EQ(sink.beeps, 1);
     Leave(Editor(4));
     EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物忘れ\nERROR(4-?)(1-1 麻痺");
@@ -489,12 +500,16 @@ class SurveyorWindow : public MainWindow {
   protected:
     void SetUp() override {
         program.itemTable = ItemTable(QStringList{
+            QStringLiteral("1,3,1,1-3　寝返り,つかまればできる"),
+            QStringLiteral("1,4,1,1-4　起き上がり,つかまればできる"),
             QStringLiteral("2,1,1,2-1　移乗,介助されていない"),
             QStringLiteral("4,1,1,4-1　被害的,ある"),
             QStringLiteral("4,12,1,4-12　ひどい物忘れ,ある"),
             QStringLiteral("7,2,自立,7-2　認知症高齢者の日常生活自立度,自立"),
         });
         program.userExamples = {
+            QStringLiteral("●例1-3-1◆ベッド柵につかまり寝返りをする。"),
+            QStringLiteral("●例1-4-1◆ベッド柵につかまり起き上がる。"),
             QStringLiteral("●例2-1-1◆見守りで移乗している。"),
             QStringLiteral("●例4-1-1◆物を盗られたと言う。"),
             QStringLiteral("●例4-12-1◆物を置いた場所を忘れる。"),
@@ -502,7 +517,8 @@ class SurveyorWindow : public MainWindow {
         };
         MainWindow::SetUp();
         examples = new ExampleDialogs(program, *form, form.get());
-        form->onItemButton = [this](const QString& code) { examples->OpenExampleSelection(code); };
+        QObject::connect(form.get(), &TForm1::itemButtonClicked, examples,
+                         &ExampleDialogs::OpenExampleSelection);
         form->activateWindow();
         QCoreApplication::processEvents();
     }
@@ -661,6 +677,7 @@ TEST_F(SurveyorWindow, TheCaretStartsInTheFirstEditorNotInTheMemo) {
         QTest::keyClicks(QApplication::focusWidget(), "x");
         EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), memo) << button;
         EXPECT_EQ(Editor(1)->toPlainText(), "x") << button;
+        sink.answers = {true};
         Click("Button4");
     }
 }
@@ -712,6 +729,7 @@ TEST_F(SurveyorWindow, TheScrollBoxFollowsTheCaret) {
     EXPECT_GE(caret.y(), 0);
     EXPECT_LE(caret.y(), box->viewport()->height());
 
+    sink.answers = {true};
     Click("Button4");
     EXPECT_EQ(box->verticalScrollBar()->value(), 0);
 }
@@ -727,6 +745,7 @@ TEST_F(SurveyorWindow, ANewRecordSavedWithABadLineKeepsItsFilesWhenEndedWithoutS
     ASSERT_TRUE(Editing());
     const QByteArray saved = ReadBytes(DataFile());
     ASSERT_TRUE(saved.endsWith(ToAnsi("0101  00麻痺あり\r\n").bytes));
+    sink.answers = {true};
     Click("Button4");
     EXPECT_EQ(ReadBytes(DataFile()), saved);
     EXPECT_EQ(ReadBytes(GeneralFile()), "概況\r\n");
@@ -784,4 +803,333 @@ TEST_F(SurveyorWindow, ARecordReadInPartIsOverwrittenOnlyAfterAnExplicitYes) {
               ToAnsi("999995_0000000123-0000  0020240401" + MemoField(QString(), MemoKey()) +
                      "\r\n999995_0000000123-0101  00一\r\n")
                   .bytes);
+}
+
+namespace {
+
+// The notes of the saved file as "0101  00text", without the header.
+QStringList SavedNotes(const QString& path) {
+    QStringList notes = FromAnsi(ReadBytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!notes.isEmpty())
+        notes.removeFirst();
+    for (QString& note : notes)
+        note = note.mid(18);
+    return notes;
+}
+
+} // namespace
+
+TEST_F(SurveyorWindow, EveryNoteIsFiledUnderItsOwnItem) {
+    const QString kNote = QStringLiteral("(1-1)右上肢に麻痺がある。");
+    const QString kOld = QStringLiteral("0101  00右上肢に麻痺がある。");
+    enum Caret { End, Start, EmptyLine, Middle };
+    const struct {
+        Caret caret;
+        QList<QPoint> buttons; // (group, item) pressed in turn before choosing
+        bool example;          // an example clicked, or the note typed by hand
+        const char* newNote;
+        bool newFirst;
+    } cases[] = {
+        {End, {{1, 3}}, true, "0103  00ベッド柵につかまり寝返りをする。", false},
+        {End, {{1, 3}}, false, "0103  00自分で書いた。", false},
+        {End, {{1, 3}, {1, 4}}, true, "0104  00ベッド柵につかまり起き上がる。", false},
+        {End, {{1, 3}, {1, 4}}, false, "0104  00自分で書いた。", false},
+        {End, {{1, 3}, {2, 1}}, true, "0201  00見守りで移乗している。", false},
+        {Start, {{1, 3}}, true, "0103  00ベッド柵につかまり寝返りをする。", true},
+        {Start, {{1, 3}}, false, "0103  00自分で書いた。", true},
+        {Start, {{1, 3}, {1, 4}}, true, "0104  00ベッド柵につかまり起き上がる。", true},
+        {Start, {{1, 3}, {1, 4}}, false, "0104  00自分で書いた。", true},
+        {EmptyLine, {{1, 3}}, true, "0103  00ベッド柵につかまり寝返りをする。", false},
+        {EmptyLine, {{1, 3}}, false, "0103  00自分で書いた。", false},
+        {EmptyLine, {{1, 3}, {1, 4}}, true, "0104  00ベッド柵につかまり起き上がる。", false},
+        {EmptyLine, {{1, 3}, {1, 4}}, false, "0104  00自分で書いた。", false},
+        {Middle, {{1, 3}}, true, "0103  00ベッド柵につかまり寝返りをする。", false},
+        {Middle, {{1, 3}}, false, "0103  00自分で書いた。", false},
+        {Middle, {{1, 3}, {1, 4}}, true, "0104  00ベッド柵につかまり起き上がる。", false},
+        {Middle, {{1, 3}, {1, 4}}, false, "0104  00自分で書いた。", false},
+    };
+    const char* caretNames[] = {"end", "start", "empty line", "middle"};
+    for (const auto& c : cases) {
+        const std::string row = std::string(caretNames[c.caret]) + ", " +
+                                std::to_string(c.buttons.size()) + " button(s), " +
+                                (c.example ? "example" : "typed") + ", " + c.newNote;
+        SetNumbers(kInsurer, kInsured);
+        Click("Button3");
+        ASSERT_TRUE(Editing()) << row;
+        QTextEdit* editor = Editor(1);
+        TypeKeys(editor, kNote);
+        if (c.caret == EmptyLine)
+            PressReturn(editor);
+        else if (c.caret == Start)
+            editor->moveCursor(QTextCursor::Start);
+        else if (c.caret == Middle) {
+            QTextCursor caret = editor->textCursor();
+            caret.setPosition(8); // behind "(1-1)右上肢"
+            editor->setTextCursor(caret);
+        }
+        for (const QPoint& button : c.buttons)
+            ClickItem(button.x(), button.y());
+        if (c.example)
+            ClickFirstExample();
+        else
+            TypeKeys(Editor(c.buttons.last().x()), QStringLiteral("自分で書いた。"));
+        Click("Button2");
+        ASSERT_FALSE(Editing()) << row << " " << sink.texts.join("|").toStdString();
+        const QString added = QString::fromUtf8(c.newNote);
+        EXPECT_EQ(SavedNotes(DataFile()),
+                  c.newFirst ? QStringList({added, kOld}) : QStringList({kOld, added}))
+            << row;
+        EXPECT_TRUE(sink.texts.isEmpty()) << row << " " << sink.texts.join("|").toStdString();
+        sink.texts.clear();
+        examples->Form2()->close();
+        // Read back, every note stands on its own line under its own label.
+        Click("Button1");
+        ASSERT_TRUE(Editing()) << row;
+        QStringList shown;
+        for (int g = 1; g <= 7; ++g)
+            shown += Editor(g)->toPlainText().split('\n', Qt::SkipEmptyParts);
+        QStringList expected;
+        for (const QString& note : SavedNotes(DataFile()))
+            expected
+                << QStringLiteral("(%1-%2)").arg(note.left(2).toInt()).arg(note.mid(2, 2).toInt()) +
+                       note.mid(8);
+        EXPECT_EQ(shown, expected) << row;
+        Click("Button4");
+        EXPECT_FALSE(Editing()) << row;
+        EXPECT_TRUE(sink.texts.isEmpty()) << row; // nothing changed since it was read
+        ASSERT_TRUE(QFile::remove(DataFile()));
+    }
+}
+
+TEST_F(SurveyorWindow, EndingWithoutSavingAsksWhenTypingWouldBeLost) {
+    const QString question = QStringLiteral("入力した内容を保存せずに編集を終了しますか？");
+    // Nothing typed: it ends at once.
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    Click("Button4");
+    EXPECT_FALSE(Editing());
+    EXPECT_TRUE(sink.texts.isEmpty());
+
+    // Typed: asked, and "no", the answer offered first, keeps the typing.
+    Click("Button3");
+    TypeKeys(Editor(2), QStringLiteral("(2-1)見守りで移乗している。"));
+    Click("Button4");
+    EXPECT_EQ(sink.texts, QStringList{question});
+    EXPECT_EQ(sink.questionsPresetNo, 1);
+    ASSERT_TRUE(Editing());
+    EXPECT_EQ(Editor(2)->toPlainText(), "(2-1)見守りで移乗している。");
+    // Printing saved it, but ending without saving deletes that file too.
+    ASSERT_TRUE(form->SaveRecord());
+    sink.texts.clear();
+    sink.answers = {true};
+    Click("Button4");
+    EXPECT_EQ(sink.texts, QStringList{question});
+    EXPECT_FALSE(Editing());
+    EXPECT_FALSE(QFile::exists(DataFile()));
+
+    // A record read and left as it was, but for a blank line: at once.
+    WriteBytes(DataFile(), ReadBytes(DataPath("worked-example.cp932.txt")));
+    sink.texts.clear();
+    Click("Button1");
+    Editor(1)->setFocus();
+    Editor(1)->moveCursor(QTextCursor::End);
+    PressReturn(Editor(1));
+    Click("Button4");
+    EXPECT_FALSE(Editing());
+    EXPECT_TRUE(sink.texts.isEmpty());
+    // The survey date and the memo are typing too.
+    for (const auto& change : std::initializer_list<std::function<void()>>{
+             [this] { Find<QDateEdit>("DateTimePicker1")->setDate(QDate(2024, 4, 9)); },
+             [this] { Find<QLineEdit>("Edit1")->setText(QStringLiteral("メモ")); }}) {
+        Click("Button1");
+        change();
+        sink.texts.clear();
+        sink.answers = {true};
+        Click("Button4");
+        EXPECT_EQ(sink.texts, QStringList{question});
+        EXPECT_FALSE(Editing());
+    }
+}
+
+TEST_F(SurveyorWindow, CharactersTheFileCannotHoldAreNotReplacedByEnter) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    TypeKeys(Editor(1), QStringLiteral("(1-1)𠮷田さん、café–"));
+    Click("Button2");
+    ASSERT_EQ(sink.texts.size(), 1);
+    EXPECT_EQ(sink.questionsPresetNo, 1); // Enter goes back to the editing
+    EXPECT_TRUE(sink.texts[0].contains(QStringLiteral("「𠮷」「é」「–」")));
+    EXPECT_TRUE(Editing());
+    EXPECT_FALSE(QFile::exists(DataFile()));
+
+    // Every listed character has a glyph in the font the question shows.
+    const std::unique_ptr<QMessageBox> box =
+        platform::MakeMessageBox(sink.texts[0], platform::MessageKind::Information);
+    QTextLayout layout(QStringLiteral("𠮷é–"), box->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes())
+            EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+    }
+}
+
+namespace {
+
+// Notes whether a mouse button was down when a message came up: a message
+// box opened then takes the click from the button it was meant for.
+class ClickWatchingSink : public platform::RecordingMessageSink {
+  public:
+    void Show(const QString& text, platform::MessageKind kind) override {
+        RecordingMessageSink::Show(text, kind);
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            ++shownDuringClick;
+    }
+    int shownDuringClick = 0;
+};
+
+} // namespace
+
+TEST_F(SurveyorWindow, TheLabelCheckNamesEveryBadLineInOneMessageAfterTheClick) {
+    ClickWatchingSink watching;
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    // Example lines pasted without their labels, with lines of blanks.
+    QApplication::clipboard()->setText(QStringLiteral("(1-1)麻痺がある。\r\n"
+                                                      "ベッド柵につかまり寝返りをする。\r\n"
+                                                      "　　\r\n"
+                                                      "　\r\n"
+                                                      "  　杖を使えば歩ける。\r\n"
+                                                      "　　　"));
+    QTextEdit* editor = Editor(1);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+
+    // A click into the memo field: one message once the click is done.
+    QLineEdit* memo = Find<QLineEdit>("Edit1");
+    QTest::mouseClick(memo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watching.shownDuringClick, 0);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    ASSERT_EQ(watching.texts.size(), 1) << watching.texts.join("|").toStdString();
+    EXPECT_EQ(watching.texts[0], "「１ 身体機能・起居動作…」欄の文章にエラーがあります。\r\n"
+                                 "次の行の項目番号が不完全です。(○-○)のように修正してください。\r\n"
+                                 "　2行目「ベッド柵につかまり寝返りをする…」\r\n"
+                                 "　3行目「杖を使えば歩ける。」");
+    EXPECT_EQ(editor->toPlainText(), "(1-1)麻痺がある。\n"
+                                     "ERROR(1-?)ベッド柵につかまり寝返りをする。\n"
+                                     "ERROR(1-?)  　杖を使えば歩ける。");
+
+    // A click on "保存せずに編集終了" from the editor is not lost to the
+    // check: its own question comes, and nothing else.
+    editor->setFocus();
+    watching.texts.clear();
+    watching.answers = {true};
+    QPushButton* button4 = Find<QPushButton>("Button4");
+    QTest::mouseClick(button4, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watching.texts,
+              QStringList{QStringLiteral("入力した内容を保存せずに編集を終了しますか？")});
+    EXPECT_EQ(watching.shownDuringClick, 0);
+    EXPECT_FALSE(Editing());
+}
+
+TEST_F(SurveyorWindow, EveryParagraphKeepsTheEditorsLinePitch) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    QTextEdit* editor = Editor(1);
+    TypeKeys(editor, QStringLiteral("(1-1)右上肢に麻痺がある。"));
+    PressReturn(editor);
+    PressReturn(editor); // a blank line between two notes
+    TypeKeys(editor, QStringLiteral("(1-2)拘縮"));
+    ClickItem(1, 3); // a new line of its own
+    ClickFirstExample();
+    TypeKeys(editor, QStringLiteral("(1-4)起き上がり"));
+    ASSERT_EQ(editor->toPlainText(), "(1-1)右上肢に麻痺がある。\n\n(1-2)拘縮\n"
+                                     "(1-3)ベッド柵につかまり寝返りをする。\n(1-4)起き上がり");
+    const auto pitches = [editor] {
+        QList<qreal> out;
+        QAbstractTextDocumentLayout* layout = editor->document()->documentLayout();
+        for (QTextBlock b = editor->document()->begin(); b.next().isValid(); b = b.next())
+            out << layout->blockBoundingRect(b.next()).top() - layout->blockBoundingRect(b).top();
+        return out;
+    };
+    EXPECT_EQ(pitches(), QList<qreal>({20, 20, 20, 20}));
+    EXPECT_EQ(editor->height(), 21 * 6 + 7);
+    // The check as the editor is left puts the lines back in the same pitch.
+    Find<QLineEdit>("Edit1")->setFocus();
+    ASSERT_EQ(editor->document()->blockCount(), 4);
+    EXPECT_EQ(pitches(), QList<qreal>({20, 20, 20}));
+}
+
+TEST_F(SurveyorWindow, TheSurveyDateCalendarIsJapaneseWithSundayFirst) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    auto* field = Find<QDateEdit>("DateTimePicker1");
+    field->setDate(QDate(2026, 12, 15));
+    // A click on the field's arrow drops the calendar down.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 8, field->height() / 2));
+    QCalendarWidget* calendar = field->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+    const auto* days = calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview");
+    ASSERT_NE(days, nullptr);
+    QStringList heading;
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        heading << days->model()->index(0, column).data().toString();
+    EXPECT_EQ(heading, QStringList({"日", "月", "火", "水", "木", "金", "土"}));
+    // "2026年 12月": the year before the month.
+    const auto* year = calendar->findChild<QToolButton*>("qt_calendar_yearbutton");
+    const auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_TRUE(year && month);
+    EXPECT_EQ(year->text(), "2026年");
+    EXPECT_EQ(month->text(), "12月");
+    EXPECT_LT(year->mapToGlobal(QPoint()).x(), month->mapToGlobal(QPoint()).x());
+    // The next month keeps the year's unit.
+    calendar->showNextMonth();
+    calendar->showNextMonth();
+    EXPECT_EQ(year->text(), "2027年");
+    EXPECT_EQ(month->text(), "2月");
+    calendar->window()->close();
+}
+
+TEST_F(SurveyorWindow, TheNumberListsDropDownFromTheFirstClick) {
+    // Right after the login, with a record of the insurer's on file.
+    WriteBytes(folder.path() + "NinteiData/131011_0000012345.txt", "x\r\n");
+    form = std::make_unique<TForm1>(program);
+    form->FormCreate();
+    form->SetInsurerNumber(QStringLiteral("131011"));
+    form->show();
+    form->FormShow();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (int n : {1, 2}) {
+        QComboBox* combo = Combo(n);
+        QTest::mouseClick(combo, Qt::LeftButton, {},
+                          QPoint(combo->width() - 8, combo->height() / 2));
+        EXPECT_TRUE(combo->view()->isVisible()) << n;
+        ASSERT_EQ(combo->count(), 1) << n;
+        EXPECT_EQ(combo->itemText(0), n == 1 ? "131011" : "0000012345");
+        combo->hidePopup();
+    }
+}
+
+TEST_F(SurveyorWindow, SavingSaysSoInTheStatusLineForAFewSeconds) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    TypeKeys(Editor(1), QStringLiteral("(1-1)麻痺がある。"));
+    Click("Button2");
+    ASSERT_FALSE(Editing());
+    auto* status = Find<QLabel>("StatusLine");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "保存しました：0000000123");
+    EXPECT_TRUE(form->rect().contains(status->geometry()));
+    QTest::qWait(4500);
+    EXPECT_FALSE(status->isVisible());
+    // Printing saves too.
+    Click("Button1");
+    ASSERT_TRUE(form->SaveRecord());
+    EXPECT_TRUE(status->isVisible());
 }

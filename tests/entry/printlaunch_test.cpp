@@ -1,6 +1,8 @@
 #include "base/deployment.h"
+#include "base/surveydata.h"
 #include "entry/entryprogram.h"
 #include "entry/printlaunch.h"
+#include "entry/surveystore.h"
 #include "platform/messages.h"
 #include "testsupport.h"
 
@@ -70,17 +72,19 @@ class PrintLaunch : public ::testing::Test {
         QFile::setPermissions(ProgramPath(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    SurveyRecord Record() const {
+    // The record as the main window saves it before printing.
+    void SaveRecord() const {
         SurveyRecord r;
         r.insurerNumber = "999995";
         r.insuredNumber = "0000000123";
         r.surveyDate = QDate(2024, 4, 1);
         r.groups[0] = {"(1-1)右上肢に麻痺がある。"};
-        return r;
+        ASSERT_TRUE(SaveSurveyData(program.programFolder, r, MemoKey()).written());
     }
     QString DataFile() const { return program.programFolder + "NinteiData/999995_0000000123.txt"; }
-    PrintLaunchOutcome Launch(const QString& form, const SaveRecord& save) {
-        return LaunchPrintProgram(program, form, "999995", "0000000123", save);
+    PrintLaunchOutcome Launch(const QString& form,
+                              const ProcessStarter& start = platform::StartDetached) {
+        return LaunchPrintProgram(program, form, "999995", "0000000123", start);
     }
 
     TempFolder root;
@@ -90,13 +94,12 @@ class PrintLaunch : public ::testing::Test {
 
 } // namespace
 
-TEST_F(PrintLaunch, SavesThenStartsTheProgramWithPathAndTokenWhole) {
+TEST_F(PrintLaunch, StartsTheProgramWithPathAndTokenWhole) {
     InstallProgram();
-    const PrintLaunchOutcome outcome =
-        Launch("テスト様式", [&] { return SaveRecordReporting(program.programFolder, Record()); });
+    SaveRecord();
+    const PrintLaunchOutcome outcome = Launch("テスト様式");
     ASSERT_EQ(outcome, PrintLaunchOutcome::Started) << sink.texts.join("|").toStdString();
     EXPECT_TRUE(sink.texts.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(DataFile())); // a new record is saved first
 
     const QString args = program.programFolder + "args.txt";
     QDeadlineTimer deadline(10000);
@@ -105,74 +108,75 @@ TEST_F(PrintLaunch, SavesThenStartsTheProgramWithPathAndTokenWhole) {
     EXPECT_EQ(QString::fromUtf8(ReadBytes(args)), DataFile() + "\n" + LaunchToken() + "\n");
 }
 
-TEST_F(PrintLaunch, EmptySelectionDoesNothingNotEvenSave) {
-    int saves = 0;
-    const auto save = [&] {
-        ++saves;
-        return true;
+// Installed, the print program is in the program folder and the record in
+// the user's own data folder.
+TEST_F(PrintLaunch, InTheUsersFolderTheRecordComesFromThereAndTheProgramFromItsFolder) {
+    InstallProgram();
+    program.workFolder = root.path() + "user data/";
+    ASSERT_TRUE(QDir().mkpath(program.workFolder + "NinteiData"));
+    SurveyRecord r;
+    r.insurerNumber = "999995";
+    r.insuredNumber = "0000000123";
+    r.surveyDate = QDate(2024, 4, 1);
+    r.groups[0] = {"(1-1)右上肢に麻痺がある。"};
+    ASSERT_TRUE(SaveSurveyData(program.WorkingFolder(), r, MemoKey()).written());
+    QString startedProgram;
+    QStringList startedArguments;
+    const ProcessStarter starter = [&](const QString& path, const QStringList& arguments) {
+        startedProgram = path;
+        startedArguments = arguments;
+        return platform::StartResult{};
     };
-    EXPECT_EQ(Launch("", save), PrintLaunchOutcome::NoProgram);
-    EXPECT_EQ(Launch("未登録の様式", save), PrintLaunchOutcome::NoProgram);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Launch("テスト様式", starter), PrintLaunchOutcome::Started)
+        << sink.texts.join("|").toStdString();
+    EXPECT_EQ(startedProgram, ProgramPath());
+    EXPECT_EQ(
+        startedArguments,
+        (QStringList{program.workFolder + "NinteiData/999995_0000000123.txt", LaunchToken()}));
+    EXPECT_FALSE(QFileInfo::exists(DataFile()));
+}
+
+TEST_F(PrintLaunch, EmptySelectionStartsNothing) {
+    int started = 0;
+    const ProcessStarter starter = [&](const QString&, const QStringList&) {
+        ++started;
+        return platform::StartResult{};
+    };
+    EXPECT_EQ(Launch("", starter), PrintLaunchOutcome::NoProgram);
+    EXPECT_EQ(Launch("未登録の様式", starter), PrintLaunchOutcome::NoProgram);
+    EXPECT_EQ(started, 0);
     EXPECT_TRUE(sink.texts.isEmpty());
 }
 
-TEST_F(PrintLaunch, MissingProgramOrDataFileIsReportedAfterSaving) {
+TEST_F(PrintLaunch, MissingProgramOrDataFileIsReported) {
     const QString notFound = QStringLiteral("印刷用のプログラムが見つかりません。");
     int started = 0;
     const ProcessStarter starter = [&](const QString&, const QStringList&) {
         ++started;
         return platform::StartResult{};
     };
-    // The program is missing: the record is saved all the same.
-    EXPECT_EQ(LaunchPrintProgram(
-                  program, "欠けた様式", "999995", "0000000123",
-                  [&] { return SaveRecordReporting(program.programFolder, Record()); }, starter),
-              PrintLaunchOutcome::NotFound);
-    EXPECT_TRUE(QFileInfo::exists(DataFile()));
+    // The program is missing.
+    SaveRecord();
+    EXPECT_EQ(Launch("欠けた様式", starter), PrintLaunchOutcome::NotFound);
     // The data file is missing (a save that wrote nothing).
     InstallProgram();
     ASSERT_TRUE(QFile::remove(DataFile()));
-    EXPECT_EQ(LaunchPrintProgram(
-                  program, "テスト様式", "999995", "0000000123", [] { return true; }, starter),
-              PrintLaunchOutcome::NotFound);
+    EXPECT_EQ(Launch("テスト様式", starter), PrintLaunchOutcome::NotFound);
     EXPECT_EQ(sink.texts, (QStringList{notFound, notFound}));
     EXPECT_EQ(started, 0);
 }
 
-TEST_F(PrintLaunch, SaveThatFailsStopsThePrintAndAStartThatFailsIsReported) {
+TEST_F(PrintLaunch, AStartThatFailsIsReported) {
     InstallProgram();
-    int started = 0;
-    const ProcessStarter starter = [&](const QString&, const QStringList&) {
-        ++started;
-        return platform::StartResult{"no such program"};
-    };
-    EXPECT_EQ(LaunchPrintProgram(
-                  program, "テスト様式", "999995", "0000000123", [] { return false; }, starter),
-              PrintLaunchOutcome::NotSaved);
-    EXPECT_EQ(started, 0);
-    EXPECT_EQ(LaunchPrintProgram(
-                  program, "テスト様式", "999995", "0000000123",
-                  [&] { return SaveRecordReporting(program.programFolder, Record()); }, starter),
-              PrintLaunchOutcome::StartFailed);
-    EXPECT_EQ(sink.texts, QStringList{QStringLiteral(
-                              "印刷用のプログラムを起動できませんでした。\r\nno such program")});
-}
-
-TEST_F(PrintLaunch, LinesLeftOutAreReportedAndThePrintGoesOn) {
-    InstallProgram();
-    SurveyRecord r = Record();
-    r.groups[0] << "ラベルのない行";
+    SaveRecord();
     std::pair<QString, QStringList> seen;
     const ProcessStarter starter = [&](const QString& p, const QStringList& a) {
         seen = {p, a};
-        return platform::StartResult{};
+        return platform::StartResult{"no such program"};
     };
-    EXPECT_EQ(LaunchPrintProgram(
-                  program, "テスト様式", "999995", "0000000123",
-                  [&] { return SaveRecordReporting(program.programFolder, r); }, starter),
-              PrintLaunchOutcome::Started);
-    EXPECT_EQ(sink.texts.size(), 1);
+    EXPECT_EQ(Launch("テスト様式", starter), PrintLaunchOutcome::StartFailed);
     EXPECT_EQ(seen.first, ProgramPath());
     EXPECT_EQ(seen.second, (QStringList{DataFile(), LaunchToken()}));
+    EXPECT_EQ(sink.texts, QStringList{QStringLiteral(
+                              "印刷用のプログラムを起動できませんでした。\r\nno such program")});
 }

@@ -153,6 +153,56 @@ TEST_F(Workflow, UnstorableCharactersAreNamedOnceAndJisFormsAreNot) {
     r.memo = QStringLiteral("〜−"); // JIS forms that CP932 holds as ～ and －
     r.groups[1] = {QStringLiteral("(2-1)𠮷野家と😀"), QStringLiteral("(2-2)😀")};
     EXPECT_EQ(UnstorableCharacters(r), QStringLiteral("𠮷😀"));
+    // 𠮟 shares the first half of its surrogate pair with 𠮷.
+    r.groups[2] = {QStringLiteral("(3-1)𠮟る、café–\u200B")};
+    EXPECT_EQ(UnstorableCharacters(r), QStringLiteral("𠮷😀𠮟é–\u200B"));
+    EXPECT_TRUE(UnstorableQuestion(UnstorableCharacters(r))
+                    .contains(QStringLiteral("「𠮷」「😀」「𠮟」「é」「–」「U+200B」\r\n")));
+}
+
+// Editing a recovered record again: ending without saving returns to the
+// record as it was before the interrupted editing, which the backups of
+// that editing keep (a print during it may have saved the file since).
+TEST_F(Workflow, ResumedRecordEndsWithoutSavingToTheStateBeforeTheCrash) {
+    const QByteArray printed = "111112_0000000001-0000  0020240401<@_*>000000\r\n"
+                               "111112_0000000001-0101  00printed\r\n";
+    struct Case {
+        const char* name;
+        bool crashedWhileEditing; // the backups of the interrupted editing are there
+        bool isNew;
+        QByteArray fileAfterEnd; // empty: no file
+    } cases[] = {
+        {"read record, its backup left over", true, false, kFileA},
+        {"read record, no backup left: the file as it is now", false, false, printed},
+        {"new record: printing's file is deleted", false, true, {}},
+    };
+    for (const Case& c : cases) {
+        TempFolder own;
+        ASSERT_TRUE(QDir().mkpath(own.path() + "NinteiData/Gaikyo"));
+        const QString data = own.path() + "NinteiData/111112_0000000001.txt";
+        if (!c.isNew)
+            WriteBytes(data, kFileA);
+        if (c.crashedWhileEditing) {
+            RecordWorkflow crashed(own.path(), MemoKey());
+            ASSERT_FALSE(crashed.ReadRecord("111112", "0000000001").refusal) << c.name;
+        }
+        WriteBytes(data, printed);
+
+        RecordWorkflow resumed(own.path(), MemoKey());
+        ASSERT_FALSE(resumed.Resume({"111112", "0000000001"}, c.isNew)) << c.name;
+        EXPECT_TRUE(resumed.editing());
+        EXPECT_EQ(resumed.isNewRecord(), c.isNew);
+        EXPECT_TRUE(resumed.EndWithoutSaving().isEmpty()) << c.name;
+        if (c.fileAfterEnd.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(data)) << c.name;
+        } else {
+            EXPECT_EQ(ReadBytes(data), c.fileAfterEnd) << c.name;
+        }
+        EXPECT_FALSE(QFile::exists(own.path() + "temp.txt")) << c.name;
+    }
+    RecordWorkflow refused(folder.path(), MemoKey());
+    EXPECT_TRUE(refused.Resume({"../x", "0000000001"}, false).has_value());
+    EXPECT_FALSE(refused.editing());
 }
 
 } // namespace

@@ -166,6 +166,60 @@ TEST_F(Startup, ChoicesOfTheLastRunComeBack) {
     EXPECT_EQ(next.loginPassword, program.loginPassword);
 }
 
+// An installed program folder is never written: the data folder, control.ini
+// and the user's example file are made in the user's own folder, and the
+// first-start messages say where.
+class StartupInUserFolder : public Startup {
+  protected:
+    StartupResult StartInUserFolder() {
+        return RunFormCreate(program, folder.path(), kWorkArea, FixedDrive, Work());
+    }
+    QString Work() const { return home.file(".local/share/tokki/"); }
+    TempFolder home;
+};
+
+TEST_F(StartupInUserFolder, FirstStartMakesEverythingThereAndNamesIt) {
+    const auto before = Snapshot(folder.path());
+    ASSERT_TRUE(StartInUserFolder().goOn) << sink.texts.join("|").toStdString();
+    EXPECT_EQ(sink.texts,
+              (QStringList{QStringLiteral("データ保存用フォルダを作成します。\r\n") + Work() +
+                               "NinteiData",
+                           QStringLiteral("ユーザーの例文を登録する「Reibun.txt」を作成します。"
+                                          "\r\n") +
+                               Work() + "Data/Reibun.txt"}));
+    EXPECT_EQ(Snapshot(folder.path()), before);
+    EXPECT_TRUE(QFileInfo(Work() + "NinteiData").isDir());
+    EXPECT_EQ(ReadBytes(Work() + "Data/Reibun.txt"), ReadBytes(folder.file("Data/HPReibun.txt")));
+    EXPECT_TRUE(
+        IsPasswordHash(platform::IniFile(Work() + "control.ini").ReadString("Login", "Pass", {})));
+    EXPECT_EQ(program.programFolder, folder.path());
+    EXPECT_EQ(program.ControlIniPath(), Work() + "control.ini");
+    EXPECT_EQ(program.DataFilePath("PrintForm.txt"), folder.file("Data/PrintForm.txt"));
+    EXPECT_EQ(program.userExamples, platform::ReadTextFile(folder.file("Data/HPReibun.txt")).lines);
+
+    // The next start finds all of it and says nothing.
+    sink.texts.clear();
+    EntryProgram next;
+    ASSERT_TRUE(RunFormCreate(next, folder.path(), kWorkArea, FixedDrive, Work()).goOn);
+    EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join("|").toStdString();
+    EXPECT_EQ(next.loginPassword, program.loginPassword);
+}
+
+TEST_F(StartupInUserFolder, AFailedStartTakesBackTheFoldersItMade) {
+    ASSERT_TRUE(QFile::remove(folder.file("Data/PrintForm.txt")));
+    EXPECT_FALSE(StartInUserFolder().goOn);
+    EXPECT_EQ(sink.texts.last(), kMissingData);
+    EXPECT_EQ(Snapshot(home.path()), (QMap<QString, QByteArray>{}));
+}
+
+TEST_F(StartupInUserFolder, AUserFolderThatCannotBeMadeEndsTheStart) {
+    WriteBytes(home.file(".local"), "a file in the way");
+    EXPECT_FALSE(StartInUserFolder().goOn);
+    EXPECT_EQ(sink.texts.last(),
+              QStringLiteral("データ保存用フォルダが作成できませんでした。\r\n") + Work() +
+                  QStringLiteral("NinteiData\r\nプログラムを終了します。"));
+}
+
 TEST(Settings, MissingMainFormCentresTheDefaultWindow) {
     TempFolder folder;
     const MainWindowSettings s = ReadSettings(folder.file("control.ini"), QSize(1280, 984), "p");

@@ -119,6 +119,68 @@ TEST(PainterCanvasTest, SolidBrushFillsEachTextCellAndClearBrushLeavesTheGround)
     }
 }
 
+// On a blank page a white ground is painted only where something was drawn
+// before; the page must come out exactly as when every ground is painted.
+TEST(PainterCanvasTest, BlankPageGivesTheSamePixelsAsPaintingEveryGround) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::Canvas&)> draw;
+    };
+    const auto text = [](platform::Canvas& c, int x, int y) {
+        c.SetBrush(Qt::white, false);
+        c.TextOutEach(QStringLiteral("一二三"), {x, x + 83, x + 180}, y);
+    };
+    const Case cases[] = {
+        {"text on nothing", [&](platform::Canvas& c) { text(c, 100, 40); }},
+        {"text over a line drawn before",
+         [&](platform::Canvas& c) {
+             c.SetPen(Qt::black, 3, platform::PenStyle::Solid);
+             c.Line(50, 80, 500, 80);
+             text(c, 100, 40);
+         }},
+        {"text over a frame and a dotted rule",
+         [&](platform::Canvas& c) {
+             c.SetBrush(Qt::white, true);
+             c.SetPen(Qt::black, 2, platform::PenStyle::Solid);
+             c.Rectangle(QRect(90, 30, 300, 60));
+             c.SetPen(Qt::black, 1, platform::PenStyle::Dot);
+             c.Line(50, 120, 500, 120);
+             text(c, 100, 40);
+         }},
+        {"text over a black box and text",
+         [&](platform::Canvas& c) {
+             c.SetBrush(Qt::black, false);
+             c.FillRect(QRect(150, 60, 40, 40));
+             c.SetBrush(Qt::white, true);
+             c.TextOut(230, 50, QStringLiteral("下"));
+             text(c, 100, 40);
+         }},
+        {"text over an image",
+         [&](platform::Canvas& c) {
+             QImage grey(10, 10, QImage::Format_RGB32);
+             grey.fill(QColor(90, 90, 90));
+             c.StretchDraw(QRect(260, 20, 60, 100), grey);
+             text(c, 100, 40);
+         }},
+        {"a grey ground is painted on nothing too",
+         [&](platform::Canvas& c) {
+             c.SetBrush(QColor(200, 200, 200), false);
+             c.TextOutEach(QStringLiteral("一二"), {100, 183}, 40);
+             c.TextOut(300, 40, QStringLiteral("三"));
+         }},
+    };
+    for (const Case& k : cases) {
+        const auto page = [&](bool blank) {
+            return Draw([&](platform::Canvas& c) {
+                if (blank)
+                    c.BeginBlankPage();
+                k.draw(c);
+            });
+        };
+        EXPECT_EQ(page(true), page(false)) << k.name;
+    }
+}
+
 // The runs of dark and light pixels along row y from x = from to x = to.
 struct Runs {
     std::vector<int> dark, light;

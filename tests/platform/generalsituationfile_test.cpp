@@ -6,6 +6,8 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,120 @@ TEST(GeneralSituationFile, FailuresAndLostCharactersAreReported) {
     EXPECT_FALSE(platform::OpenGeneralSituation(folder.path(), "999995", "0000000123", &text));
     ASSERT_EQ(sink.texts.size(), 3);
     EXPECT_TRUE(sink.texts[2].startsWith(QStringLiteral("概況のファイルを読み込めませんでした。")));
+}
+
+TEST(GeneralSituationFile, Utf8WithoutItsMarkIsReadAsUtf8) {
+    TempFolder folder;
+    const QString path = folder.file("g.txt");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        platform::TextEncoding encoding;
+        QStringList lines;
+    } cases[] = {
+        {"UTF-8 without a mark",
+         QStringLiteral("長男と同居。\r\n").toUtf8(),
+         platform::TextEncoding::Utf8,
+         {"長男と同居。"}},
+        {"CP932",
+         ToAnsi(QStringLiteral("長男と同居。\r\n")).bytes,
+         platform::TextEncoding::Ansi,
+         {"長男と同居。"}},
+        {"ASCII only", QByteArray("abc\r\n"), platform::TextEncoding::Ansi, {"abc"}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path, c.bytes);
+        const GeneralSituationText text = platform::ReadGeneralSituation(path);
+        EXPECT_TRUE(text.ok()) << c.what;
+        EXPECT_EQ(text.encoding, c.encoding) << c.what;
+        EXPECT_EQ(text.lines, c.lines) << c.what;
+    }
+}
+
+TEST(GeneralSituationFile, WrittenOnlyWhenChangedAndAgreed) {
+    using platform::GeneralSituationStore;
+    TempFolder folder;
+    const QString path = folder.file("g.txt");
+    const QByteArray old = ToAnsi(QStringLiteral("独居。\r\n")).bytes;
+    const struct {
+        const char* what;
+        bool exists;
+        bool readOnly;
+        QStringList lines;
+        QList<bool> answers;
+        GeneralSituationStore result;
+        QByteArray after; // empty: as before (no file when there was none)
+        bool asked;
+    } cases[] = {
+        {"the same lines",
+         true,
+         false,
+         {"独居。"},
+         {},
+         GeneralSituationStore::Unchanged,
+         {},
+         false},
+        {"nothing and no file", false, false, {}, {}, GeneralSituationStore::Unchanged, {}, false},
+        {"changed",
+         true,
+         false,
+         {"独居。", "追記"},
+         {},
+         GeneralSituationStore::Written,
+         ToAnsi(QStringLiteral("独居。\r\n追記\r\n")).bytes,
+         false},
+        {"emptied", true, false, {}, {}, GeneralSituationStore::Written, QByteArray(""), false},
+        {"a lost character, refused",
+         true,
+         false,
+         {"独居。€"},
+         {false},
+         GeneralSituationStore::Kept,
+         {},
+         true},
+        {"a lost character, agreed",
+         true,
+         false,
+         {"独居。€"},
+         {true},
+         GeneralSituationStore::Written,
+         ToAnsi(QStringLiteral("独居。?\r\n")).bytes,
+         true},
+        {"a read-only file",
+         true,
+         true,
+         {"書き換え"},
+         {},
+         GeneralSituationStore::Unchanged,
+         {},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        if (c.exists) {
+            WriteBytes(path, old);
+            if (c.readOnly)
+                QFile::setPermissions(path, QFile::ReadOwner);
+        }
+        const GeneralSituationText found = platform::ReadGeneralSituation(path);
+        EXPECT_EQ(found.writable(), !c.readOnly);
+        platform::RecordingMessageSink sink;
+        for (const bool a : c.answers)
+            sink.answers.push_back(a);
+        EXPECT_EQ(platform::StoreChangedGeneralSituation(found, c.lines), c.result);
+        EXPECT_EQ(sink.texts.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(sink.texts[0].contains(QStringLiteral("€")));
+        }
+        if (c.after.isNull()) {
+            EXPECT_EQ(QFileInfo::exists(path) ? ReadBytes(path) : QByteArray(),
+                      c.exists ? old : QByteArray());
+        } else {
+            EXPECT_EQ(ReadBytes(path), c.after);
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 } // namespace

@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -61,16 +65,85 @@ QList<PdfWord> ReadPdfWords(const QString& path, int page) {
             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
              QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
-                       "yMax=\"[0-9.]+\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QList<PdfWord> words;
     constexpr double kMmPerPoint = 25.4 / 72;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        words.append({m.captured(3), m.captured(1).toDouble() * kMmPerPoint,
-                      m.captured(2).toDouble() * kMmPerPoint});
+        words.append({m.captured(5), m.captured(1).toDouble() * kMmPerPoint,
+                      m.captured(2).toDouble() * kMmPerPoint,
+                      m.captured(3).toDouble() * kMmPerPoint,
+                      m.captured(4).toDouble() * kMmPerPoint});
     }
     return words;
+}
+
+QList<PdfRule> ReadPdfHorizontalRules(const QString& path, int page, double minLengthMm) {
+    QList<PdfRule> rules;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return rules;
+    constexpr int kDpi = 300;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    int code = 0;
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), QString::number(page),
+         QStringLiteral("-l"), QString::number(page), QStringLiteral("-gray"),
+         QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix},
+        &code);
+    const QImage image(prefix + QStringLiteral(".png"));
+    if (code != 0 || image.isNull())
+        return rules;
+    const double mmPerPx = 25.4 / kDpi;
+    const int minRun = static_cast<int>(minLengthMm / mmPerPx);
+    // Runs of ink per row; a run continuing one of the row above makes the
+    // line thicker.
+    for (int y = 0; y < image.height(); ++y) {
+        int x = 0;
+        while (x < image.width()) {
+            if (qGray(image.pixel(x, y)) >= 128) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && qGray(image.pixel(x, y)) < 128)
+                ++x;
+            if (x - start < minRun)
+                continue;
+            const double x1 = start * mmPerPx, x2 = x * mmPerPx;
+            const double top = y * mmPerPx, bottom = (y + 1) * mmPerPx;
+            bool joined = false;
+            for (PdfRule& r : rules)
+                if (std::abs(r.bottomMm - top) < mmPerPx / 2 && x1 < r.x2Mm && x2 > r.x1Mm) {
+                    r.bottomMm = bottom;
+                    r.x1Mm = std::min(r.x1Mm, x1);
+                    r.x2Mm = std::max(r.x2Mm, x2);
+                    joined = true;
+                    break;
+                }
+            if (!joined)
+                rules.append({x1, x2, top, bottom});
+        }
+    }
+    return rules;
+}
+
+QStringList WordsCrossingRules(const QList<PdfWord>& words, const QList<PdfRule>& rules) {
+    QStringList crossing;
+    for (const PdfWord& w : words)
+        for (const PdfRule& r : rules) {
+            const bool sharesWidth = w.xMm < r.x2Mm && w.xMaxMm > r.x1Mm;
+            const bool through = r.bottomMm > w.yMm && r.topMm < w.yMaxMm;
+            if (sharesWidth && through)
+                crossing << QStringLiteral("%1 (%2 to %3 mm) rule %4 to %5 mm")
+                                .arg(w.text)
+                                .arg(w.yMm, 0, 'f', 2)
+                                .arg(w.yMaxMm, 0, 'f', 2)
+                                .arg(r.topMm, 0, 'f', 2)
+                                .arg(r.bottomMm, 0, 'f', 2);
+        }
+    return crossing;
 }
 
 QString CupsPdfOutputFolder() {

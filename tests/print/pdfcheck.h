@@ -19,9 +19,24 @@ struct PdfWord {
     QString text;
     double xMm = 0; // top-left corner of the word's box
     double yMm = 0;
+    double xMaxMm = 0; // bottom-right corner
+    double yMaxMm = 0;
 };
 // The words of one page (from 1), from pdftotext -bbox.
 QList<PdfWord> ReadPdfWords(const QString& path, int page);
+
+// A horizontal line of ink on a page: from x1 to x2, from top to bottom
+// (a line drawn one pixel wide is about 0.1 mm thick on the rendering).
+struct PdfRule {
+    double x1Mm = 0, x2Mm = 0;
+    double topMm = 0, bottomMm = 0;
+};
+// The horizontal lines at least minLengthMm long on one page (from 1), found
+// on a rendering of the page at 300 pixels per inch.
+QList<PdfRule> ReadPdfHorizontalRules(const QString& path, int page, double minLengthMm);
+// The words whose box a rule runs through (sharing some of its width and
+// lying, in part, strictly between its top and bottom), as "word at y".
+QStringList WordsCrossingRules(const QList<PdfWord>& words, const QList<PdfRule>& rules);
 
 // The folder where the CUPS PDF printer writes its files for this user
 // (the Out setting of cups-pdf.conf); empty when it cannot be told.

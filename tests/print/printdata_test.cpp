@@ -42,7 +42,6 @@ TEST(PrintDataTest, JoinsConsecutiveLinesOfOneItemOnly) {
         {"another code between keeps them apart",
          {ItemLine("0101", "一"), ItemLine("0102", "二"), ItemLine("0101", "三")},
          {Note("(1-1)", "一"), Note("(1-2)", "二"), Note("(1-1)", "三")}},
-        {"the header's code 0000 is no item", {ItemLine("0000", "x")}, {Note("(0-0)", "x")}},
         {"the prefix inside a note's text is text",
          {ItemLine("0101", "a999995_0000000123-0101  00b"), ItemLine("0102", "c")},
          {Note("(1-1)", "a999995_0000000123-0101  00b"), Note("(1-2)", "c")}},
@@ -60,17 +59,37 @@ TEST(PrintDataTest, JoinsConsecutiveLinesOfOneItemOnly) {
     }
 }
 
-TEST(PrintDataTest, FailureKeepsTheNotesBeforeIt) {
-    const print::PrintData data =
-        print::ParsePrintData({HeaderLine(), ItemLine("0101", "残る。"),
-                               ItemLine("0a02", "読めない。"), ItemLine("0103", "読まれない。")});
-    EXPECT_TRUE(data.failed);
-    EXPECT_EQ(data.notes, QStringList{Note("(1-1)", "残る。")});
+TEST(PrintDataTest, ALineThatCannotBeReadIsLeftOutAndTheRestIsRead) {
+    struct Case {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"letters in the item code", ItemLine("0a02", "読めない。")},
+        {"a line cut short", "999995_0000"},
+        {"a second header", ItemLine("0000", "見出し")},
+        {"group 08", ItemLine("0801", "八群")},
+        {"item 00", ItemLine("0100", "零")},
+        {"a NUL that moves the columns",
+         QStringLiteral("999995_00") + QChar(u'\0') + QStringLiteral("00000123-0203  00x")},
+    };
+    for (const Case& c : cases) {
+        const print::PrintData data = print::ParsePrintData(
+            {HeaderLine(), ItemLine("0101", "残る。"), c.line, ItemLine("0103", "読まれる。")});
+        EXPECT_TRUE(data.failed) << c.name;
+        EXPECT_EQ(data.notes, (QStringList{Note("(1-1)", "残る。"), Note("(1-3)", "読まれる。")}))
+            << c.name;
+    }
+}
 
-    const print::PrintData shortLine =
-        print::ParsePrintData({HeaderLine(), ItemLine("0101", "残る。"), "999995_0000"});
-    EXPECT_TRUE(shortLine.failed);
-    EXPECT_EQ(shortLine.notes.size(), 1);
+TEST(PrintDataTest, ADateThatIsNoDateIsLeftEmptyAndReported) {
+    const print::PrintData data =
+        print::ParsePrintData({HeaderLine("20190229"), ItemLine("0101", "残る。")});
+    EXPECT_TRUE(data.failed);
+    EXPECT_EQ(data.insurerNumber, "999995");
+    EXPECT_TRUE(data.surveyYear.isEmpty());
+    EXPECT_TRUE(data.surveyMonth.isEmpty());
+    EXPECT_TRUE(data.surveyDay.isEmpty());
+    EXPECT_EQ(data.notes, QStringList{Note("(1-1)", "残る。")});
 }
 
 TEST(PrintDataTest, CutCountsASurrogatePairAsOneCharacter) {

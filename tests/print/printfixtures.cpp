@@ -3,9 +3,11 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace tokki::test {
 
@@ -64,6 +66,35 @@ QString PrivateRuntimeFolder(const QString& parent) {
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (server_.state() != QProcess::NotRunning) {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+}
+bool VirtualDisplay::Start() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return false;
+    for (int n = 91; n < 140; ++n) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket))
+            continue;
+        server_.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"});
+        QElapsedTimer clock;
+        clock.start();
+        while (server_.state() != QProcess::NotRunning && !QFile::exists(socket) &&
+               clock.elapsed() < 10000)
+            server_.waitForFinished(100);
+        if (server_.state() != QProcess::NotRunning && QFile::exists(socket)) {
+            name_ = QStringLiteral(":%1").arg(n);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tokki::test

@@ -2,6 +2,7 @@
 // Survey data files for the print tests, written in CP932 as the entry
 // program writes them.
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +27,18 @@ ProcessResult RunProgram(const QString& program, const QStringList& arguments,
 // A runtime folder of its own (mode 0700) so that process tests do not
 // meet the single-instance lock of another test.
 QString PrivateRuntimeFolder(const QString& parent);
+
+// An X display of the test's own (Xvfb on a free display number).
+class VirtualDisplay {
+  public:
+    ~VirtualDisplay();
+    // False when Xvfb is missing or no display could be started.
+    bool Start();
+    const QString& name() const { return name_; }
+
+  private:
+    QProcess server_;
+    QString name_;
+};
 
 } // namespace tokki::test

@@ -96,44 +96,6 @@ TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
     QFile::remove(pdf);
 }
 
-// An X display of the test's own (Xvfb on a free display number).
-class VirtualDisplay {
-  public:
-    ~VirtualDisplay() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            server_.waitForFinished(5000);
-        }
-    }
-    bool Start() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return false;
-        for (int n = 91; n < 140; ++n) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket))
-                continue;
-            server_.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"});
-            QElapsedTimer clock;
-            clock.start();
-            while (server_.state() != QProcess::NotRunning && !QFile::exists(socket) &&
-                   clock.elapsed() < 10000)
-                server_.waitForFinished(100);
-            if (server_.state() != QProcess::NotRunning && QFile::exists(socket)) {
-                name_ = QStringLiteral(":%1").arg(n);
-                return true;
-            }
-        }
-        return false;
-    }
-    const QString& name() const { return name_; }
-
-  private:
-    QProcess server_;
-    QString name_;
-};
-
 // The names of the windows of a process on a display, by xdotool.
 QStringList WindowNames(const QString& display, qint64 pid) {
     const auto run = [&](const QStringList& arguments) {

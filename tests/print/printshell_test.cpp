@@ -221,7 +221,7 @@ TEST(PreviewWindowTest, WithoutAPrinterThePagesGoToAChosenPdfFile) {
     EXPECT_EQ(sink.texts, QStringList{kPrinted});
 }
 
-TEST(PreviewWindowTest, SettingsKeepThePageAndTheChosenPrinter) {
+TEST(PreviewWindowTest, SettingsKeepThePageThatStillExistsAndTheChosenPrinter) {
     ShellFixture f(6);
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
@@ -241,15 +241,16 @@ TEST(PreviewWindowTest, SettingsKeepThePageAndTheChosenPrinter) {
     EXPECT_EQ(f.form.settingsShown, 1);
     EXPECT_EQ(f.form.prepareCount, 2);
     EXPECT_EQ(f.shell.PageCount, 1);
-    EXPECT_EQ(f.shell.CurrentPage, 3);
-    EXPECT_EQ(window.Label1->text(), "3");
+    // The page the layout no longer has is not shown: its new last page is.
+    EXPECT_EQ(f.shell.CurrentPage, 1);
+    EXPECT_EQ(window.Label1->text(), "1");
+    EXPECT_FALSE(window.SpeedButton4->isEnabled());
     EXPECT_EQ(window.Label5->text(), "Other");
 
     window.SpeedButton2->click();
     ASSERT_EQ(f.printers.jobs.size(), 1u);
     EXPECT_EQ(f.printers.jobs[0]->printerName, "Other");
-    // The page the layout no longer has is an empty sheet of the form.
-    EXPECT_EQ(f.printers.jobs[0]->sheets[0]->Texts(), QStringList{"3 ページ"});
+    EXPECT_EQ(f.printers.jobs[0]->sheets[0]->Texts(), (QStringList{"1 ページ", "(1-1)τx1"}));
 }
 
 TEST(PreviewWindowTest, ClosingSavesThePositionAndAReadFailureShowsItsMessage) {

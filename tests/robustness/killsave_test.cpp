@@ -2,6 +2,7 @@
 // file, complete: never a mix, never an empty or missing file.
 
 #include "base/deployment.h"
+#include "entry/recoveryfile.h"
 #include "entry/surveystore.h"
 #include "platform/inifile.h"
 #include "platform/textfile.h"
@@ -48,6 +49,13 @@ std::vector<Target> Targets() {
                                               test::IniCity(true))
                                  .isEmpty());
              }
+         }},
+        // The recovery file, written while the user types.
+        {"recovery", QStringLiteral("NinteiData/.noteentry-recovery"),
+         [](const QString& folder, bool second) {
+             ASSERT_TRUE(entry::RecoveryFile(folder + QStringLiteral("NinteiData"), MemoKey())
+                             .Write(test::RecoveryContent(second))
+                             .isEmpty());
          }},
         {"reibun", QStringLiteral("Data/Reibun.txt"),
          [](const QString& folder, bool second) {

@@ -2,9 +2,10 @@
 // contents, until it is killed, and writes one byte to its standard output
 // after each save. The kill test starts it and kills it with SIGKILL at a
 // random moment.
-//   savechild data|ini|reibun FOLDER
+//   savechild data|ini|reibun|recovery FOLDER
 
 #include "base/deployment.h"
+#include "entry/recoveryfile.h"
 #include "entry/surveystore.h"
 #include "platform/inifile.h"
 #include "platform/textfile.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
             tokki::platform::IniFile(folder + QStringLiteral("control.ini"))
                 .WriteString(QStringLiteral("Data"), QStringLiteral("City"),
                              tokki::test::IniCity(second));
+        } else if (mode == QLatin1String("recovery")) {
+            tokki::entry::RecoveryFile(folder + QStringLiteral("NinteiData"), tokki::MemoKey())
+                .Write(tokki::test::RecoveryContent(second));
         } else if (mode == QLatin1String("reibun")) {
             tokki::platform::WriteTextFile(folder + QStringLiteral("Data/Reibun.txt"),
                                            tokki::test::ReibunLines(second));

@@ -2,6 +2,7 @@
 // The two contents that the kill test's child switches between.
 
 #include "base/surveydata.h"
+#include "entry/recoveryfile.h"
 
 #include <QStringList>
 
@@ -22,6 +23,17 @@ inline SurveyRecord SaveRecord(bool second) {
                                QString(80, second ? QChar(0x3044) : QChar(0x3042));
     }
     return r;
+}
+
+// The editing state of the record above, as the recovery file keeps it.
+inline entry::RecoveryState RecoveryContent(bool second) {
+    const SurveyRecord r = SaveRecord(second);
+    entry::RecoveryState s;
+    s.record = {r.insurerNumber, r.insuredNumber};
+    s.surveyDate = r.surveyDate;
+    s.memo = r.memo;
+    s.groups = r.groups;
+    return s;
 }
 
 inline QString IniCity(bool second) {

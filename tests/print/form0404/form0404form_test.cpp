@@ -261,10 +261,12 @@ TEST(Form0404Dialog, FontPrinterAndSwitchesActAtOnceAndTheTextsAreLaidOutAgain) 
     }
     EXPECT_EQ(f.shell.PageCount, 1);
     EXPECT_EQ(window.Label3->text(), "1");
-    // The page shown keeps its number and is the empty form now.
-    EXPECT_EQ(f.shell.CurrentPage, 2);
-    EXPECT_EQ(window.Label1->text(), "2");
-    EXPECT_EQ(f.FirstRow(1, 2), "");
+    // The page shown is past the new count: the new last page is shown,
+    // with no page after it.
+    EXPECT_EQ(f.shell.CurrentPage, 1);
+    EXPECT_EQ(window.Label1->text(), "1");
+    EXPECT_NE(f.FirstRow(1, 1), "");
+    EXPECT_FALSE(window.SpeedButton4->isEnabled());
     EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join('\n').toStdString();
     window.close();
 

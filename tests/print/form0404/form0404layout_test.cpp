@@ -85,36 +85,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "0000000123",
                  "20240401",
                  {{1, Note("01", "A｀01B")}}},
+        // A line that cannot be read is left out; the rest is read.
         ReadCase{"LettersInTheGroupColumnsOfLine2",
                  {kHeader, QStringLiteral("999995_0000000123-ab01  00文"), Item0404("0101", "後")},
                  false,
                  "99999",
                  "0000000123",
                  "20240401",
-                 {}},
+                 {{1, Note("01", "後")}}},
         ReadCase{"LettersInTheItemColumns",
                  {kHeader, Item0404("0101", "前"), Item0404("01x1", "文"), Item0404("0102", "後")},
                  false,
                  "99999",
                  "0000000123",
                  "20240401",
-                 {{1, Note("01", "前")}}},
-        // Group 8 has no box: reading stops, what came before stays.
-        ReadCase{"GroupWithoutABoxStopsTheReading",
+                 {{1, Note("01", "前") + Note("02", "後")}}},
+        // Group 8 has no box: the line is left out.
+        ReadCase{"GroupWithoutABoxIsLeftOut",
                  {kHeader, Item0404("0101", "前"), Item0404("0801", "外"), Item0404("0102", "後")},
                  false,
                  "99999",
                  "0000000123",
                  "20240401",
-                 {{1, Note("01", "前")}}},
-        ReadCase{"BlankLineStopsTheReading",
-                 {kHeader, Item0404("0101", "前"), QString(), Item0404("0102", "後")},
-                 false,
+                 {{1, Note("01", "前") + Note("02", "後")}}},
+        // Blank lines carry nothing: passed over, before the header and at
+        // the end too, without a failure.
+        ReadCase{"BlankLinesArePassedOver",
+                 {QString(), kHeader, Item0404("0101", "前"), QString(), Item0404("0102", "後"),
+                  QStringLiteral("  ")},
+                 true,
                  "99999",
                  "0000000123",
                  "20240401",
-                 {{1, Note("01", "前")}}},
-        // The numbers before the date are kept; the date stays empty.
+                 {{1, Note("01", "前") + Note("02", "後")}}},
+        // The numbers are kept; the date stays empty, and the notes print.
         ReadCase{"DateThatIsNoDate",
                  {Header0404(QStringLiteral("0000123456"), QStringLiteral("20240231")),
                   Item0404("0101", "後")},
@@ -122,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "99999",
                  "0000123456",
                  "",
-                 {}},
+                 {{1, Note("01", "後")}}},
         ReadCase{"LeapDay",
                  {Header0404(QStringLiteral("0000000123"), QStringLiteral("20240229"))},
                  true,
@@ -159,7 +163,7 @@ struct JoinCase {
 
 class JoinRepeatedItems : public ::testing::TestWithParam<JoinCase> {};
 
-TEST_P(JoinRepeatedItems, KeepsEachItemNumberOncePerGroup) {
+TEST_P(JoinRepeatedItems, JoinsANoteToTheNoteOfItsItemRightBeforeIt) {
     const JoinCase& c = GetParam();
     QStringList lines{kHeader};
     for (qsizetype i = 0; i + 1 < c.items.size(); i += 2)
@@ -176,19 +180,20 @@ INSTANTIATE_TEST_SUITE_P(
                                {"0203", "一つ目。", "0203", "二つ目。"},
                                2,
                                Note("03", "一つ目。二つ目。")},
-                      // The later 1-1 follows the text of 1-2, the note in front of it.
+                      // Every text stands under its own item number: the later
+                      // 1-1 after 1-2 keeps its own.
                       JoinCase{"LaterNoteAfterAnotherItem",
                                {"0101", "甲。", "0102", "乙。", "0101", "丙。"},
                                1,
-                               Note("01", "甲。") + Note("02", "乙。丙。")},
+                               Note("01", "甲。") + Note("02", "乙。") + Note("01", "丙。")},
                       JoinCase{"ThreeNotesOfOneItem",
                                {"0101", "甲", "0102", "乙", "0101", "丙", "0101", "丁"},
                                1,
-                               Note("01", "甲") + Note("02", "乙丙丁")},
+                               Note("01", "甲") + Note("02", "乙") + Note("01", "丙丁")},
                       JoinCase{"Item12AndItem1AreNotConfused",
-                               {"0112", "十二", "0101", "一", "0112", "再"},
+                               {"0112", "十二", "0112", "続", "0101", "一", "0112", "再"},
                                1,
-                               Note("12", "十二") + Note("01", "一再")},
+                               Note("12", "十二続") + Note("01", "一") + Note("12", "再")},
                       JoinCase{"SameItemOfAnotherGroupStaysApart",
                                {"0101", "一の一", "0201", "二の一"},
                                2,

@@ -250,8 +250,13 @@ TEST(Form0404Page, ReadingFailureStillDrawsTheHeaderValues) {
     const Drawing d(sheet, 1);
     EXPECT_EQ(d.DigitsInRow(111.7, 19.7, 10), QStringLiteral("0000000123"));
     EXPECT_EQ(d.DigitsInRow(111.7, 27.9, 4), QStringLiteral("2024"));
-    // Form number and the 23 header digits, no note.
-    EXPECT_EQ(d.canvas.images.size(), 24u);
+    // The unreadable line is left out; the note after it still prints under
+    // its own item number.
+    const print::RBoxAry& box1 = sheet.layout.BoxAry_[1];
+    EXPECT_EQ(d.NoteText(box1, box1.Top), QStringLiteral("後"));
+    EXPECT_EQ(d.DigitsInRow(32.2, box1.Top, 1), QStringLiteral("1"));
+    // Form number, the 23 header digits and the note's item number.
+    EXPECT_EQ(d.canvas.images.size(), 25u);
 }
 
 TEST(Form0404Page, RowsStayAtTheirPitchInALargeFont) {

@@ -192,16 +192,18 @@ TEST(Form0404Process, HeaderDigitsReadBackFromTheCells) {
 }
 
 TEST(Form0404Process, ReadingFailureLargerFontAndRefusedToken) {
-    // Letters in the group columns of line 2: the message, and the empty
-    // form with the header values.
+    // Letters in the group columns of line 2: the message; that line is
+    // left out and the note after it still prints.
     PdfRun failed(kProgram, {Header(), QStringLiteral("999995_0000123456-ab01  00文"),
                              Item("0101", "後の記述")});
     EXPECT_EQ(failed.result.exitCode, 0);
     EXPECT_TRUE(failed.result.standardError.contains("印刷用データの読み込みに失敗しました。"))
         << failed.result.standardError.toStdString();
     EXPECT_EQ(ReadPdfInfo(failed.pdf).pages, 1);
+    bool printed = false;
     for (const PdfWord& w : ReadPdfWords(failed.pdf, 1))
-        EXPECT_NE(w.text, "後の記述");
+        printed = printed || w.text == "後の記述";
+    EXPECT_TRUE(printed);
 
     // A larger notes font in control.ini: more pages.
     const QStringList record{Header(), Item("0412", QString(400, QChar(u'忘')))};

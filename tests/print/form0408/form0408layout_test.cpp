@@ -147,10 +147,10 @@ TEST(Form0408FlowTest, NotesBoxHoldsTheLinesOfEveryCase) {
          {"0501", "  本文  "},
          true,
          {"5-1" + kTau + "  本文"}},
-        {"letters in the group columns stop the reading; earlier notes stay",
+        {"letters in the group columns: that line is left out, the others print",
          {"0101", "読めた", "a101", "読めない", "0102", "後"},
          false,
-         {"1-1" + kTau + "読めた"},
+         {"1-1" + kTau + "読めた", "1-2" + kTau + "後"},
          false},
     };
     for (const FlowCase& c : cases) {

@@ -109,7 +109,8 @@ TEST(Form0408SettingsTest, UnusableValuesGiveDefaultsOrTheDialogsLimits) {
         Settings expected;
     } cases[] = {
         {"not numbers",
-         {"[Print]", "x_Bai=abc", "y_Bai=", "x_offset=1,5", "y_offset=nan", "[Waku]", "Width=wide"},
+         {"[Print]", "x_Bai=abc", "y_Bai=", "x_offset=1.5mm", "y_offset=nan", "[Waku]",
+          "Width=wide"},
          Settings{}},
         {"beyond the dialog's ranges",
          {"[Print]", "x_Bai=2", "y_Bai=0.5", "x_offset=-50", "y_offset=1e300", "[Waku]",

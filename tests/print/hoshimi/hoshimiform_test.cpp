@@ -1,5 +1,6 @@
 // The preview window of the 星見市 form: the general-situation editor over
 // the page, its file, the settings dialog and what is written at closing.
+#include "base/cp932.h"
 #include "base/deployment.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -101,9 +103,11 @@ TEST(HoshimiWindowTest, PreparedWindowWithItsOwnControls) {
     EXPECT_FALSE(f.form->Memo1->isVisible());
     EXPECT_EQ(f.form->Memo1->placeholderText(), kPrompt);
     EXPECT_TRUE(f.form->Memo1->toPlainText().isEmpty());
-    // Over the general-situation section of the page.
-    EXPECT_EQ(f.form->Memo1->pos(),
-              f.window->Image1->pos() + QPoint(int(15 * 96 / 25.4), int(49 * 96 / 25.4)));
+    // Over the general-situation section of the page, inside its frame
+    // (EditorAndItsButtonCoverNothingPrinted).
+    EXPECT_TRUE(QRect(f.window->Image1->pos() + QPoint(int(14 * 96 / 25.4), int(44 * 96 / 25.4)),
+                      QSize(int(184 * 96 / 25.4), int(25 * 96 / 25.4)))
+                    .contains(f.form->Memo1->geometry()));
     EXPECT_EQ(f.form->Memo1->palette().color(QPalette::Base), QColor(255, 255, 136));
     // One page: both page buttons off.
     EXPECT_FALSE(f.window->SpeedButton3->isEnabled());
@@ -216,27 +220,272 @@ TEST(HoshimiWindowTest, AFileThatCannotBeWrittenIsReportedAndTheSettingsAreSaved
     EXPECT_EQ(ini.ReadString("Gaikyou", "Line", "missing"), "6");
 }
 
-// A general-situation file that cannot be read is reported and never
-// replaced by the empty editor.
-TEST(HoshimiWindowTest, AnUnreadableFileIsReportedAndKept) {
+// A stored general situation of every kind, as a surveyor meets it: what the
+// preview shows and says, whether the editor takes typing, what is asked at
+// closing, and the file's bytes afterwards: unchanged unless the user
+// changed the text and agreed to what would be stored.
+TEST(HoshimiWindowTest, AStoredGeneralSituationIsNeverLost) {
+    enum class Stored { File, Folder, ReadOnlyFile };
+    const QByteArray cp932 = ToAnsi(QStringLiteral("前回の概況\r\n独居。\r\n")).bytes;
+    const QByteArray utf8 = QStringLiteral("長男と同居。\r\n日中は独居。\r\n").toUtf8();
+    const QByteArray huge(5 * 1024 * 1024, 'a');
+    const QString unreadable = QStringLiteral("概況のファイルを読み込めませんでした。");
+    const QString question = QStringLiteral("次の文字は概況のファイルに保存できません。");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Stored stored;
+        bool tickedAtStart;
+        bool tickLater;       // "概況を保存する" ticked after the start
+        QString typed;        // at the end of the editor's text
+        QList<bool> answers;  // to the questions at closing
+        QString startMessage; // the start of the one message at the start
+        QStringList box2;     // after the editor closed
+        bool editable;
+        QByteArray after;      // the file after closing; empty: unchanged
+        QString closeQuestion; // the start of the question at closing
+    } cases[] = {
+        {"unticked, then ticked and typed",
+         cp932,
+         Stored::File,
+         false,
+         true,
+         "\n新しい",
+         {},
+         {},
+         {"前回の概況", "独居。", "新しい"},
+         true,
+         ToAnsi(QStringLiteral("前回の概況\r\n独居。\r\n新しい\r\n")).bytes,
+         {}},
+        {"unticked, ticked, nothing typed",
+         cp932,
+         Stored::File,
+         false,
+         true,
+         {},
+         {},
+         {},
+         {"前回の概況", "独居。"},
+         true,
+         {},
+         {}},
+        {"UTF-8 without a mark, closed as it is",
+         utf8,
+         Stored::File,
+         true,
+         false,
+         {},
+         {},
+         {},
+         {"長男と同居。", "日中は独居。"},
+         true,
+         {},
+         {}},
+        {"UTF-8 without a mark, changed",
+         utf8,
+         Stored::File,
+         true,
+         false,
+         "\n追記",
+         {},
+         {},
+         {"長男と同居。", "日中は独居。", "追記"},
+         true,
+         "\xEF\xBB\xBF" + QStringLiteral("長男と同居。\r\n日中は独居。\r\n追記\r\n").toUtf8(),
+         {}},
+        {"a character CP932 lacks, old file kept",
+         cp932,
+         Stored::File,
+         true,
+         false,
+         QStringLiteral("𠮷"),
+         {false},
+         {},
+         {"前回の概況", "独居。𠮷"},
+         true,
+         {},
+         question},
+        {"a character CP932 lacks, stored as ?",
+         cp932,
+         Stored::File,
+         true,
+         false,
+         QStringLiteral("𠮷"),
+         {true},
+         {},
+         {"前回の概況", "独居。𠮷"},
+         true,
+         ToAnsi(QStringLiteral("前回の概況\r\n独居。?\r\n")).bytes,
+         question},
+        {"a 5 MB file", huge, Stored::File, true, false, {}, {}, unreadable, {}, false, {}, {}},
+        {"a 5 MB file, ticked later",
+         huge,
+         Stored::File,
+         false,
+         true,
+         {},
+         {},
+         unreadable,
+         {},
+         false,
+         {},
+         {}},
+        {"a folder in its place",
+         {},
+         Stored::Folder,
+         true,
+         false,
+         {},
+         {},
+         unreadable,
+         {},
+         false,
+         {},
+         {}},
+        {"a read-only file",
+         cp932,
+         Stored::ReadOnlyFile,
+         true,
+         false,
+         {},
+         {},
+         QStringLiteral("概況のファイルは読み取り専用のため"),
+         {"前回の概況", "独居。"},
+         false,
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoshimiFixture f;
+        QDir().mkpath(f.folder.file("NinteiData/Gaikyo"));
+        if (c.stored == Stored::Folder) {
+            ASSERT_TRUE(QDir().mkpath(f.GaikyoPath() + "/inner"));
+        } else {
+            WriteBytes(f.GaikyoPath(), c.bytes);
+        }
+        if (c.stored == Stored::ReadOnlyFile)
+            QFile::setPermissions(f.GaikyoPath(), QFile::ReadOwner | QFile::ReadGroup);
+        if (!c.tickedAtStart)
+            platform::IniFile(f.folder.file("control.ini")).WriteBool("Hozon", "option", false);
+
+        RecordingMessageSink sink;
+        f.Start();
+        if (c.tickLater) {
+            EXPECT_TRUE(f.Box(2).isEmpty()) << "not loaded while unticked";
+            f.form->CheckBox1->setChecked(true);
+        }
+        if (c.startMessage.isEmpty()) {
+            EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join('|').toStdString();
+        } else {
+            ASSERT_EQ(sink.texts.size(), 1);
+            EXPECT_TRUE(sink.texts[0].startsWith(c.startMessage)) << sink.texts[0].toStdString();
+        }
+        EXPECT_EQ(f.form->SpeedButton5->isEnabled(), c.editable);
+        EXPECT_EQ(f.form->SpeedButton5->toolTip().isEmpty(), c.editable)
+            << "the reason is on the editor's button";
+        f.form->SpeedButton5->click();
+        EXPECT_EQ(f.form->Memo1->isVisible(), c.editable);
+        if (c.editable) {
+            f.Type(c.typed);
+            f.form->SpeedButton5->click();
+        }
+        EXPECT_EQ(f.Box(2), c.box2);
+
+        sink.texts.clear();
+        for (const bool answer : c.answers)
+            sink.answers.push_back(answer);
+        f.Close();
+        if (c.closeQuestion.isEmpty()) {
+            EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join('|').toStdString();
+        } else {
+            ASSERT_EQ(sink.texts.size(), 1);
+            EXPECT_TRUE(sink.texts[0].startsWith(c.closeQuestion)) << sink.texts[0].toStdString();
+            EXPECT_TRUE(sink.texts[0].contains(QStringLiteral("𠮷")));
+        }
+        if (c.stored == Stored::Folder) {
+            EXPECT_TRUE(QFileInfo(f.GaikyoPath()).isDir());
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(f.GaikyoPath()), c.after.isEmpty() ? c.bytes : c.after);
+    }
+}
+
+// Text typed while the switch was off is kept after the stored text when
+// the switch is turned on, and the user is told.
+TEST(HoshimiWindowTest, TickingAfterTypingKeepsBothTexts) {
+    HoshimiFixture f;
+    QDir().mkpath(f.folder.file("NinteiData/Gaikyo"));
+    platform::WriteTextFile(f.GaikyoPath(), {"前回の概況"});
+    platform::IniFile(f.folder.file("control.ini")).WriteBool("Hozon", "option", false);
+    RecordingMessageSink sink;
+    f.Start();
+    f.form->SpeedButton5->click();
+    f.Type(QStringLiteral("今回の概況"));
+    f.form->CheckBox1->setChecked(true);
+    EXPECT_EQ(sink.texts,
+              QStringList{"保存されている概況を読み込み、入力した内容をその後に続けました。"});
+    f.form->SpeedButton5->click();
+    EXPECT_EQ(f.Box(2), QStringList({"前回の概況", "今回の概況"}));
+    f.Close();
+    EXPECT_EQ(FileLines(f.GaikyoPath()), QStringList({"前回の概況", "今回の概況"}));
+}
+
+// The editor's button and the editor cover nothing that the page prints:
+// the button stands in the blank band above the title, the editor inside
+// the general-situation frame, for which it stands while it is open.
+TEST(HoshimiWindowTest, EditorAndItsButtonCoverNothingPrinted) {
+    QStringList record{HeaderLine("20200401")};
+    for (int i = 1; i <= 40; ++i)
+        record << ItemLine(QStringLiteral("01%1").arg(i % 13 + 1, 2, 10, QChar(u'0')),
+                           QString(60, QChar(u'記')));
+    HoshimiFixture f(record);
+    QDir().mkpath(f.folder.file("NinteiData/Gaikyo"));
+    platform::WriteTextFile(f.GaikyoPath(), QStringList(6, QString(70, QChar(u'概'))));
+    RecordingMessageSink sink;
+    f.Start();
+    const QImage page = f.window->pageImage();
+    const QPoint origin = f.window->Image1->pos();
+    const auto inked = [&page](const QRect& r) {
+        int n = 0;
+        for (int y = std::max(0, r.top()); y <= std::min(page.height() - 1, r.bottom()); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(page.width() - 1, r.right()); ++x)
+                if (qGray(page.pixel(x, y)) < 200)
+                    ++n;
+        return n;
+    };
+    const QRect button = f.form->SpeedButton5->geometry().translated(-origin);
+    EXPECT_EQ(inked(button), 0) << "the button covers nothing printed";
+    EXPECT_TRUE(page.rect().contains(button));
+
+    f.form->SpeedButton5->click();
+    const QRect memo = f.form->Memo1->geometry().translated(-origin);
+    const double px = 96 / 25.4;
+    // Inside the frame's lines: 14.0 to 197.4 mm across, 44.5 to 68.8 down.
+    EXPECT_GT(memo.left(), 14.0 * px);
+    EXPECT_LT(memo.right(), 197.4 * px);
+    EXPECT_GT(memo.top(), 44.5 * px);
+    EXPECT_LT(memo.bottom(), 68.8 * px);
+    // The frame's lines around it stay in sight.
+    EXPECT_GT(inked(QRect(memo.left(), memo.top() - 3, memo.width(), 3)), memo.width() / 2);
+    EXPECT_GT(inked(QRect(memo.left(), memo.bottom() + 1, memo.width(), 3)), memo.width() / 2);
+    f.Close();
+}
+
+// The settings dialog is a fixed dialog: a title and a close box, no
+// minimise or maximise, no resizing.
+TEST(HoshimiWindowTest, SettingsDialogIsAFixedDialog) {
     HoshimiFixture f;
     RecordingMessageSink sink;
-    QDir().mkpath(f.folder.file("NinteiData/Gaikyo"));
-    // Beyond the largest file the programs read.
-    WriteBytes(f.GaikyoPath(), QByteArray(5 * 1024 * 1024, 'a'));
     f.Start();
-    ASSERT_EQ(sink.texts.size(), 1);
-    EXPECT_TRUE(sink.texts[0].startsWith("概況のファイルを読み込めませんでした。"))
-        << sink.texts[0].toStdString();
-    EXPECT_TRUE(f.Box(2).isEmpty());
-    f.form->SpeedButton5->click();
-    f.Type(QStringLiteral("上書きしない"));
-    sink.texts.clear();
+    TForm2& d = f.form->Dialog(*f.window, *f.shell);
+    const Qt::WindowFlags flags = d.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
     f.Close();
-    EXPECT_EQ(ReadBytes(f.GaikyoPath()).size(), 5 * 1024 * 1024);
-    EXPECT_EQ(
-        sink.texts,
-        QStringList{"概況のファイルを読み込めなかったため、入力した概況は保存しませんでした。"});
 }
 
 TEST(HoshimiWindowTest, LongGeneralSituationMakesASecondPage) {
@@ -333,7 +582,8 @@ TEST(HoshimiWindowTest, ReadingFailureKeepsWhatWasReadAndTheWindowWhole) {
     RecordingMessageSink sink;
     f.Start();
     EXPECT_TRUE(sink.texts.contains("印刷用データの読み込みに失敗しました。"));
-    EXPECT_EQ(f.Box(3), QStringList{"( 1 - 1 )　" + kTau + "前"});
+    // The unreadable line is left out; the notes on both sides of it print.
+    EXPECT_EQ(f.Box(3), (QStringList{"( 1 - 1 )　" + kTau + "前", "( 2 - 1 )　" + kTau + "後"}));
     EXPECT_FALSE(f.window->pageImage().isNull());
     f.Close();
 }

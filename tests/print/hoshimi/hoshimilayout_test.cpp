@@ -189,16 +189,15 @@ TEST(HoshimiSettingsTest, ChangedValuesComeBackAndHandEditedLinesStayUsable) {
     EXPECT_DOUBLE_EQ(loaded.Settings.y_offset, 7.3);
     EXPECT_TRUE(loaded.Settings.sw5);
 
-    // A hand-edited file: out-of-range values are taken as they are, but
-    // a box never has fewer than one line, and a value that is not a
-    // number gives the default.
+    // A hand-edited file: an out-of-range value gives the nearest bound of
+    // its range, and a value that is not a number gives the default.
     WriteBytes(folder.file("control.ini"),
                "[Gaikyou]\r\nLine=0\r\n[Print]\r\nx_Bai=abc\r\nx_offset=25\r\n");
     print::hoshimi::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")), loaded.Boxes,
                                         loaded.Settings);
-    EXPECT_EQ(loaded.Boxes[2].Lines, 1);
+    EXPECT_EQ(loaded.Boxes[2].Lines, 5);
     EXPECT_EQ(loaded.Settings.x_Bai, 1.0);
-    EXPECT_EQ(loaded.Settings.x_offset, 25.0);
+    EXPECT_EQ(loaded.Settings.x_offset, 10.0);
 }
 
 TEST(HoshimiDateTest, SurveyDatesInTheEraCalendar) {

@@ -2,6 +2,7 @@
 // survey date, their pages, and where the page lands with magnification,
 // offsets and a printer's unprintable margin.
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/inifile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
@@ -11,6 +12,7 @@
 #include "testing/recordingcanvas.h"
 #include "testsupport.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -286,6 +288,78 @@ TEST(HoshimiNotesTest, FortyFiveNotesGiveTwoPagesWithTheRepeatedBoxes) {
     EXPECT_TRUE(NoteRows(page.Draw(3)).empty());
 }
 
+// The height of a character's white cell in mm at the test's 96 pixels
+// per inch, measured apart from the layout.
+double CellHeightMm(const QString& fontName, int size) {
+    QFont font = platform::MakeFont(fontName, size);
+    font.setPixelSize(static_cast<int>(std::lround(size * kDpi / 72.0)));
+    return QFontMetricsF(font).height() / kPxPerMm;
+}
+
+// At every number of lines the settings allow (and one from a hand-edited
+// control.ini), and with a large font, each general-situation line's cell
+// stays inside the frame and clear of the next line's; the notes' lines
+// stay between their rules whatever their font.
+TEST(HoshimiNotesTest, LinesStayInsideTheirFrameAndRulesAtEverySetting) {
+    const QString line = QString(30, QChar(u'漢'));
+    const QStringList memo{line, line, line, line, line, line, line, line, line, line, line};
+    const struct {
+        int box;
+        int lines;
+        int size;
+    } cases[] = {
+        {2, 1, 10},  {2, 5, 10}, {2, 6, 10},  {2, 7, 10}, {2, 8, 10},  {2, 9, 10},
+        {2, 10, 10}, {2, 6, 20}, {2, 10, 20}, {3, 44, 9}, {3, 44, 12}, {3, 44, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "box " << c.box << ", " << c.lines << " lines, " << c.size << " pt");
+        std::vector<std::tuple<int, int, QString>> notes;
+        for (int i = 1; i <= 50; ++i) // one line each: the notes box full
+            notes.emplace_back(1 + (i - 1) / 13, (i - 1) % 13 + 1, QStringLiteral("所見%1").arg(i));
+        Page page(Record(notes));
+        print::RBoxAry& box = page.layout.Boxes[c.box];
+        box.Lines = c.lines;
+        box.FontSize = c.size;
+        page.layout.RebuildAfterSettings(memo);
+        const int drawn = page.layout.DrawnFontSize(c.box);
+        EXPECT_LE(drawn, c.size);
+        EXPECT_EQ(box.FontSize, c.size) << "the size chosen is kept for the settings";
+
+        const RecordingCanvas canvas = page.Draw(1);
+        const double cell = CellHeightMm(box.FontName, drawn);
+        std::vector<double> tops;
+        for (const Drawn& d : Characters(canvas)) {
+            if (d.fontSize != drawn || d.xMm < box.Left - 0.5)
+                continue;
+            const bool inBox = c.box == 2 ? d.yMm > 43.9 && d.yMm < 70 : d.yMm > 74 && d.yMm < 273;
+            if (inBox && (tops.empty() || tops.back() != d.yMm))
+                tops.push_back(d.yMm);
+        }
+        ASSERT_EQ(tops.size(), static_cast<size_t>(std::min(c.lines, c.box == 2 ? 11 : 44)));
+        // Positions on the preview are whole pixels: half a pixel either way.
+        const double rounding = 0.5 / kPxPerMm;
+        for (size_t k = 0; k < tops.size(); ++k) {
+            if (c.box == 2) {
+                EXPECT_GE(tops[k], 44.5) << "line " << k + 1;
+                EXPECT_LT(tops[k] + cell, 68.8) << "line " << k + 1;
+                if (k + 1 < tops.size()) {
+                    EXPECT_LE(tops[k] + cell, tops[k + 1] + 2 * rounding) << "line " << k + 1;
+                }
+            } else {
+                const double pitch = (box.Bottom - box.Top) / box.Lines;
+                const double ruleAbove = box.Top + static_cast<double>(k) * pitch;
+                EXPECT_GE(tops[k] + rounding, ruleAbove) << "line " << k + 1;
+                EXPECT_LT(tops[k] + cell, ruleAbove + pitch + 2 * rounding) << "line " << k + 1;
+            }
+        }
+    }
+    // The default box 2 (6 lines) and box 3 (9 pt) keep the size chosen.
+    Page page(Record({}));
+    EXPECT_EQ(page.layout.DrawnFontSize(2), 10);
+    EXPECT_EQ(page.layout.DrawnFontSize(3), 9);
+}
+
 TEST(HoshimiNotesTest, GeneralSituationLines) {
     Page page(Record({}));
     const struct {
@@ -314,23 +388,27 @@ TEST(HoshimiNotesTest, GeneralSituationLines) {
     }
 }
 
-TEST(HoshimiNotesTest, ReadingStopsWhereADateOrANumberCannotBeRead) {
-    // A header whose date is not a date: the form's own texts stand, the
-    // survey date and the notes do not.
+TEST(HoshimiNotesTest, WhatCannotBeReadIsLeftOutAndTheRestPrints) {
+    // A header whose date is not a date: the survey date is left empty and
+    // reported; the form's own texts and the notes stand.
     Page badDate(Record({{1, 1, "あ"}}, "2020AB01"));
     EXPECT_TRUE(badDate.read.failed);
     EXPECT_TRUE(badDate.Lines(10).isEmpty());
-    EXPECT_TRUE(badDate.Lines(3).isEmpty());
+    EXPECT_EQ(badDate.Lines(3), QStringList{"( 1 - 1 )　" + kTau + "あ"});
     EXPECT_EQ(badDate.Lines(1), QStringList{"調査日"});
     EXPECT_EQ(badDate.Lines(14), QStringList({"様式管理番号", kTau + "調2018-1"}));
     EXPECT_EQ(badDate.layout.CountPages(), 1);
 
-    // An item line with letters for its group: the notes before it stay.
+    // An item line with letters for its group is left out; the notes
+    // before and after it stay.
     QStringList lines = Record({{1, 1, "前"}, {2, 1, "後"}});
     lines.insert(2, ItemLine("0A01", "読めない"));
     Page badItem(lines);
     EXPECT_TRUE(badItem.read.failed);
-    EXPECT_EQ(badItem.Lines(3), QStringList{"( 1 - 1 )　" + kTau + "前"});
+    ASSERT_FALSE(badItem.Lines(3).isEmpty());
+    EXPECT_EQ(badItem.Lines(3).first(), "( 1 - 1 )　" + kTau + "前");
+    EXPECT_EQ(badItem.Lines(3).last(), "( 2 - 1 )　" + kTau + "後");
+    EXPECT_FALSE(badItem.Lines(3).join(QString()).contains("読めない"));
     EXPECT_EQ(badItem.Lines(10), QStringList{"令和 2年 4月 1日"});
 
     // A blank line carries no note and does not stop the reading.

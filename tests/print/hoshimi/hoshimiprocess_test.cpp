@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -90,6 +91,37 @@ TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
     EXPECT_NEAR(note45->yMm, 76.8, 1.0);
 }
 
+// At 1, 6 and 10 lines of general situation, with both boxes full, no word
+// of the PDF runs through the general situation's frame or a rule of the
+// notes, and every general-situation word stays inside its frame.
+TEST(HoshimiProcessTest, NoWordCrossesTheFrameOrARuleAtEveryNumberOfLines) {
+    QStringList record{HeaderLine("20200401")};
+    for (int i = 1; i <= 50; ++i)
+        record << ItemLine(QStringLiteral("%1%2")
+                               .arg(1 + (i - 1) / 9, 2, 10, QChar(u'0'))
+                               .arg(1 + (i - 1) % 9, 2, 10, QChar(u'0')),
+                           QStringLiteral("所見を記入した行").repeated(1 + i % 3));
+    const QStringList general(12, QStringLiteral("長男夫婦と同居し日中は独居となる。"));
+    for (const int lines : {1, 6, 10}) {
+        SCOPED_TRACE(testing::Message() << lines << " lines");
+        PdfRun r(kProgram, record, {"[Gaikyou]", QStringLiteral("Line=%1").arg(lines)}, general);
+        ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
+        const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);
+        const QList<PdfRule> rules = ReadPdfHorizontalRules(r.pdf, 1, 100);
+        EXPECT_GE(rules.size(), 44 + 2) << "the notes' rules and the frame's two edges";
+        EXPECT_EQ(WordsCrossingRules(words, rules), QStringList());
+        int inFrame = 0;
+        for (const PdfWord& w : words)
+            if (w.text.startsWith(QStringLiteral("長男")) ||
+                w.text.startsWith(QStringLiteral("る。"))) {
+                ++inFrame;
+                EXPECT_GE(w.yMm, 44.5) << w.text.toStdString();
+                EXPECT_LE(w.yMaxMm, 68.8) << w.text.toStdString();
+            }
+        EXPECT_GE(inFrame, lines);
+    }
+}
+
 TEST(HoshimiProcessTest, QrCodeOnThePdfDecodes) {
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     if (zbarimg.isEmpty())
@@ -120,7 +152,8 @@ TEST(HoshimiProcessTest, UnreadableItemNumberIsReportedAndThePdfStillWritten) {
         << r.result.standardError.toStdString();
     const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);
     EXPECT_NE(Find(words, "前の所見"), nullptr);
-    EXPECT_EQ(Find(words, "後の所見"), nullptr);
+    // Only the unreadable line is left out.
+    EXPECT_NE(Find(words, "後の所見"), nullptr);
 }
 
 } // namespace

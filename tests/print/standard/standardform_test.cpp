@@ -213,17 +213,66 @@ TEST(StandardFormTest, TheShellKeepsTheWindowPositionAndMeasuresTheLayout) {
     EXPECT_EQ(f.ini().ReadString("Bikou", "Font", ""), "ＭＳ Ｐ明朝");
 }
 
-TEST(StandardFormTest, ReadFailureKeepsTheNotesBeforeIt) {
+TEST(StandardFormTest, AFontThatShortensTheRecordShowsItsNewLastPage) {
+    StdFixture f;
+    // A long record: about 75 pages in the default 10 points.
+    const QString text = QString(1900, QChar(u'あ'));
+    QStringList record{HeaderLine()};
+    for (int i = 0; i < 88; ++i)
+        record << ItemLine(QStringLiteral("01%1").arg(1 + i % 2, 2, 10, QLatin1Char('0')), text);
+    WriteSurveyFile(f.dataPath, record);
+    platform::RecordingMessageSink sink;
+    ASSERT_TRUE(f.Create());
+    print::TForm1 window(f.shell);
+    window.show();
+    const int before = f.shell.PageCount;
+    ASSERT_GE(before, 70);
+    while (window.SpeedButton4->isEnabled())
+        window.SpeedButton4->click();
+    ASSERT_EQ(f.shell.CurrentPage, before);
+
+    WithSettingsDialog(window, f.form, [](print::standard::TForm2& dialog) {
+        dialog.chooseFont = [](const QFont&) {
+            return std::optional<QFont>(QFont(QStringLiteral("IPAPMincho"), 6));
+        };
+        dialog.Button2->click();
+    });
+    const int after = f.shell.PageCount;
+    ASSERT_LT(after, before);
+    // The preview, its page number and the page header agree on the new
+    // last page, and 前のページ goes back from there.
+    EXPECT_EQ(f.shell.CurrentPage, after);
+    EXPECT_EQ(window.Label1->text(), QString::number(after));
+    EXPECT_FALSE(window.SpeedButton4->isEnabled());
+    EXPECT_TRUE(window.SpeedButton3->isEnabled());
+    platform::RecordingCanvas canvas(96);
+    f.form.DrawPage(f.shell.CurrentPage, canvas, f.shell.PreviewTarget());
+    QStringList texts;
+    for (const auto& c : canvas.calls)
+        texts << c.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("%1/%1 ページ").arg(after)));
+    EXPECT_TRUE(texts.contains(QStringLiteral("あ"))) << "the last page shows notes";
+    window.SpeedButton3->click();
+    EXPECT_EQ(f.shell.CurrentPage, after - 1);
+    EXPECT_EQ(window.Label1->text(), QString::number(after - 1));
+    EXPECT_TRUE(window.SpeedButton4->isEnabled());
+    window.close();
+}
+
+TEST(StandardFormTest, ReadFailureLeavesOutTheLineItCannotRead) {
     StdFixture f;
     WriteSurveyFile(f.dataPath, {HeaderLine(), ItemLine("0101", "残る。"), ItemLine("0x02", "x"),
-                                 ItemLine("0103", "消える。")});
+                                 ItemLine("0103", "続く。")});
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     f.shell.Prepare();
     EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
     const QStringList& lines = f.form.layout().NotesBox().LineData;
     EXPECT_TRUE(lines.contains(QStringLiteral("(1-1)") + print::kTau + "残る。"));
-    EXPECT_EQ(lines.size(), 8); // the note and seven group marks
+    // The line with letters in its item code is left out; the note after it
+    // is read.
+    EXPECT_TRUE(lines.contains(QStringLiteral("(1-3)") + print::kTau + "続く。"));
+    EXPECT_EQ(lines.size(), 9); // the two notes and seven group marks
 }
 
 } // namespace

@@ -189,9 +189,9 @@ TEST(StandardPageTest, SurveyDateInBothForms) {
         {"19261225", true, "調査日 昭和01年12月25日"},
         {"19120730", true, "調査日 大正01年07月30日"},
         {"19120729", true, "調査日 明治45年07月29日"},
-        // Not a date: the plain form, as it stands in the file.
-        {"20130231", true, "調査日 2013年02月31日　"},
-        {"2013ab21", true, "調査日 2013年ab月21日　"},
+        // Not a date: left out (the reading reports it).
+        {"20130231", true, "調査日 "},
+        {"2013ab21", false, "調査日 "},
     };
     for (const auto& c : cases) {
         const print::PrintData data = print::ParsePrintData({HeaderLine(c.date)});

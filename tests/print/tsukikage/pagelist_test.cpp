@@ -114,10 +114,18 @@ TEST(TsukikagePaginateTest, NotesAndHeadingsAreNeverSplitAtAPageEnd) {
     // 220.0, the next heading 228.0, a three-line note would end at 243.9.
     const Paged note = Paginate(
         Groups({{1, OneLineNotes(1, 40)}, {2, {Note(2, 1, "a"), T + "b", T + "c"}}}), {240.5});
-    EXPECT_EQ(note.PageOf("Komoku2"), 1) << "the heading stays";
     EXPECT_EQ(note.PageOf(Note(2, 1, "a")), 2) << "the note moves whole, label line first";
     EXPECT_EQ(note.PageOf(T + "c"), 2);
+    EXPECT_EQ(note.PageOf("Komoku2"), 2) << "the heading is not left alone at the foot";
+    EXPECT_EQ(note.PageOf(Note(1, 40)), 1);
     EXPECT_EQ(note.pages, 2);
+
+    // A later note of the group moves alone: its heading has notes with it.
+    const Paged later = Paginate(
+        Groups({{1, OneLineNotes(1, 41) << Note(1, 42, "a") << T + "b" << T + "c"}}), {240.5});
+    EXPECT_EQ(later.PageOf("Komoku1"), 1);
+    EXPECT_EQ(later.PageOf(Note(1, 41)), 1);
+    EXPECT_EQ(later.PageOf(Note(1, 42, "a")), 2);
 
     // With 42 notes the next heading still fits (238.6), its "特記事項なし"
     // does not: both go.
@@ -139,7 +147,10 @@ TEST(TsukikagePaginateTest, PagesAfterTheFirstHold251Millimetres) {
     EXPECT_EQ(paged.PageOf(Note(1, 93)), 4);
 }
 
-TEST(TsukikagePaginateTest, ANoteTallerThanAPageIsCutAtThePageEnd) {
+// A note that would leave more than half of its page empty by moving
+// starts where it is and goes on at the top of the next page; so does one
+// taller than a page.
+TEST(TsukikagePaginateTest, ALongNoteStartsWhereItIsAndGoesOn) {
     QStringList note{Note(1, 1, "0")};
     for (int i = 1; i < 60; ++i)
         note << T + QString::number(i);
@@ -151,23 +162,54 @@ TEST(TsukikagePaginateTest, ANoteTallerThanAPageIsCutAtThePageEnd) {
     for (const Entry& e : paged.entries)
         contents << e.content;
     EXPECT_EQ(contents, list);
-    // Page 1 keeps the heading; the note starts page 2, fills it (47 lines)
-    // and goes on at the top of page 3.
+    // Page 1 holds the heading and 43 lines (8.0 + 227.9 mm); the 44th
+    // line starts page 2.
     EXPECT_EQ(paged.PageOf("Komoku1"), 1);
-    EXPECT_EQ(paged.PageOf(Note(1, 1, "0")), 2);
-    EXPECT_EQ(paged.PageOf(T + "46"), 2);
-    EXPECT_EQ(paged.PageOf(T + "47"), 3);
-    EXPECT_EQ(paged.PageOf("Komoku2"), 3);
-    EXPECT_EQ(paged.pages, 3);
+    EXPECT_EQ(paged.PageOf(Note(1, 1, "0")), 1);
+    EXPECT_EQ(paged.PageOf(T + "42"), 1);
+    EXPECT_EQ(paged.PageOf(T + "43"), 2);
+    EXPECT_EQ(paged.PageOf("Komoku2"), 2);
+    EXPECT_EQ(paged.pages, 2);
 
-    // A note of 200 lines: five pages of it, each full.
+    // A note of 200 lines: every page full.
     QStringList longer{Note(1, 1, "0")};
     for (int i = 1; i < 200; ++i)
         longer << T + QString::number(i);
     const Paged many = Paginate(Groups({{1, longer}}), {240.5});
-    EXPECT_EQ(many.PageOf(T + "199"), 6);
-    EXPECT_EQ(many.PageOf(T + "93"), 3);
-    EXPECT_EQ(many.PageOf(T + "94"), 4);
+    EXPECT_EQ(many.PageOf(T + "42"), 1);
+    EXPECT_EQ(many.PageOf(T + "43"), 2);
+    EXPECT_EQ(many.PageOf(T + "89"), 2);
+    EXPECT_EQ(many.PageOf(T + "90"), 3);
+    EXPECT_EQ(many.PageOf(T + "199"), 5);
+
+    // Below a page more than half full, a note of 30 lines (159 mm) that
+    // does not fit moves whole; on a page less than half full it starts
+    // there.
+    QStringList thirty{Note(2, 1, "0")};
+    for (int i = 1; i < 30; ++i)
+        thirty << T + QString::number(i);
+    const Paged below = Paginate(Groups({{1, OneLineNotes(1, 25)}, {2, thirty}}), {240.5});
+    EXPECT_EQ(below.PageOf(Note(2, 1, "0")), 2);
+    EXPECT_EQ(below.PageOf("Komoku2"), 2);
+    const Paged alongside = Paginate(Groups({{1, OneLineNotes(1, 15)}, {2, thirty}}), {240.5});
+    EXPECT_EQ(alongside.PageOf("Komoku2"), 1);
+    EXPECT_EQ(alongside.PageOf(Note(2, 1, "0")), 1);
+    EXPECT_EQ(alongside.PageOf(T + "29"), 2);
+
+    // The notes' lines taller for a larger font: the same rules.
+    QStringList tall = Groups({{1, note}});
+    print::tsukikage::PutHeights(tall);
+    // Page 1: the heading and 31 lines of 7.4 mm (237.4 mm).
+    EXPECT_EQ(print::tsukikage::PaginateList(tall, {240.5}, 7.4), 3);
+    EXPECT_EQ(print::tsukikage::EntryPage(tall[1]), 1) << "the note starts under its heading";
+    const auto pageOf = [&tall](const QString& content) {
+        for (const QString& entry : tall)
+            if (print::tsukikage::EntryContent(entry) == content)
+                return print::tsukikage::EntryPage(entry);
+        return -1;
+    };
+    EXPECT_EQ(pageOf(T + "30"), 1);
+    EXPECT_EQ(pageOf(T + "31"), 2);
 }
 
 TEST(TsukikagePaginateTest, TheLastLineCrossingThePageEndGoesToANewPage) {

@@ -93,6 +93,17 @@ bool SameNumbers(const TsukikageSettings& a, const TsukikageSettings& b) {
            a.lineBun == b.lineBun;
 }
 
+// A fixed dialog, as the entry program's are: a title and a close box, no
+// minimise or maximise, no resizing.
+TEST(TsukikageSettingsDialogTest, IsAFixedDialog) {
+    Dialog d;
+    const Qt::WindowFlags flags = d.dialog.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d.dialog.minimumSize(), d.dialog.maximumSize());
+}
+
 TEST(TsukikageSettingsDialogTest, LeavingAFieldStoresItsValueOrRefusesIt) {
     const auto unchanged = [](TsukikageSettings&) {};
     const struct {
@@ -299,7 +310,11 @@ TEST(TsukikageFormTest, APageBeyondTheNewCountShowsHeaderTitleAndFooter) {
         dialog.Button2->click();
     });
     EXPECT_EQ(f.shell.PageCount, 2);
-    EXPECT_EQ(f.shell.CurrentPage, before);
+    // The window moves to the new last page, with no page after it.
+    EXPECT_EQ(f.shell.CurrentPage, 2);
+    EXPECT_EQ(window.Label1->text(), "2");
+    EXPECT_FALSE(window.SpeedButton4->isEnabled());
+    // A page beyond the count, drawn all the same, is the empty sheet.
     const std::vector<Row> rows = f.PageRows(before);
     EXPECT_TRUE(FindRow(rows, QStringLiteral("%1 / 2").arg(before)));
     EXPECT_TRUE(FindRow(rows, "認定調査票(特記事項)"));
@@ -316,6 +331,34 @@ TEST(TsukikageFormTest, OneMessageForLinesThatCannotBeRead) {
     f.shell.Prepare();
     EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
     EXPECT_EQ(f.form.layout().Data.notes.size(), 2);
+}
+
+// A general-situation file that cannot be read is named with the reason;
+// the data file is not blamed and every note is printed.
+TEST(TsukikageFormTest, AnUnreadableGeneralSituationIsNamedAndTheNotesPrinted) {
+    const struct {
+        const char* what;
+        bool folder; // a folder in the file's place, else a file too large
+    } cases[] = {{"a folder in its place", true}, {"a 5 MB file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        const QString general = f.folder.file("NinteiData/Gaikyo/999995_0000000123.txt");
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(general));
+        } else {
+            WriteBytes(general, QByteArray(5 * 1024 * 1024, 'a'));
+        }
+        platform::RecordingMessageSink sink;
+        ASSERT_TRUE(f.Create());
+        f.shell.Prepare();
+        ASSERT_EQ(sink.texts.size(), 1);
+        EXPECT_TRUE(sink.texts[0].startsWith("概況のファイルを読み込めませんでした。"))
+            << sink.texts[0].toStdString();
+        EXPECT_TRUE(sink.texts[0].contains(general)) << sink.texts[0].toStdString();
+        EXPECT_EQ(f.form.layout().Data.notes.size(), 60);
+        EXPECT_TRUE(f.form.layout().ListBox1.isEmpty());
+    }
 }
 
 } // namespace

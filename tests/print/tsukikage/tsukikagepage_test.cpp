@@ -7,9 +7,16 @@
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
 
+#include "platform/fonts.h"
+
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tokki::test::tsukikage {
 namespace {
@@ -63,6 +70,14 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
          {"(2-3)" + tau + "文"},
          false},
         {"no header line", {}, {}, true},
+        {"group 08 and a second header are left out",
+         {Header(), Item("0801", "外"), Item("0000", "見出し"), Item("0101", "内")},
+         {"(1-1)" + tau + "内"},
+         true},
+        {"a date that is no date is reported, the notes print",
+         {Header("20190229"), Item("0101", "内")},
+         {"(1-1)" + tau + "内"},
+         true},
     };
     for (const auto& c : cases) {
         const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(c.lines);
@@ -75,6 +90,14 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
     EXPECT_EQ(data.insuredNumber, "0000000123");
     ASSERT_EQ(data.notes.size(), 1);
     EXPECT_EQ(data.notes[0].size(), 6 + 2000) << "the text is characters 27 to 2026";
+
+    // A surrogate pair at the cut is one character and stays whole.
+    const QString pair = QString::fromUcs4(U"\U00020BB7");
+    const print::tsukikage::TsukikageData cut = print::tsukikage::ParseTsukikageData(
+        {Header(), Item("0101", QString(1999, QChar(0x3042)) + pair + "x")});
+    ASSERT_EQ(cut.notes.size(), 1);
+    EXPECT_TRUE(cut.notes[0].endsWith(pair));
+    EXPECT_FALSE(cut.notes[0].contains(u'x'));
 }
 
 TEST(TsukikageDataTest, TheGeneralSituationFileBesideTheDataFile) {
@@ -97,9 +120,12 @@ TEST(TsukikagePageTest, SurveyDateInTheEraCalendar) {
         QString date;
         QString expected;
     } cases[] = {
-        {"20190501", "令和01年5月1日"},  {"20200401", "令和02年4月1日"},
-        {"20190430", "平成31年4月30日"}, {"20241231", "令和06年12月31日"},
-        {"2019ab01", "2019年ab月01日"}, // no date: as written
+        {"20190501", "令和01年5月1日"},
+        {"20200401", "令和02年4月1日"},
+        {"20190430", "平成31年4月30日"},
+        {"20241231", "令和06年12月31日"},
+        {"2019ab01", ""},
+        {"20190229", ""}, // no date: left out
     };
     for (const auto& c : cases) {
         print::tsukikage::TsukikageData data =
@@ -397,14 +423,82 @@ TEST(TsukikagePageTest, ALongNoteLosesNoLine) {
     EXPECT_GE(l.layout.Notes.size(), 60);
     EXPECT_EQ(pages, 3);
     const print::DrawTarget target = Preview();
+    const double textX = 16.5 + print::tsukikage::NoteLabelColumnMm(14);
     QString drawn;
-    for (int page = 1; page <= pages; ++page)
+    for (int page = 1; page <= pages; ++page) {
+        double lowest = 0;
         for (const Row& row : Rows(Draw(l.layout, page), target))
             if (row.y > 28 && row.y < 280 &&
-                (row.text.startsWith("(") || std::abs(row.x - 26.5) < kTolerance)) {
+                (row.text.startsWith("(") || std::abs(row.x - textX) < kTolerance)) {
                 drawn += row.text;
+                lowest = std::max(lowest, row.y);
             }
+        // The note starts under its heading on page 1 and fills every page
+        // before the last: none of them more than half empty.
+        if (page < pages) {
+            EXPECT_GT(lowest, 22.0 + (280.0 - 22.0) / 2) << "page " << page;
+        }
+    }
     EXPECT_EQ(drawn, "(1-1)" + text + "(2-2)次の特記事項");
+}
+
+// The height of a character's white cell in mm at the screen's resolution,
+// measured apart from the layout.
+double CellHeightMm(int size) {
+    QFont font = platform::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), size);
+    font.setPixelSize(static_cast<int>(std::lround(size * kScreenDpi / 72.0)));
+    return QFontMetricsF(font).height() / kScreenPxPerMm;
+}
+
+// At every notes size the tests try, small to large, each character's cell
+// stays between the rule above its line and the rule under it, and the
+// item label ends before the text after it begins. 10 points keeps the
+// form's 5.3 mm pitch and 10 mm label column.
+TEST(TsukikagePageTest, NoteLinesClearOfTheirRulesAndLabelsAtEveryFontSize) {
+    for (const int size : {8, 10, 14, 20}) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        Layout l;
+        l.layout.Settings.bunFontSize = size;
+        l.Prepare({Header(), Item("0101", Kanji(150)), Item("0415", "短い"),
+                   Item("0212", QStringLiteral("（括弧）と、読点。") + Kanji(40))});
+        const print::DrawTarget target = Preview();
+        const RecordingCanvas canvas = Draw(l.layout, 1);
+        std::vector<double> rules;
+        for (const Drawn& d : Calls(canvas, target, Kind::Line))
+            if (std::abs(d.x - 16.0) < kTolerance && std::abs(d.x2 - 196.0) < kTolerance)
+                rules.push_back(d.y);
+        ASSERT_FALSE(rules.empty());
+        const double cell = CellHeightMm(size);
+        const double pitch = print::tsukikage::NoteLinePitchMm(size);
+        if (size == 10) {
+            EXPECT_DOUBLE_EQ(pitch, 5.3);
+            EXPECT_DOUBLE_EQ(print::tsukikage::NoteLabelColumnMm(size), 10.0);
+        }
+        platform::TextMeasurer measurer(kScreenDpi);
+        measurer.SetFont(QStringLiteral("ＭＳ Ｐゴシック"), size);
+        int noteCharacters = 0;
+        const std::vector<Drawn> texts = Calls(canvas, target, Kind::Text);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const Drawn& d = texts[i];
+            if (d.call.fontSize != size || d.y < 28)
+                continue;
+            ++noteCharacters;
+            for (const double rule : rules)
+                EXPECT_FALSE(rule > d.y && rule < d.y + cell)
+                    << d.call.text.toStdString() << " at " << d.y << " crosses the rule at "
+                    << rule;
+            EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&](double rule) {
+                return std::abs(rule - (d.y + pitch - 1.0)) < kTolerance;
+            })) << "its own rule under it";
+            // The label's closing parenthesis ends before the text (at 10
+            // points the widest labels, such as (4-15), leave about 0.4 mm).
+            if (d.call.text == ")" && i + 1 < texts.size() &&
+                std::abs(texts[i + 1].y - d.y) < 0.01) {
+                EXPECT_LT(d.x + measurer.Width(u")") / kScreenPxPerMm, texts[i + 1].x);
+            }
+        }
+        EXPECT_GT(noteCharacters, 150);
+    }
 }
 
 TEST(TsukikagePageTest, APageBeyondTheCountShowsHeaderTitleAndFooter) {

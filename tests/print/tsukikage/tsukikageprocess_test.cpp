@@ -24,6 +24,31 @@ const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
     return nullptr;
 }
 
+// At small, standard and large notes fonts, no word of any page runs
+// through a rule or the general situation's frame.
+TEST(TsukikageProcessTest, NoWordCrossesARuleAtEveryNotesSize) {
+    QStringList record{Header("20200401")};
+    for (int i = 1; i <= 30; ++i)
+        record << Item(QStringLiteral("%1%2")
+                           .arg(1 + (i - 1) % 7, 2, 10, QLatin1Char('0'))
+                           .arg(1 + i / 7, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("（歩行）は、杖を使えば一人でできる。").repeated(1 + i % 4));
+    for (const int size : {8, 10, 14, 20}) {
+        SCOPED_TRACE(testing::Message() << size << " pt");
+        PdfRun run(kProgram, record, {"[BunFont]", QStringLiteral("Size=%1").arg(size)},
+                   {"家族と同居。", "日中は独居。"});
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+        const int pages = ReadPdfInfo(run.pdf).pages;
+        ASSERT_GE(pages, 1);
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page);
+            const QList<PdfRule> rules = ReadPdfHorizontalRules(run.pdf, page, 100);
+            EXPECT_GE(rules.size(), 3);
+            EXPECT_EQ(WordsCrossingRules(ReadPdfWords(run.pdf, page), rules), QStringList());
+        }
+    }
+}
+
 TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
     QStringList record{Header("20200401")};
     for (int i = 1; i <= 100; ++i)

@@ -71,7 +71,7 @@ TEST(TsukikageSettingsTest, UnreadableValuesGiveTheDefaults) {
         print::tsukikage::LoadTsukikageSettings(platform::IniFile(folder.file("control.ini")));
     EXPECT_EQ(s.offsetXMm, 0);
     EXPECT_EQ(s.offsetYMm, 2.5) << "a decimal comma reads as well";
-    EXPECT_EQ(s.bunFontSize, 10);
+    EXPECT_EQ(s.bunFontSize, 5) << "a size below the least gives the least";
     EXPECT_EQ(s.gaiFontSize, 10);
 }
 

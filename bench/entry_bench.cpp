@@ -1,0 +1,218 @@
+// The entry program's main window at scale, offscreen: the focus moving into
+// the insurer and insured number fields with 10,000 and 100,000 records in
+// the data folder, and reading a record of nearly 4 MB into the editors.
+// Each case reports the memory the process holds afterwards (rss_MB); the
+// CPU column is the busy time of the program, the machine may be shared.
+//
+//   entry_bench [benchmark options]
+//
+// The data folders are made once under $TOKKI_BENCH_DIR (default: a folder
+// "tokki-entry-bench" in the temporary folder) and kept for later runs.
+
+#include "base/cp932.h"
+#include "entry/entryprogram.h"
+#include "entry/numbers.h"
+#include "entry/ui/mainwindow.h"
+#include "platform/messages.h"
+#include "records.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include <sys/stat.h>
+#include <time.h>
+#include <utime.h>
+
+namespace {
+
+using tokki::entry::EntryProgram;
+using tokki::entry::TForm1;
+
+// A surveyor works for a few insurers: the records are spread over five.
+constexpr int kInsurers = 5;
+
+QString Insurer(int k) {
+    return tokki::entry::AppendCheckDigit(
+        QStringLiteral("%1").arg(13101 + k * 7, 5, 10, QLatin1Char('0')));
+}
+
+QString BenchRoot() {
+    const QByteArray dir = qgetenv("TOKKI_BENCH_DIR");
+    return dir.isEmpty() ? QDir::tempPath() + QStringLiteral("/tokki-entry-bench") : QString(dir);
+}
+
+QByteArray RecordBytes(const QString& insurer, const QString& insured, int notes, int chars) {
+    QStringList lines = tokki::bench::MakeRecord(notes, chars);
+    const QString prefix = insurer + QLatin1Char('_') + insured;
+    for (QString& line : lines)
+        line.replace(0, prefix.size(), prefix);
+    return tokki::ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// A program folder whose NinteiData holds `count` small valid records with
+// modification times spread over two years, and one record of nearly 4 MB.
+QString ProgramFolder(int count) {
+    const QString folder = BenchRoot() + QStringLiteral("/%1/").arg(count);
+    const QString data = folder + QStringLiteral("NinteiData");
+    const QString done = folder + QStringLiteral("complete");
+    if (QFile::exists(done))
+        return folder;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(data + QStringLiteral("/Gaikyo"));
+    for (int n = 0; n < count; ++n) {
+        const QString insurer = Insurer(n % kInsurers);
+        const QString insured = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+        const QString path =
+            data + QLatin1Char('/') + insurer + QLatin1Char('_') + insured + QStringLiteral(".txt");
+        WriteFile(path, RecordBytes(insurer, insured, 3, 40));
+        // Changed at some moment of the last two years, none at the same second.
+        const time_t when = 1700000000 + static_cast<time_t>(n) * 631;
+        const utimbuf times{when, when};
+        utime(QFile::encodeName(path).constData(), &times);
+    }
+    // The big record: 16,000 notes of 100 characters.
+    WriteFile(data + QStringLiteral("/999995_9999999999.txt"),
+              RecordBytes(QStringLiteral("999995"), QStringLiteral("9999999999"), 16000, 100));
+    WriteFile(done, {});
+    return folder;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double RssMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+struct Window {
+    explicit Window(int count) {
+        program.programFolder = ProgramFolder(count);
+        program.printForms = {QStringLiteral("標準様式,stdprint")};
+        form = std::make_unique<TForm1>(program);
+        form->FormCreate();
+        form->show();
+        form->FormShow();
+        QCoreApplication::processEvents();
+        // The first time the focus comes into a number field after the start
+        // (busy time of this thread: the machine may be shared).
+        const double before = ThreadCpuMs();
+        EnterAndLeave(Combo(1));
+        firstFocusMs = ThreadCpuMs() - before;
+    }
+    QComboBox* Combo(int n) const {
+        return form->findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
+    }
+    // The focus coming into the field and leaving it again, as a Tab does.
+    void EnterAndLeave(QComboBox* combo) const {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(combo, &in);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(combo, &out);
+    }
+
+    EntryProgram program;
+    tokki::platform::RecordingMessageSink sink;
+    double firstFocusMs = 0;
+    std::unique_ptr<TForm1> form;
+};
+
+// One window per folder size, made on first use and closed before the
+// application ends.
+std::map<int, std::unique_ptr<Window>> windows;
+
+Window& WindowFor(int count) {
+    auto& window = windows[count];
+    if (!window)
+        window = std::make_unique<Window>(count);
+    return *window;
+}
+
+void InsurerFieldFocus(benchmark::State& state) {
+    Window& w = WindowFor(static_cast<int>(state.range(0)));
+    QComboBox* insurer = w.Combo(1);
+    insurer->setEditText(Insurer(0));
+    for (auto _ : state)
+        w.EnterAndLeave(insurer);
+    state.counters["choices"] = insurer->count();
+    state.counters["first_ms"] = w.firstFocusMs;
+    state.counters["rss_MB"] = RssMegabytes();
+}
+BENCHMARK(InsurerFieldFocus)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void InsuredFieldFocus(benchmark::State& state) {
+    Window& w = WindowFor(static_cast<int>(state.range(0)));
+    w.Combo(1)->setEditText(Insurer(0));
+    QComboBox* insured = w.Combo(2);
+    insured->setEditText(QStringLiteral("0000000000"));
+    for (auto _ : state)
+        w.EnterAndLeave(insured);
+    state.counters["choices"] = insured->count();
+    state.counters["rss_MB"] = RssMegabytes();
+}
+BENCHMARK(InsuredFieldFocus)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// "既存のデータを読み出す" on the big record, and "保存せずに編集終了" after it
+// (not timed).
+void ReadBigRecord(benchmark::State& state) {
+    Window& w = WindowFor(10000);
+    w.Combo(1)->setEditText(QStringLiteral("999995"));
+    w.Combo(2)->setEditText(QStringLiteral("9999999999"));
+    auto* read = w.form->findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* end = w.form->findChild<QPushButton*>(QStringLiteral("Button4"));
+    for (auto _ : state) {
+        read->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!w.sink.texts.isEmpty()) {
+            state.SkipWithError(qPrintable(w.sink.texts.join(QLatin1Char('|'))));
+            break;
+        }
+        end->click();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rss_MB"] = RssMegabytes();
+}
+BENCHMARK(ReadBigRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    windows.clear();
+    return 0;
+}

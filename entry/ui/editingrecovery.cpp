@@ -1,0 +1,111 @@
+#include "entry/ui/editingrecovery.h"
+
+#include "base/deployment.h"
+#include "base/itemcatalogue.h"
+#include "base/surveydata.h"
+#include "entry/entryprogram.h"
+#include "entry/ui/generalsituation.h"
+#include "entry/ui/mainwindow.h"
+#include "entry/ui/recordsession.h"
+#include "platform/generalsituationfile.h"
+#include "platform/messages.h"
+#include "platform/textfile.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tokki::entry {
+
+EditingRecovery::EditingRecovery(EntryProgram& program, TForm1& form1, TForm5& form5)
+    : QObject(&form1), program_(program), form1_(form1), form5_(form5),
+      keeper_(DataFolder(program.WorkingFolder()), MemoKey()) {
+    keeper_.snapshot = [this] { return Snapshot(); };
+    keeper_.onWriteFailed = [](const QString& error) {
+        platform::ShowMessage(QStringLiteral("入力中の内容を一時保存できませんでした。\r\n") +
+                                  error +
+                                  QStringLiteral("\r\nこまめに「印刷」や保存をしてください。"),
+                              platform::MessageKind::Warning);
+    };
+    for (int g = 1; g <= kGroupCount; ++g)
+        connect(form1_.GroupEditor(g), &QTextEdit::textChanged, this, &EditingRecovery::Changed);
+    connect(form1_.findChild<QLineEdit*>(QStringLiteral("Edit1")), &QLineEdit::textChanged, this,
+            &EditingRecovery::Changed);
+    connect(form1_.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")),
+            &QDateEdit::dateChanged, this, &EditingRecovery::Changed);
+    connect(form5_.Memo1, &QPlainTextEdit::textChanged, this, &EditingRecovery::Changed);
+    form1_.workflow().onEvent = [this](WorkflowEvent event) {
+        switch (event) {
+        case WorkflowEvent::Opened:
+        case WorkflowEvent::Saved:
+        case WorkflowEvent::Ended:
+            keeper_.Discard();
+            break;
+        case WorkflowEvent::SavedInPart:
+            // The lines left out are still only in the editors.
+            Changed();
+            break;
+        }
+    };
+}
+
+void EditingRecovery::Changed() {
+    if (form1_.editing() && !form1_.session().changesSuppressed())
+        keeper_.Changed();
+}
+
+std::optional<RecoveryState> EditingRecovery::Snapshot() const {
+    if (!form1_.editing())
+        return std::nullopt;
+    RecordWorkflow& workflow = form1_.workflow();
+    const SurveyRecord record = form1_.CurrentRecord();
+    RecoveryState state;
+    state.record = workflow.record();
+    state.isNewRecord = workflow.isNewRecord();
+    state.surveyDate = record.surveyDate;
+    state.memo = record.memo;
+    state.groups = record.groups;
+    if (form5_.isVisible() && form5_.Memo1->document()->isModified())
+        state.generalSituation = platform::SplitLines(form5_.Memo1->toPlainText());
+    return state;
+}
+
+void EditingRecovery::OfferAtStart() {
+    RecoveryFile& file = keeper_.file();
+    const RecoveryFile::ReadResult read = file.Read();
+    if (read.status == RecoveryFile::Status::Missing)
+        return;
+    if (read.status == RecoveryFile::Status::Read) {
+        // "いいえ" is asked once more before the typed text is dropped.
+        if (platform::AskYesNo(RecoveryQuestion()) ||
+            !platform::AskYesNo(RecoveryDiscardQuestion(), platform::DefaultAnswer::No)) {
+            if (Resume(read.state))
+                return;
+        } else {
+            file.Remove();
+            return;
+        }
+    }
+    platform::ShowMessage(RecoveryUnreadableMessage(file.SetAside()),
+                          platform::MessageKind::Warning);
+}
+
+bool EditingRecovery::Resume(const RecoveryState& state) {
+    if (!form1_.session().Resume(state))
+        return false;
+    // Text typed into the general-situation window goes to its file, as its
+    // window would have written it on closing; the backup puts it back when
+    // the editing ends without saving.
+    if (state.generalSituation) {
+        platform::GeneralSituationText text;
+        if (platform::OpenGeneralSituation(program_.WorkingFolder(), state.record.insurer,
+                                           state.record.insured, &text))
+            platform::StoreGeneralSituation(text, *state.generalSituation);
+    }
+    // Kept until the record is saved or dropped: nothing of it is saved yet.
+    keeper_.Changed();
+    return true;
+}
+
+} // namespace tokki::entry

@@ -1,0 +1,282 @@
+#include "entry/ui/grouppanel.h"
+
+#include "base/itemcatalogue.h"
+#include "base/itemlabels.h"
+#include "base/surveydata.h"
+#include "entry/notelayout.h"
+#include "entry/ui/afterclick.h"
+#include "entry/ui/noteeditor.h"
+#include "platform/fonts.h"
+#include "platform/messages.h"
+#include "platform/widgetplacement.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+
+namespace tokki::entry {
+
+namespace {
+
+const QString kWindowFont = QStringLiteral("Tahoma");
+const QString kEditorFont = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr int kButtonHeight = 22;
+constexpr int kPanelWidth = 844;
+constexpr int kDocumentMargin = 3;
+
+struct ButtonRow {
+    int top;
+    int firstItem;
+    int lastItem;
+    int width;
+    std::vector<int> lefts;
+};
+
+struct PanelLayout {
+    std::vector<ButtonRow> rows;
+    int editorTop;
+    int startHeight;
+};
+
+const std::vector<int> kLefts6 = {8, 144, 280, 416, 552, 689};
+const std::vector<int> kLefts6b = {8, 144, 281, 417, 554, 691};
+const std::vector<int> kLefts7 = {8, 125, 242, 359, 476, 593, 711};
+
+const std::array<PanelLayout, 7>& PanelLayouts() {
+    static const std::array<PanelLayout, 7> layouts = {{
+        {{{27, 1, 6, 128, kLefts6}, {55, 7, 13, 106, kLefts7}}, 83, 126},
+        {{{27, 1, 7, 106, kLefts7}, {57, 8, 12, 128, {8, 144, 280, 416, 552}}}, 85, 130},
+        {{{27, 1, 6, 128, kLefts6}, {55, 7, 9, 128, {8, 144, 280}}}, 85, 130},
+        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {83, 13, 15, 140, {8, 155, 302}}},
+         111,
+         154},
+        {{{28, 1, 6, 128, kLefts6b}}, 61, 106},
+        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {82, 13, 13, 128, {8}}}, 110, 154},
+        {{{27, 1, 2, 260, {8, 277}}}, 61, 103},
+    }};
+    return layouts;
+}
+
+} // namespace
+
+int GroupPanel::StartHeight(int g) {
+    return PanelLayouts()[g - 1].startHeight;
+}
+
+GroupPanel::GroupPanel(int g, QWidget* parent)
+    : QFrame(parent), group_(g), tag_(Group(g).panelTag) {
+    const PanelLayout& layout = PanelLayouts()[g - 1];
+    setObjectName(QStringLiteral("Panel%1").arg(g));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    resize(kPanelWidth, layout.startHeight);
+
+    auto* heading =
+        platform::PlaceLabel(this, QStringLiteral("Label%1").arg(5 + g), Group(g).heading, {8, 8});
+    heading->setFont(platform::MakePixelFont(kWindowFont, 12));
+    heading->adjustSize();
+
+    for (const ButtonRow& row : layout.rows) {
+        for (int i = row.firstItem; i <= row.lastItem; ++i) {
+            auto* button = new QToolButton(this);
+            button->setObjectName(ItemButtonName(g, i));
+            button->setText(ItemButtonCaption(g, i));
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setGeometry(row.lefts[i - row.firstItem], row.top, row.width, kButtonHeight);
+            const QString code = ItemCode(g, i);
+            connect(button, &QToolButton::clicked, this,
+                    [this, code] { emit itemButtonClicked(code); });
+            itemButtons_.push_back(button);
+        }
+    }
+
+    editor_ = new NoteEditor(this);
+    editor_->setObjectName(QStringLiteral("RichEdit%1").arg(g));
+    editor_->setFont(platform::MakePixelFont(kEditorFont, 13));
+    editor_->setToolTip(QStringLiteral("例文登録：登録する例文の項目番号をクリック後、右クリック"));
+    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_->setVerticalScrollBarPolicy(g == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    editor_->document()->setDocumentMargin(kDocumentMargin);
+    editor_->setGeometry(8, layout.editorTop, 825, layout.startHeight - layout.editorTop - 8);
+    connect(editor_, &QTextEdit::textChanged, this, &GroupPanel::EditorChanged);
+    connect(editor_, &QTextEdit::cursorPositionChanged, this, &GroupPanel::caretMayHaveMoved);
+    editor_->installEventFilter(this);
+}
+
+bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::FocusOut) {
+        // Leaving for a popup or another window is no exit from the editor.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            EditorLeft();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+QTextEdit* GroupPanel::editor() const {
+    return editor_;
+}
+
+void GroupPanel::SetEditingEnabled(bool enabled) {
+    editor_->setEnabled(enabled);
+    for (QToolButton* button : itemButtons_)
+        button->setEnabled(enabled);
+}
+
+void GroupPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    emit heightChanged();
+}
+
+void GroupPanel::Clear() {
+    editor_->clear();
+}
+
+QStringList GroupPanel::Lines() const {
+    QString text = editor_->document()->toPlainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+int GroupPanel::DisplayedLineCount(QTextEdit* editor) {
+    QTextDocument* document = editor->document();
+    document->documentLayout()->documentSize(); // lays out what is pending
+    int count = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (!block.next().isValid() && block.length() <= 1)
+            break; // a trailing empty line does not count
+        const QTextLayout* layout = block.layout();
+        count += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
+    }
+    return count;
+}
+
+QTextBlockFormat GroupPanel::SpacingFormat() const {
+    // Exact spacing in twips as the paragraph format takes it, then in
+    // pixels of this screen.
+    QTextBlockFormat format;
+    format.setLineHeight(LineSpacingPixels(kLinePitchMm, editor_->logicalDpiY()),
+                         QTextBlockFormat::FixedHeight);
+    return format;
+}
+
+void GroupPanel::ApplyLineSpacing() {
+    QTextCursor cursor(editor_->document());
+    const int position = editor_->textCursor().position();
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(SpacingFormat());
+    QTextCursor caret = editor_->textCursor();
+    caret.setPosition(std::min(position, editor_->document()->characterCount() - 1));
+    editor_->setTextCursor(caret);
+}
+
+void GroupPanel::FitEditorHeight() {
+    const int n = DisplayedLineCount(editor_);
+    editor_->resize(editor_->width(), EditorHeight(n, kLinePitchMm, pxPerMm_));
+    editor_->update();
+}
+
+void GroupPanel::Fill(const QStringList& lines) {
+    // One new document, in the editors' spacing from its first paragraph on:
+    // the text goes in at once, without an undo step or a layout, and the
+    // editor lays it out once when it counts its lines.
+    auto* document = new QTextDocument(editor_);
+    document->setDefaultFont(editor_->font());
+    document->setDocumentMargin(kDocumentMargin);
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.setBlockFormat(SpacingFormat());
+    if (!lines.isEmpty())
+        cursor.insertText(lines.join(QLatin1Char('\n')));
+    document->setUndoRedoEnabled(true);
+    // The editor drops the document it held before when that one is its own.
+    editor_->setDocument(document);
+    // The caret stands behind the last note, where the next item goes.
+    QTextCursor caret = editor_->textCursor();
+    caret.movePosition(QTextCursor::End);
+    editor_->setTextCursor(caret);
+}
+
+void GroupPanel::ReplaceLines(const QStringList& lines) {
+    QTextCursor cursor(editor_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(lines.join(QLatin1Char('\n')));
+}
+
+void GroupPanel::EditorChanged() {
+    if (suppressed_)
+        return;
+    const int n = DisplayedLineCount(editor_);
+    if (n == displayedLines_)
+        return;
+    displayedLines_ = n;
+    FitEditorHeight();
+    resize(width(), tag_ + editor_->height());
+    editor_->verticalScrollBar()->setValue(0);
+    emit caretMayHaveMoved();
+}
+
+void GroupPanel::EditorLeft() {
+    QStringList lines = Lines();
+    if (lines.isEmpty())
+        return;
+    const QStringList before = lines;
+    const QTextCursor caret = editor_->textCursor();
+    const int caretLine = caret.blockNumber();
+    const int caretFromEnd = caret.block().length() - 1 - caret.positionInBlock();
+    // The empty line that Return opened stays: the next item button or
+    // example goes there, not behind the last note.
+    const bool openLastLine = lines.size() > 1 && lines.last().isEmpty();
+
+    const bool wasSuppressed = suppressed_;
+    suppressed_ = true;
+    const QList<BadEditorLine> bad = ScanEditorLines(group_, lines);
+    if (openLastLine)
+        lines << QString();
+    if (lines != before) {
+        ReplaceLines(lines);
+        // The caret stays on its line, at the same place from the line's
+        // end (a label rewritten or marked changes only the line's start).
+        QTextDocument* document = editor_->document();
+        const QTextBlock block = document->findBlockByNumber(
+            std::min(LineAfterDroppingEmpty(before, caretLine), document->blockCount() - 1));
+        QTextCursor back(block);
+        back.setPosition(block.position() + std::max(0, block.length() - 1 - caretFromEnd));
+        editor_->setTextCursor(back);
+    }
+    suppressed_ = wasSuppressed;
+    QStringList messages;
+    if (!bad.isEmpty())
+        messages << BadLinesMessage(group_, bad);
+    for (const QString& line : lines) {
+        if (const auto message = OverlongNoteMessage(line))
+            messages << *message;
+    }
+    if (messages.isEmpty())
+        return;
+    // A message box opened while the mouse button is down takes the click
+    // from the button it was meant for: the messages wait for it, and are
+    // dropped when that click ended the editing or saved.
+    const int round = messageRound_;
+    RunAfterClick(this, [this, messages, round] {
+        if (!editor_->isEnabled() || messageRound_ != round)
+            return;
+        for (const QString& message : messages) {
+            platform::Beep();
+            platform::ShowMessage(message, platform::MessageKind::Warning);
+        }
+    });
+}
+
+} // namespace tokki::entry

@@ -1,0 +1,87 @@
+#pragma once
+// One group's panel of the main window: its heading, its rows of item
+// buttons and the editor of the group's notes, which grows with its lines.
+// The panel reports an item button, a change of its height and a move of the
+// caret; the window stacks the panels and scrolls.
+
+#include <QFrame>
+#include <QStringList>
+#include <QTextBlockFormat>
+
+#include <vector>
+
+class QTextEdit;
+class QToolButton;
+
+namespace tokki::entry {
+
+class NoteEditor;
+
+class GroupPanel : public QFrame {
+    Q_OBJECT
+  public:
+    // The panel of group g (1 to 7) at its height at start.
+    GroupPanel(int g, QWidget* parent);
+
+    int group() const { return group_; }
+    QTextEdit* editor() const;
+    // The height at start of the panels above this one decide its top.
+    static int StartHeight(int g);
+
+    // The editor and the item buttons are usable only while editing.
+    void SetEditingEnabled(bool enabled);
+    // While set, a change of the editor's text does not resize anything; the
+    // next change after it catches up.
+    void SetChangeSuppressed(bool suppressed) { suppressed_ = suppressed; }
+    bool changeSuppressed() const { return suppressed_; }
+    void SetScreenPxPerMm(double pxPerMm) { pxPerMm_ = pxPerMm; }
+
+    // Empties the editor.
+    void Clear();
+    // The editors' exact line spacing, for the text as it stands and for
+    // what is typed after it.
+    void ApplyLineSpacing();
+    // The editor's height from its displayed lines.
+    void FitEditorHeight();
+    // The lines of a record, replacing what the editor holds.
+    void Fill(const QStringList& lines);
+    // Each typed paragraph one line.
+    QStringList Lines() const;
+    // Displayed (wrapped) lines; a trailing empty line does not count.
+    static int DisplayedLineCount(QTextEdit* editor);
+
+    // The editor's text changed: editor and panel follow its line count.
+    void EditorChanged();
+    // The editor was left: the labels of its lines are checked and
+    // normalised, with one message of what is wrong, shown once the click
+    // that left the editor has been delivered.
+    void EditorLeft();
+    // A save was tried: a message still waiting for its click is not shown
+    // (the save names the lines it leaves out).
+    void DropWaitingMessages() { ++messageRound_; }
+
+  signals:
+    void itemButtonClicked(const QString& itemCode);
+    void heightChanged();
+    // The editor grew or shrank, or its caret moved.
+    void caretMayHaveMoved();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ReplaceLines(const QStringList& lines);
+    QTextBlockFormat SpacingFormat() const;
+
+    int group_;
+    int tag_;
+    NoteEditor* editor_ = nullptr;
+    std::vector<QToolButton*> itemButtons_;
+    int displayedLines_ = 0; // last known count of displayed lines
+    bool suppressed_ = false;
+    int messageRound_ = 0; // a waiting message belongs to one round
+    double pxPerMm_ = 96.0 / 25.4;
+};
+
+} // namespace tokki::entry

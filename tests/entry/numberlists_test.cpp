@@ -1,0 +1,122 @@
+// The number lists kept between uses of the number fields, and the number
+// fields' rules on entering, leaving and committing.
+
+#include "entry/numberfield.h"
+#include "entry/numberlists.h"
+#include "testsupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tokki::entry;
+using tokki::test::TempFolder;
+using tokki::test::WriteBytes;
+
+namespace {
+
+void MakeFile(const QString& folder, const QString& name, int minutesAgo) {
+    WriteBytes(folder + name, "x\r\n");
+    QFile file(folder + name);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                                 QFileDevice::FileModificationTime));
+}
+
+class KeptLists : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MakeFile(data, "111112_0000000001.txt", 50);
+        MakeFile(data, "222224_0000000002.txt", 40);
+        MakeFile(data, "111112_0000000003.txt", 30);
+    }
+    TempFolder folder;
+    const QString data = folder.path();
+    NumberLists lists{data};
+};
+
+TEST_F(KeptLists, ReadOnceThenFollowTheFilesThisProgramWritesAndRemoves) {
+    EXPECT_EQ(lists.InsurerChoices(), QStringList({"111112", "222224"}));
+    EXPECT_EQ(lists.InsuredChoices("111112"), QStringList({"0000000003", "0000000001"}));
+    EXPECT_EQ(lists.InsuredChoices("222224"), QStringList({"0000000002"}));
+    EXPECT_EQ(lists.scans(), 1);
+
+    // This program saves a new record and saves an old one again: both come
+    // to the top without the folder being read again.
+    MakeFile(data, "333336_0000000004.txt", 1);
+    lists.NoteFile("333336_0000000004.txt");
+    WriteBytes(data + "111112_0000000001.txt", "y\r\n");
+    lists.NoteFile("111112_0000000001.txt");
+    EXPECT_EQ(lists.InsurerChoices(), QStringList({"111112", "333336", "222224"}));
+    EXPECT_EQ(lists.InsuredChoices("111112"), QStringList({"0000000001", "0000000003"}));
+
+    // Ending a new record without saving removes its file.
+    ASSERT_TRUE(QFile::remove(data + "333336_0000000004.txt"));
+    lists.NoteFile("333336_0000000004.txt");
+    EXPECT_EQ(lists.InsurerChoices(), QStringList({"111112", "222224"}));
+    EXPECT_EQ(lists.scans(), 1);
+}
+
+TEST_F(KeptLists, AFolderChangedUnderneathIsReadAgain) {
+    EXPECT_EQ(lists.InsurerChoices(), QStringList({"111112", "222224"}));
+    // Another program (or the surveyor by hand) adds and removes files.
+    MakeFile(data, "444448_0000000005.txt", 0);
+    ASSERT_TRUE(QFile::remove(data + "222224_0000000002.txt"));
+    EXPECT_EQ(lists.InsurerChoices(), QStringList({"444448", "111112"}));
+    EXPECT_EQ(lists.scans(), 2);
+    // Emptied: the lists are left as they were.
+    for (const QString& name : QDir(data).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(data + name));
+    EXPECT_FALSE(lists.InsurerChoices().has_value());
+    EXPECT_FALSE(lists.InsuredChoices("111112").has_value());
+}
+
+TEST_F(KeptLists, AFieldOffersItsListOnlyWhenItChanged) {
+    NumberField insurer(NumberField::Insurer, lists);
+    NumberField insured(NumberField::Insured, lists);
+    EXPECT_EQ(insurer.Enter(), QStringList({"111112", "222224"}));
+    EXPECT_FALSE(insurer.Enter().has_value()); // the same list: the field keeps its own
+    EXPECT_EQ(insured.Enter("111112"), QStringList({"0000000003", "0000000001"}));
+    EXPECT_EQ(insured.Enter("222224"), QStringList({"0000000002"}));
+    MakeFile(data, "222224_0000000006.txt", 0);
+    lists.NoteFile("222224_0000000006.txt");
+    EXPECT_EQ(insurer.Enter(), QStringList({"222224", "111112"}));
+    EXPECT_EQ(insured.Enter("222224"), QStringList({"0000000006", "0000000002"}));
+}
+
+TEST(NumberFieldCommit, TheExitRulesBeforeAWorkflowButton) {
+    TempFolder folder;
+    NumberLists lists(folder.path());
+    const NumberField insurer(NumberField::Insurer, lists);
+    const NumberField insured(NumberField::Insured, lists);
+    const struct {
+        const NumberField& field;
+        const char* typed;
+        const char* text;
+        bool refused;
+    } cases[] = {
+        // Nothing or the default number: the workflow refuses with its own message.
+        {insurer, "", "", false},
+        {insurer, "000000", "000000", false},
+        {insurer, "999995", "999995", false},
+        {insurer, " 999995 ", "999995", false},
+        {insurer, "99999", "999995", true}, // completed, and explained first
+        {insurer, "999999", "999999", true},
+        {insurer, "9999", "9999", true},
+        {insured, "123", "0000000123", false},
+        {insured, "", "", false},
+        {insured, "12345678901", "1234567890", false},
+    };
+    for (const auto& c : cases) {
+        const NumberExit commit = c.field.Commit(QString::fromUtf8(c.typed));
+        EXPECT_EQ(commit.text, QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(commit.refocus, c.refused) << c.typed;
+        EXPECT_EQ(commit.message.isEmpty(), !c.refused) << c.typed;
+    }
+    EXPECT_EQ(insurer.DefaultText(), "000000");
+    EXPECT_EQ(insured.DefaultText(), "0000000000");
+}
+
+} // namespace
