@@ -104,22 +104,6 @@ TEST(Deployment, ProgramsGetTheConfiguredSettings) {
     EXPECT_EQ(d.initialLoginPassword, QString::fromUtf8(TOKKI_TEST_INITIAL_LOGIN_PASSWORD));
 }
 
-TEST(MakeDigest, TheDefaultSeedsGiveTheKnownKeysWhateverTheDeployment) {
-    // The digests of the default seeds, as every installation with the
-    // default deployment settings has them: twelve digits each.
-    const struct {
-        const char* what;
-        long double seed;
-        const char* known;
-    } cases[] = {
-        {"launch token", 3.14159L, "170493381387"},
-        {"memo key", 2.71828L, "120182473474"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MakeDigest(c.seed, 2.5L), QString::fromLatin1(c.known)) << c.what;
-    EXPECT_EQ(LaunchToken().size(), 12);
-}
-
 TEST(MakeDigest, DefaultSettingsGiveTheKnownKeys) {
     const DeploymentSettings& d = Deployment();
     if (d.digestExponent != 2.5L || d.tokenSeed != 3.14159L || d.memoSeed != 2.71828L)
@@ -142,11 +126,14 @@ TEST(MakeDigest, ShortAndExponentForms) {
         long double e;
         const char* digest;
     } cases[] = {
-        {2.0L, 2.0L, "4"},                                      // shorter than 12 characters
-        {1.5L, 2.0L, "2025"},                                   // 2.25 with "." replaced
-        {10.0L, 20.0L, "1E20"},                                 // exponent form without "+"
-        {10.0L, -6.0L, "1E-6"}, {10.0L, 14.0L, "100000000000"}, // 15 digits still fixed, cut to 12
-        {0.1L, 4.0L, "000001"},                                 // 0.0001
+        {2.0L, 2.0L, "4"},      // shorter than 12 characters
+        {1.5L, 2.0L, "2025"},   // 2.25 with "." replaced
+        {10.0L, 20.0L, "1E20"}, // exponent form without "+"
+        {10.0L, -6.0L, "1E-6"},
+        {10.0L, 14.0L, "100000000000"},   // 15 digits still fixed, cut to 12
+        {0.1L, 4.0L, "000001"},           // 0.0001
+        {3.14159L, 2.5L, "170493381387"}, // the default launch token
+        {2.71828L, 2.5L, "120182473474"}, // the default memo key
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeDigest(c.x, c.e), QString::fromLatin1(c.digest).left(12));
