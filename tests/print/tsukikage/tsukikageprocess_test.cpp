@@ -27,12 +27,13 @@ const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
 // At small, standard and large notes fonts, no word of any page runs
 // through a rule or the general situation's frame.
 TEST(TsukikageProcessTest, NoWordCrossesARuleAtEveryNotesSize) {
-    QStringList record{Header("20200401")};
+    QStringList record{HeaderLine("20200401")};
     for (int i = 1; i <= 30; ++i)
-        record << Item(QStringLiteral("%1%2")
-                           .arg(1 + (i - 1) % 7, 2, 10, QLatin1Char('0'))
-                           .arg(1 + i / 7, 2, 10, QLatin1Char('0')),
-                       QStringLiteral("（歩行）は、杖を使えば一人でできる。").repeated(1 + i % 4));
+        record << ItemLine(
+            QStringLiteral("%1%2")
+                .arg(1 + (i - 1) % 7, 2, 10, QLatin1Char('0'))
+                .arg(1 + i / 7, 2, 10, QLatin1Char('0')),
+            QStringLiteral("（歩行）は、杖を使えば一人でできる。").repeated(1 + i % 4));
     for (const int size : {8, 10, 14, 20}) {
         SCOPED_TRACE(testing::Message() << size << " pt");
         PdfRun run(kProgram, record, {"[BunFont]", QStringLiteral("Size=%1").arg(size)},
@@ -50,9 +51,9 @@ TEST(TsukikageProcessTest, NoWordCrossesARuleAtEveryNotesSize) {
 }
 
 TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
-    QStringList record{Header("20200401")};
+    QStringList record{HeaderLine("20200401")};
     for (int i = 1; i <= 100; ++i)
-        record << Item("0101", QStringLiteral("各ページの記述%1。").arg(i));
+        record << ItemLine("0101", QStringLiteral("各ページの記述%1。").arg(i));
     PdfRun run(kProgram, record, {}, {"家族と同居。"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(run.pdf);
@@ -86,14 +87,14 @@ TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
 TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
     const QString sample = QStringLiteral("右上肢に麻痺があり、日常生活では左手を主に使用している。"
                                           "歩行時は杖を使用し（屋内）、見守りが必要である。");
-    QStringList record{Header()};
+    QStringList record{kRecord.Header()};
     QString expected;
     const char* codes[] = {"0101", "0101", "0203", "0412", "0501", "0701"};
     int n = 0;
     for (const char* code : codes) {
         ++n;
         const QString text = sample.repeated(1 + n % 5) + QString::number(n);
-        record << Item(code, text);
+        record << ItemLine(code, text);
         expected += QStringLiteral("(%1-%2)")
                         .arg(QString(code).left(2).toInt())
                         .arg(QString(code).mid(2).toInt()) +
@@ -114,13 +115,13 @@ TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
 }
 
 TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
-    QStringList record{Header()};
+    QStringList record{kRecord.Header()};
     const QString sample = QStringLiteral("夜間は1時間おきにトイレに起きる。");
     for (int i = 0; i < 70; ++i)
-        record << Item(QStringLiteral("%1%2")
-                           .arg(1 + i / 10, 2, 10, QLatin1Char('0'))
-                           .arg(1 + i % 10, 2, 10, QLatin1Char('0')),
-                       sample.repeated(200).left(2000));
+        record << ItemLine(QStringLiteral("%1%2")
+                               .arg(1 + i / 10, 2, 10, QLatin1Char('0'))
+                               .arg(1 + i % 10, 2, 10, QLatin1Char('0')),
+                           sample.repeated(200).left(2000));
     QStringList general;
     for (int i = 1; i <= 120; ++i)
         general << QStringLiteral("概況の%1行目。").arg(i);
@@ -136,8 +137,8 @@ TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
 }
 
 TEST(TsukikageProcessTest, AReadingFailureIsOneMessageAndTheRestIsPrinted) {
-    PdfRun run(kProgram, {Header(), Item("0101", "前の特記事項"), Item("ab01", "x"),
-                          Item("cd02", "y"), Item("0202", "後の特記事項")});
+    PdfRun run(kProgram, {kRecord.Header(), ItemLine("0101", "前の特記事項"), ItemLine("ab01", "x"),
+                          ItemLine("cd02", "y"), ItemLine("0202", "後の特記事項")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     EXPECT_EQ(run.result.standardError.count("印刷用データの読み込みに失敗しました。"), 1)
         << run.result.standardError.toStdString();
