@@ -1,10 +1,12 @@
 #pragma once
-// What every form's settings dialog (TForm2) shares: the printer change
-// through the one printer choice dialog, the font choice that keeps the
-// system's font names, its place in the middle of the preview window, and
-// controls at the places the forms' designs give them. A form's dialog
+// What every form's settings dialog (TForm2) shares: the printer row (the
+// button "プリンタの変更" and the printer's name), the calibration group of
+// the forms for pre-printed paper, the font choice that keeps the system's
+// font names, its place in the middle of the preview window, and controls at
+// the places the forms' designs give them. A form's dialog
 // derives from it and adds its own controls and handlers.
 
+#include "print/common/calibration.h"
 #include "print/common/fontchoice.h"
 #include "print/common/textbox.h"
 
@@ -16,6 +18,8 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tokki::print {
@@ -39,10 +43,41 @@ class SettingsDialogBase : public QDialog {
     std::function<QString()> choosePrinter;
     FontChooser chooseFont;
 
-  protected:
+    QPushButton* Button4 = nullptr; // プリンタの変更
+
     // "プリンタの変更": when the user confirms a printer, it becomes the one
-    // that prints (with its resolution) and the preview window's printer
-    // label shows it at once. The chosen name, or empty when cancelled.
+    // that prints (with its resolution), and the preview window's printer
+    // label and the dialog's own name show it at once.
+    void Button4Click();
+
+  protected:
+    // The printer row: the button at its place (made first, so that it
+    // comes first in the tab order), then the control that shows the
+    // printer's name. ShowPrinterName puts the current printer in it.
+    void AddPrinterButton(QRect place);
+    void ShowPrinterNameIn(QLabel* label);
+    void ShowPrinterNameIn(QLineEdit* edit);
+    void ShowPrinterName();
+
+    // The calibration group: its labels and four up-down controls at the
+    // places of the forms' design, relative to `origin` (the top left of the
+    // heading "倍率の設定"). The edit of the x magnification is named
+    // `xBaiEditName`; `offsetsTyped` lets the user type an offset as well.
+    struct CalibrationControls {
+        QSpinBox* xBai;    // × 1000
+        QSpinBox* yBai;    // × 1000
+        QSpinBox* xOffset; // × 10 (tenths of a millimetre)
+        QSpinBox* yOffset; // × 10
+
+        // Shows a calibration without signalling a change.
+        void Show(const Calibration& calibration) const;
+        // What the controls hold (after taking a typed value).
+        Calibration Taken() const;
+    };
+    CalibrationControls AddCalibrationGroup(QPoint origin, const char* xBaiEditName,
+                                            bool offsetsTyped);
+
+    // The chosen printer's name, or empty when cancelled.
     QString ChangePrinter();
     // The font dialog preset with the name and size (see fontchoice.h).
     std::optional<FontChoice> ChangeFont(const QString& name, int size);
@@ -61,6 +96,7 @@ class SettingsDialogBase : public QDialog {
 
   private:
     PrintShell& shell_;
+    std::function<void(const QString&)> showPrinterName_;
 };
 
 } // namespace tokki::print

@@ -45,13 +45,14 @@ TForm2::TForm2(Form0404& form, PrintShell& shell, QWidget* window)
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(343, 221);
 
-    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), {8, 8, 145, 33});
+    AddPrinterButton({8, 8, 145, 33});
     Button3 = AddButton("Button3", QStringLiteral("閉じる"), {248, 8, 75, 25});
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 48, 313, 21);
     Edit1->setReadOnly(true);
     Edit1->setFocusPolicy(Qt::NoFocus);
+    ShowPrinterNameIn(Edit1);
     Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 96, 145, 33});
     Label1 = platform::PlaceLabel(this, "Label1", QStringLiteral("印刷時の線の太さ"), {224, 88});
     Edit2 = new QLineEdit(this);
@@ -71,24 +72,17 @@ TForm2::TForm2(Form0404& form, PrintShell& shell, QWidget* window)
 
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
 }
 
 void TForm2::FormShow() {
     const Form0404Layout& layout = form_.layout();
-    Edit1->setText(shell().printerName());
+    ShowPrinterName();
     CheckBox1->setChecked(layout.PageNumberSwitch);
     CheckBox2->setChecked(layout.NoLeadingZeros);
     UpDown1->setPosition(layout.FrameWidth);
     Edit2->setText(QString::number(layout.FrameWidth));
-}
-
-void TForm2::Button4Click() {
-    const QString name = ChangePrinter();
-    if (!name.isEmpty())
-        Edit1->setText(name);
 }
 
 void TForm2::Button2Click() {

@@ -44,8 +44,6 @@ class TForm2 : public SettingsDialogBase {
     Q_OBJECT
   public:
     TForm2(Form0404& form, PrintShell& shell, QWidget* window);
-
-    QPushButton* Button4;   // プリンタの変更
     QPushButton* Button3;   // 閉じる
     QLineEdit* Edit1;       // printer name
     QPushButton* Button2;   // 特記事項欄フォント変更
@@ -61,7 +59,6 @@ class TForm2 : public SettingsDialogBase {
   public slots:
     void Button2Click();
     void Button3Click();
-    void Button4Click();
     void CheckBox1Click();
     void CheckBox2Click();
 

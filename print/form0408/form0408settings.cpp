@@ -20,10 +20,6 @@ constexpr IntegerKey kNotesSize{"Bikou", "Size", kLeastFontSize, kLargestFontSiz
                                 kDefaultNotesFontSize};
 constexpr IntegerKey kFrameWidth{"Waku", "Width", static_cast<int>(kFrameWidthRange.min),
                                  static_cast<int>(kFrameWidthRange.max), 5};
-constexpr RealKey kXBai{"Print", "x_Bai", kXBaiRange.min, kXBaiRange.max, 1.0};
-constexpr RealKey kYBai{"Print", "y_Bai", kYBaiRange.min, kYBaiRange.max, 1.0};
-constexpr RealKey kXOffset{"Print", "x_offset", kOffsetRange.min, kOffsetRange.max, 0.0};
-constexpr RealKey kYOffset{"Print", "y_offset", kOffsetRange.min, kOffsetRange.max, 0.0};
 
 } // namespace
 
@@ -51,10 +47,7 @@ void LoadSettings(const platform::IniFile& ini, Settings& settings, RBoxAry& not
         CutFontName(ini.ReadString(kBikou, QStringLiteral("Font"), DefaultNotesFont()));
     const Settings defaults;
     settings.FrameWidth = ReadRanged(ini, kFrameWidth);
-    settings.x_Bai = ReadRanged(ini, kXBai);
-    settings.y_Bai = ReadRanged(ini, kYBai);
-    settings.x_offset = ReadRanged(ini, kXOffset);
-    settings.y_offset = ReadRanged(ini, kYOffset);
+    LoadCalibration(ini, settings);
     settings.sw1 = ini.ReadBool(kPrint, QStringLiteral("sw1"), defaults.sw1);
     settings.sw2 = ini.ReadBool(kPrint, QStringLiteral("sw2"), defaults.sw2);
     settings.sw3 = ini.ReadBool(kPrint, QStringLiteral("sw3"), defaults.sw3);
@@ -66,10 +59,7 @@ void SaveSettings(platform::IniFile& ini, const Settings& settings, const RBoxAr
     ini.WriteInteger(kBikou, QStringLiteral("Size"), notesBox.FontSize);
     ini.WriteString(kBikou, QStringLiteral("Font"), notesBox.FontName);
     ini.WriteInteger(kWaku, QStringLiteral("Width"), settings.FrameWidth);
-    ini.WriteString(kPrint, QStringLiteral("x_Bai"), FormatDecimal(settings.x_Bai));
-    ini.WriteString(kPrint, QStringLiteral("y_Bai"), FormatDecimal(settings.y_Bai));
-    ini.WriteString(kPrint, QStringLiteral("x_offset"), FormatDecimal(settings.x_offset));
-    ini.WriteString(kPrint, QStringLiteral("y_offset"), FormatDecimal(settings.y_offset));
+    SaveCalibration(ini, settings);
     ini.WriteBool(kPrint, QStringLiteral("sw1"), settings.sw1);
     ini.WriteBool(kPrint, QStringLiteral("sw2"), settings.sw2);
     ini.WriteBool(kPrint, QStringLiteral("sw3"), settings.sw3);

@@ -5,25 +5,22 @@
 // window position belongs to the shell.
 
 #include "platform/inifile.h"
+#include "print/common/calibration.h"
 #include "print/common/textbox.h"
 
 #include <QString>
 
 namespace tokki::print::form0408 {
 
-struct Settings {
+// With the calibration (x_Bai, y_Bai, x_offset, y_offset) of the shared
+// [Print] keys.
+struct Settings : Calibration {
     int FrameWidth = 5; // pen width in printer pixels of frames and cells
-    // The calibration: a point at (x, y) mm lands at
-    // (x × x_Bai + x_offset, y × y_Bai + y_offset), in the preview as on paper.
-    double x_Bai = 1.0;
-    double y_Bai = 1.0;
-    double x_offset = 0.0;
-    double y_offset = 0.0;
-    bool sw1 = true; // the municipal code
-    bool sw2 = true; // the insured number
-    bool sw3 = true; // the survey date
-    bool sw4 = true; // the rest of the sheet: texts, form number, cells, frames, marks
-    bool sw5 = true; // an empty line between the notes of two groups
+    bool sw1 = true;    // the municipal code
+    bool sw2 = true;    // the insured number
+    bool sw3 = true;    // the survey date
+    bool sw4 = true;    // the rest of the sheet: texts, form number, cells, frames, marks
+    bool sw5 = true;    // an empty line between the notes of two groups
 
     bool operator==(const Settings&) const = default;
 };
@@ -35,9 +32,6 @@ struct Range {
     double max;
 };
 inline constexpr Range kFrameWidthRange{1, 15};
-inline constexpr Range kXBaiRange{0.970, 1.030};
-inline constexpr Range kYBaiRange{0.980, 1.020};
-inline constexpr Range kOffsetRange{-10.0, 10.0};
 
 QString DefaultNotesFont(); // "ＭＳ Ｐゴシック"
 inline constexpr int kDefaultNotesFontSize = 11;

@@ -15,14 +15,6 @@
 
 namespace tokki::print::form0408 {
 
-namespace {
-
-int Steps(double value, double perStep) {
-    return static_cast<int>(std::lround(value * perStep));
-}
-
-} // namespace
-
 TForm2::TForm2(Form0408& form, PrintShell& shell, QWidget* parent)
     : SettingsDialogBase(shell, parent, Qt::Dialog), form_(form) {
     setObjectName(QStringLiteral("TForm2"));
@@ -30,9 +22,10 @@ TForm2::TForm2(Form0408& form, PrintShell& shell, QWidget* parent)
     // the user who enlarges it.
     resize(392, 257);
 
-    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), {8, 8, 145, 33});
+    AddPrinterButton({8, 8, 145, 33});
     Button3 = AddButton("Button3", QStringLiteral("閉じる"), {288, 8, 75, 25});
     Label1 = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
+    ShowPrinterNameIn(Label1);
     Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 88, 145, 33});
     platform::PlaceLabel(this, "Label12", QStringLiteral("印刷の対象"), {8, 144});
     CheckBox1 =
@@ -46,21 +39,15 @@ TForm2::TForm2(Form0408& form, PrintShell& shell, QWidget* parent)
         AddCheckBox("CheckBox5", QStringLiteral("群の境で空白行を挿入する"), {16, 211, 185, 17});
     Label15 = platform::PlaceLabel(this, "Label15", QStringLiteral("↓に設定あり"), {16, 240});
 
-    platform::PlaceLabel(this, "Label6", QStringLiteral("倍率の設定 １000より大きいと伸びる"),
-                         {8, 272});
-    platform::PlaceLabel(this, "Label9", QStringLiteral("0.1mmずつ全体をずらす"), {208, 272});
-    platform::PlaceLabel(this, "Label4", QStringLiteral("X軸（横）の倍率"), {8, 304});
-    UpDown2 = AddUpDown("UpDown2", "Edit1", {88, 296, 57, 22}, 970, 1030, true, true);
-    platform::PlaceLabel(this, "Label13", QStringLiteral("+1で横へ約0.2mm伸びる"), {64, 320});
-    platform::PlaceLabel(this, "Label7", QStringLiteral("X軸補正"), {208, 304});
-    UpDown4 = AddUpDown("UpDown4", "Edit4", {256, 296, 57, 22}, -100, 100, false, false);
-    platform::PlaceLabel(this, "Label10", QStringLiteral("+10で右へ1mm"), {240, 320});
-    platform::PlaceLabel(this, "Label5", QStringLiteral("Y軸（縦）の倍率"), {8, 352});
-    UpDown3 = AddUpDown("UpDown3", "Edit3", {88, 344, 57, 22}, 980, 1020, true, true);
-    platform::PlaceLabel(this, "Label14", QStringLiteral("+1で縦へ約0.3mm伸びる"), {64, 368});
-    platform::PlaceLabel(this, "Label8", QStringLiteral("Y軸補正"), {208, 352});
-    UpDown5 = AddUpDown("UpDown5", "Edit5", {256, 344, 57, 22}, -100, 100, false, false);
-    platform::PlaceLabel(this, "Label11", QStringLiteral("+10で下へ1mm"), {240, 368});
+    calibration_ = AddCalibrationGroup({8, 272}, "Edit1", true);
+    UpDown2 = calibration_.xBai;
+    UpDown3 = calibration_.yBai;
+    UpDown4 = calibration_.xOffset;
+    UpDown5 = calibration_.yOffset;
+    // Row by row: the x magnification and offset, then the y pair.
+    setTabOrder(UpDown2, UpDown4);
+    setTabOrder(UpDown4, UpDown3);
+    setTabOrder(UpDown3, UpDown5);
     platform::PlaceLabel(this, "Label2", QStringLiteral("印刷時の線の太さ"), {241, 400});
     UpDown1 = AddUpDown("UpDown1", "Edit2", {249, 416, 41, 22}, 1, 15, true, false);
     UpDown1->setToolTip(QStringLiteral("印刷時のみに有効です。"));
@@ -68,34 +55,19 @@ TForm2::TForm2(Form0408& form, PrintShell& shell, QWidget* parent)
 
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
 }
 
 void TForm2::FormShow() {
     Label15->hide();
-    Label1->setText(shell().printerName());
-    Label1->adjustSize();
+    ShowPrinterName();
     const Settings& s = form_.sheet().settings;
     UpDown1->setValue(s.FrameWidth);
-    UpDown2->setValue(Steps(s.x_Bai, 1000));
-    UpDown3->setValue(Steps(s.y_Bai, 1000));
-    UpDown4->setValue(Steps(s.x_offset, 10));
-    UpDown5->setValue(Steps(s.y_offset, 10));
+    calibration_.Show(s);
     CheckBox1->setChecked(s.sw1);
     CheckBox2->setChecked(s.sw2);
     CheckBox3->setChecked(s.sw3);
     CheckBox4->setChecked(s.sw4);
     CheckBox5->setChecked(s.sw5);
-}
-
-void TForm2::Button4Click() {
-    // The preview window's printer label follows at once (the base does
-    // it), so that it always names the printer that prints.
-    const QString name = ChangePrinter();
-    if (name.isEmpty())
-        return;
-    Label1->setText(name);
-    Label1->adjustSize();
 }
 
 void TForm2::Button2Click() {
@@ -107,13 +79,9 @@ void TForm2::Button2Click() {
 void TForm2::Button3Click() {
     Settings& s = form_.sheet().settings;
     // A value typed into an offset edit counts as the dialog leaves it.
-    for (QSpinBox* upDown : {UpDown1, UpDown2, UpDown3, UpDown4, UpDown5})
-        upDown->interpretText();
+    UpDown1->interpretText();
     s.FrameWidth = UpDown1->value();
-    s.x_Bai = UpDown2->value() / 1000.0;
-    s.y_Bai = UpDown3->value() / 1000.0;
-    s.x_offset = UpDown4->value() / 10.0;
-    s.y_offset = UpDown5->value() / 10.0;
+    static_cast<Calibration&>(s) = calibration_.Taken();
     s.sw1 = CheckBox1->isChecked();
     s.sw2 = CheckBox2->isChecked();
     s.sw3 = CheckBox3->isChecked();

@@ -26,7 +26,6 @@ class TForm2 : public SettingsDialogBase {
   public:
     TForm2(Form0408& form, PrintShell& shell, QWidget* parent);
 
-    QPushButton* Button4; // プリンタの変更
     QPushButton* Button3; // 閉じる
     QLabel* Label1;       // printer name
     QPushButton* Button2; // 特記事項欄フォント変更
@@ -48,10 +47,10 @@ class TForm2 : public SettingsDialogBase {
   public slots:
     void Button2Click();
     void Button3Click();
-    void Button4Click();
 
   private:
     Form0408& form_;
+    CalibrationControls calibration_{};
 };
 
 } // namespace tokki::print::form0408

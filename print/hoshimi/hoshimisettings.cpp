@@ -22,10 +22,6 @@ constexpr IntegerKey kGeneralLines{"Gaikyou", "Line", 5, 10, 6};
 constexpr IntegerKey kNotesSize{"Bikou", "Size", kLeastFontSize, kLargestFontSize, 9};
 constexpr RealKey kTabLength{"Bikou", "TabLen", 10, 25, 15.0};
 constexpr IntegerKey kFrameWidth{"Waku", "Width", 1, 15, 10};
-constexpr RealKey kXBai{"Print", "x_Bai", 0.970, 1.030, 1.0};
-constexpr RealKey kYBai{"Print", "y_Bai", 0.980, 1.020, 1.0};
-constexpr RealKey kXOffset{"Print", "x_offset", -10.0, 10.0, 0.0};
-constexpr RealKey kYOffset{"Print", "y_offset", -10.0, 10.0, 0.0};
 
 } // namespace
 
@@ -46,10 +42,7 @@ void LoadHoshimiSettings(const platform::IniFile& ini, BoxAry& boxes, HoshimiSet
     notes.TabLength = ReadRanged(ini, kTabLength);
     settings.saveGeneralSituation = ini.ReadBool(kHozon, QStringLiteral("option"), true);
     settings.FrameWidth = ReadRanged(ini, kFrameWidth);
-    settings.x_Bai = ReadRanged(ini, kXBai);
-    settings.y_Bai = ReadRanged(ini, kYBai);
-    settings.x_offset = ReadRanged(ini, kXOffset);
-    settings.y_offset = ReadRanged(ini, kYOffset);
+    LoadCalibration(ini, settings);
     settings.sw5 = ini.ReadBool(kPrint, QStringLiteral("sw5"), false);
 }
 
@@ -69,10 +62,7 @@ QString SaveHoshimiSettings(platform::IniFile& ini, const BoxAry& boxes,
     keep(ini.WriteString(kBikou, QStringLiteral("Font"), notes.FontName));
     keep(ini.WriteBool(kHozon, QStringLiteral("option"), settings.saveGeneralSituation));
     keep(ini.WriteInteger(kWaku, QStringLiteral("Width"), settings.FrameWidth));
-    keep(ini.WriteString(kPrint, QStringLiteral("x_Bai"), FormatGeneral15(settings.x_Bai)));
-    keep(ini.WriteString(kPrint, QStringLiteral("y_Bai"), FormatGeneral15(settings.y_Bai)));
-    keep(ini.WriteString(kPrint, QStringLiteral("x_offset"), FormatGeneral15(settings.x_offset)));
-    keep(ini.WriteString(kPrint, QStringLiteral("y_offset"), FormatGeneral15(settings.y_offset)));
+    keep(SaveCalibration(ini, settings));
     keep(ini.WriteBool(kPrint, QStringLiteral("sw5"), settings.sw5));
     keep(ini.WriteString(kBikou, QStringLiteral("TabLen"), FormatGeneral15(notes.TabLength)));
     return firstError;

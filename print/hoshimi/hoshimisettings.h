@@ -5,6 +5,7 @@
 // spacing [Print]. The window position [PrintForm] is the shell's.
 
 #include "platform/inifile.h"
+#include "print/common/calibration.h"
 #include "print/common/textbox.h"
 
 #include <QString>
@@ -13,14 +14,12 @@ namespace tokki::print::hoshimi {
 
 QString HoshimiDefaultFont(); // "ＭＳ Ｐゴシック"
 
-struct HoshimiSettings {
+// With the calibration (x_Bai, y_Bai, x_offset, y_offset) of the shared
+// [Print] keys.
+struct HoshimiSettings : Calibration {
     bool saveGeneralSituation = true; // [Hozon] option, CheckBox1 of the preview
     int FrameWidth = 10;              // pen of the digit boxes and digits on paper
-    double x_Bai = 1.0;               // magnification of positions
-    double y_Bai = 1.0;
-    double x_offset = 0; // mm, positive to the right
-    double y_offset = 0; // mm, positive downwards
-    bool sw5 = false;    // an empty line after each group of notes
+    bool sw5 = false;                 // an empty line after each group of notes
 };
 
 // Box 2 (general situation): font, size and lines; box 3 (notes): font,

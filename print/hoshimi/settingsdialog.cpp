@@ -35,9 +35,10 @@ TForm2::TForm2(HoshimiForm& form, PrintShell& shell, QWidget* parent)
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(486, 360);
 
-    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), {24, 8, 145, 33});
+    AddPrinterButton({24, 8, 145, 33});
     Button3 = AddButton("Button3", QStringLiteral("閉じる"), {386, 8, 75, 25});
     Label1 = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
+    ShowPrinterNameIn(Label1);
     Button1 = AddButton("Button1", QStringLiteral("概況欄フォント変更"), {24, 80, 145, 33});
     platform::PlaceLabel(this, "Label2", QStringLiteral("概況欄行数変更"), {208, 72});
     UpDown1 = AddUpDown("UpDown1", "Edit1", {216, 88, 33, 24}, 5, 10, false, false);
@@ -50,21 +51,11 @@ TForm2::TForm2(HoshimiForm& form, PrintShell& shell, QWidget* parent)
     UpDownTabLen =
         AddUpDown("UpDownTabLen", "EditTabLen", {216, 144, 33, 22}, 10, 25, false, false);
 
-    platform::PlaceLabel(this, "Label6", QStringLiteral("倍率の設定 １000より大きいと伸びる"),
-                         {24, 200});
-    platform::PlaceLabel(this, "Label9", QStringLiteral("0.1mmずつ全体をずらす"), {224, 200});
-    platform::PlaceLabel(this, "Label4", QStringLiteral("X軸（横）の倍率"), {24, 232});
-    UpDown2 = AddUpDown("UpDown2", "Edit2", {104, 224, 57, 22}, 970, 1030, true, true);
-    platform::PlaceLabel(this, "Label13", QStringLiteral("+1で横へ約0.2mm伸びる"), {80, 248});
-    platform::PlaceLabel(this, "Label5", QStringLiteral("Y軸（縦）の倍率"), {24, 280});
-    UpDown3 = AddUpDown("UpDown3", "Edit3", {104, 272, 57, 22}, 980, 1020, true, true);
-    platform::PlaceLabel(this, "Label14", QStringLiteral("+1で縦へ約0.3mm伸びる"), {80, 296});
-    platform::PlaceLabel(this, "Label7", QStringLiteral("X軸補正"), {224, 232});
-    UpDown4 = AddUpDown("UpDown4", "Edit4", {272, 224, 57, 22}, -100, 100, true, false);
-    platform::PlaceLabel(this, "Label10", QStringLiteral("+10で右へ1mm"), {256, 248});
-    platform::PlaceLabel(this, "Label8", QStringLiteral("Y軸補正"), {224, 280});
-    UpDown5 = AddUpDown("UpDown5", "Edit5", {272, 272, 57, 22}, -100, 100, true, false);
-    platform::PlaceLabel(this, "Label11", QStringLiteral("+10で下へ1mm"), {256, 296});
+    calibration_ = AddCalibrationGroup({24, 200}, "Edit2", false);
+    UpDown2 = calibration_.xBai;
+    UpDown3 = calibration_.yBai;
+    UpDown4 = calibration_.xOffset;
+    UpDown5 = calibration_.yOffset;
     CheckBox5 =
         AddCheckBox("CheckBox5", QStringLiteral("群の境で空白行を挿入する"), {24, 328, 185, 17});
 
@@ -76,25 +67,19 @@ TForm2::TForm2(HoshimiForm& form, PrintShell& shell, QWidget* parent)
             [&layout](int v) { layout.Settings.FrameWidth = v; });
     connect(UpDownTabLen, &QSpinBox::valueChanged, this,
             [&layout](int v) { layout.Boxes[kNotesBox].TabLength = v; });
-    connect(UpDown2, &QSpinBox::valueChanged, this,
-            [&layout](int v) { layout.Settings.x_Bai = v / 1000.0; });
-    connect(UpDown3, &QSpinBox::valueChanged, this,
-            [&layout](int v) { layout.Settings.y_Bai = v / 1000.0; });
-    connect(UpDown4, &QSpinBox::valueChanged, this,
-            [&layout](int v) { layout.Settings.x_offset = v / 10.0; });
-    connect(UpDown5, &QSpinBox::valueChanged, this,
-            [&layout](int v) { layout.Settings.y_offset = v / 10.0; });
+    for (QSpinBox* upDown : {UpDown2, UpDown3, UpDown4, UpDown5})
+        connect(upDown, &QSpinBox::valueChanged, this, [this, &layout] {
+            static_cast<Calibration&>(layout.Settings) = calibration_.Taken();
+        });
     connect(CheckBox5, &QCheckBox::toggled, this, [&layout](bool on) { layout.Settings.sw5 = on; });
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
 }
 
 void TForm2::FormShow() {
-    Label1->setText(shell().printerName());
-    Label1->adjustSize();
+    ShowPrinterName();
     const HoshimiLayout& layout = form_.layout();
     const HoshimiSettings& s = layout.Settings;
     // Showing the settings changes none of them: a label column of 15.4 mm
@@ -106,15 +91,12 @@ void TForm2::FormShow() {
         {UpDown1, layout.Boxes[kGeneralSituationBox].Lines},
         {UpDownPenWidth, s.FrameWidth},
         {UpDownTabLen, Steps(layout.Boxes[kNotesBox].TabLength, 1)},
-        {UpDown2, Steps(s.x_Bai, 1000)},
-        {UpDown3, Steps(s.y_Bai, 1000)},
-        {UpDown4, Steps(s.x_offset, 10)},
-        {UpDown5, Steps(s.y_offset, 10)},
     };
     for (const auto& [upDown, value] : shown) {
         const QSignalBlocker quiet(upDown);
         upDown->setValue(value);
     }
+    calibration_.Show(s);
     const QSignalBlocker quiet(CheckBox5);
     CheckBox5->setChecked(s.sw5);
 }
@@ -137,15 +119,6 @@ void TForm2::Button2Click() {
 
 void TForm2::Button3Click() {
     accept();
-}
-
-void TForm2::Button4Click() {
-    // The preview window's printer label follows at once (the base does it).
-    const QString name = ChangePrinter();
-    if (name.isEmpty())
-        return;
-    Label1->setText(name);
-    Label1->adjustSize();
 }
 
 } // namespace tokki::print::hoshimi

@@ -22,7 +22,6 @@ class TForm2 : public SettingsDialogBase {
     QPushButton* Button1; // 概況欄フォント変更
     QPushButton* Button2; // 特記事項欄フォント変更
     QPushButton* Button3; // 閉じる
-    QPushButton* Button4; // プリンタの変更
     QLabel* Label1;       // the printer's name
     QSpinBox* UpDown1;    // lines of the general situation, 5 to 10
     QSpinBox* UpDownPenWidth;
@@ -40,10 +39,10 @@ class TForm2 : public SettingsDialogBase {
     void Button1Click();
     void Button2Click();
     void Button3Click();
-    void Button4Click();
 
   private:
     HoshimiForm& form_;
+    CalibrationControls calibration_{};
 };
 
 } // namespace tokki::print::hoshimi

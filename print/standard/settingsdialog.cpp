@@ -18,9 +18,10 @@ TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(340, 178);
 
-    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), {8, 8, 145, 33});
+    AddPrinterButton({8, 8, 145, 33});
     Button3 = AddButton("Button3", QStringLiteral("閉じる"), {246, 8, 75, 25});
     Label1 = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
+    ShowPrinterNameIn(Label1);
     Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 88, 145, 33});
     CheckBox1 = AddCheckBox("CheckBox1", QStringLiteral("調査日を和暦で印刷"), {195, 96, 137, 17});
     Label3 = platform::PlaceLabel(this, "Label3", QString(), {16, 133});
@@ -29,13 +30,11 @@ TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
 
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
 }
 
 void TForm2::FormShow() {
-    Label1->setText(shell().printerName());
-    Label1->adjustSize();
+    ShowPrinterName();
     ShowFont();
     const platform::IniFile ini(shell().iniPath());
     // Setting the state runs the click handler when it changes it.
@@ -48,14 +47,6 @@ void TForm2::ShowFont() {
     Label3->adjustSize();
     Label4->setText(QString::number(box.FontSize));
     Label4->adjustSize();
-}
-
-void TForm2::Button4Click() {
-    const QString name = ChangePrinter();
-    if (name.isEmpty())
-        return;
-    Label1->setText(name);
-    Label1->adjustSize();
 }
 
 void TForm2::Button2Click() {

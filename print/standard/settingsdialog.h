@@ -20,8 +20,6 @@ class TForm2 : public SettingsDialogBase {
     Q_OBJECT
   public:
     TForm2(StandardForm& form, PrintShell& shell, QWidget* parent);
-
-    QPushButton* Button4; // プリンタの変更
     QPushButton* Button3; // 閉じる
     QLabel* Label1;       // printer name
     QPushButton* Button2; // 特記事項欄フォント変更
@@ -35,7 +33,6 @@ class TForm2 : public SettingsDialogBase {
   public slots:
     void Button2Click();
     void Button3Click();
-    void Button4Click();
     void CheckBox1Click();
 
   protected:

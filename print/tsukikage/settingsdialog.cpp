@@ -45,9 +45,10 @@ TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(402, 248);
 
-    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), {16, 8, 145, 33});
+    AddPrinterButton({16, 8, 145, 33});
     Button3 = AddButton("Button3", QStringLiteral("閉じる"), {304, 8, 75, 25});
     Label1 = MakeLabel(this, "Label1", QString(), {16, 48});
+    ShowPrinterNameIn(Label1);
     Label6 = MakeLabel(this, "Label6", QStringLiteral("印刷位置の調整"), {208, 40});
     Label2 = MakeLabel(this, "Label2", QStringLiteral("上余白（-3で3mm狭くなる）"), {208, 59});
     Edit1 = MakeEdit(this, "Edit1", {232, 78, 41, 21});
@@ -69,7 +70,6 @@ TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
     // Leaving a field (focus elsewhere, or Enter) stores its value.
     connect(Edit1, &QLineEdit::editingFinished, this, &TForm2::Edit1Exit);
     connect(Edit2, &QLineEdit::editingFinished, this, &TForm2::Edit2Exit);
@@ -78,8 +78,7 @@ TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
 }
 
 void TForm2::FormShow() {
-    Label1->setText(shell().printerName());
-    Label1->adjustSize();
+    ShowPrinterName();
     Edit1->setText(FormatMillimetres(settings_.offsetYMm));
     Edit2->setText(FormatMillimetres(settings_.offsetXMm));
     Edit3->setText(QString::number(settings_.lineGai));
@@ -135,15 +134,6 @@ void TForm2::Button1Click() {
 
 void TForm2::Button2Click() {
     ChooseFont(settings_.bunFontName, settings_.bunFontSize);
-}
-
-void TForm2::Button4Click() {
-    // The printer prints from now on, and the preview's label shows it.
-    const QString name = ChangePrinter();
-    if (name.isEmpty())
-        return;
-    Label1->setText(name);
-    Label1->adjustSize();
 }
 
 void TForm2::Button3Click() {

@@ -17,8 +17,6 @@ class TForm2 : public SettingsDialogBase {
   public:
     // `window`: the preview window the dialog is centred on.
     TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window);
-
-    QPushButton* Button4; // プリンタの変更
     QPushButton* Button3; // 閉じる
     QLabel* Label1;       // printer name
     QLabel* Label6;       // 印刷位置の調整
@@ -44,7 +42,6 @@ class TForm2 : public SettingsDialogBase {
     void Button1Click();
     void Button2Click();
     void Button3Click();
-    void Button4Click();
     void Edit1Exit();
     void Edit2Exit();
     void Edit3Exit();

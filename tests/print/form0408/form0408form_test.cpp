@@ -102,6 +102,12 @@ TEST(Form0408FormTest, DialogShowsOnlyTheFirstControlsUntilEnlarged) {
         EXPECT_EQ(dialog.findChild<QLineEdit*>("Edit2")->text(), "5");
         EXPECT_TRUE(dialog.findChild<QLineEdit*>("Edit1")->isReadOnly());
         EXPECT_FALSE(dialog.findChild<QLineEdit*>("Edit4")->isReadOnly());
+        // The calibration group at the design's places (edit and arrows).
+        EXPECT_EQ(dialog.UpDown2->geometry(), QRect(88, 296, 73, 22));
+        EXPECT_EQ(dialog.UpDown4->geometry(), QRect(256, 296, 73, 22));
+        EXPECT_EQ(dialog.UpDown3->geometry(), QRect(88, 344, 73, 22));
+        EXPECT_EQ(dialog.UpDown5->geometry(), QRect(256, 344, 73, 22));
+        EXPECT_EQ(dialog.findChild<QLabel*>("Label11")->pos(), QPoint(240, 368));
         // Ranges of the controls.
         dialog.UpDown2->setValue(2000);
         EXPECT_EQ(dialog.UpDown2->value(), 1030);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -535,6 +536,14 @@ TEST(HoshimiWindowTest, SettingsDialogChangesAtOnceAndRebuildsTheBoxes) {
         EXPECT_EQ(d->UpDown2->text(), "1,000");
         EXPECT_EQ(d->UpDown4->value(), 0);
         EXPECT_FALSE(d->CheckBox5->isChecked());
+        // The calibration group at the design's places (edit and arrows);
+        // the offsets step by their arrows only.
+        EXPECT_EQ(d->UpDown2->geometry(), QRect(104, 224, 73, 22));
+        EXPECT_EQ(d->UpDown3->geometry(), QRect(104, 272, 73, 22));
+        EXPECT_EQ(d->UpDown4->geometry(), QRect(272, 224, 73, 22));
+        EXPECT_EQ(d->UpDown5->geometry(), QRect(272, 272, 73, 22));
+        EXPECT_EQ(d->findChild<QLabel*>("Label11")->pos(), QPoint(256, 296));
+        EXPECT_TRUE(d->findChild<QLineEdit*>("Edit4")->isReadOnly());
         // Each arrow counts at once.
         for (int i = 0; i < 25; ++i)
             d->UpDown4->stepUp();

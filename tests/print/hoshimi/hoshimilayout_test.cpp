@@ -169,7 +169,7 @@ TEST(HoshimiSettingsTest, ChangedValuesComeBackAndHandEditedLinesStayUsable) {
     layout.Boxes[2].Lines = 9;
     layout.Boxes[3].TabLength = 22;
     layout.Boxes[3].FontName = "ＭＳ 明朝";
-    layout.Settings = {false, 3, 1.012, 0.985, -2.5, 7.3, true};
+    layout.Settings = {{1.012, 0.985, -2.5, 7.3}, false, 3, true};
     ASSERT_EQ(print::hoshimi::SaveHoshimiSettings(ini, layout.Boxes, layout.Settings), QString());
 
     print::hoshimi::HoshimiLayout loaded(measurer, kPxPerMm);
