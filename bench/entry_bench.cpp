@@ -16,15 +16,21 @@
 #include "platform/messages.h"
 #include "records.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -180,6 +186,39 @@ void InsuredFieldFocus(benchmark::State& state) {
 }
 BENCHMARK(InsuredFieldFocus)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The displayed lines of the seven editors, and how many of them start or
+// end elsewhere than when the same text is laid out in the editor's own
+// shaped font at the same width (none, as long as the editors wrap alike).
+void CountWrapping(const Window& w, benchmark::State& state) {
+    const auto lines = [](QTextDocument* document) {
+        document->documentLayout()->documentSize();
+        std::vector<std::pair<int, int>> out;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+            for (int i = 0; i < b.layout()->lineCount(); ++i)
+                out.emplace_back(b.position() + b.layout()->lineAt(i).textStart(),
+                                 b.layout()->lineAt(i).textLength());
+        }
+        return out;
+    };
+    double total = 0;
+    double unlike = 0;
+    for (int g = 1; g <= 7; ++g) {
+        auto* editor = w.form->findChild<QTextEdit*>(QStringLiteral("RichEdit%1").arg(g));
+        const auto shown = lines(editor->document());
+        std::unique_ptr<QTextDocument> shaped(editor->document()->clone());
+        shaped->setDefaultFont(editor->font());
+        shaped->setTextWidth(editor->document()->textWidth());
+        const auto reference = lines(shaped.get());
+        total += static_cast<double>(shown.size());
+        for (size_t k = 0; k < std::max(shown.size(), reference.size()); ++k) {
+            if (k >= shown.size() || k >= reference.size() || shown[k] != reference[k])
+                ++unlike;
+        }
+    }
+    state.counters["lines"] = total;
+    state.counters["unlike_lines"] = unlike;
+}
+
 // "既存のデータを読み出す" on the big record, and "保存せずに編集終了" after it
 // (not timed).
 void ReadBigRecord(benchmark::State& state) {
@@ -196,6 +235,7 @@ void ReadBigRecord(benchmark::State& state) {
             state.SkipWithError(qPrintable(w.sink.texts.join(QLatin1Char('|'))));
             break;
         }
+        CountWrapping(w, state);
         end->click();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -1,14 +1,63 @@
 #include "entry/notelayout.h"
 
+#include "base/cp932.h"
 #include "base/itemlabels.h"
 
+#include <algorithm>
+#include <bitset>
 #include <cmath>
+#include <memory>
 
 namespace tokki::entry {
 
 namespace {
 constexpr int kWheelLines = 2;
+
+// The example dialog's frame, its design size and the least it needs.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 37;
+constexpr int kDefaultWidth = 858;
+constexpr int kDefaultHeight = 342;
+constexpr int kMinimumWidth = 300;
+constexpr int kMinimumHeight = 200;
+
+bool UserDefined(char16_t c) {
+    return c >= 0xE000 && c <= 0xF8FF;
 }
+
+// Every character that CP932 holds, found by decoding each of its codes
+// (a line break after each, so that an unassigned code cannot take the next
+// one with it), less its user-defined area; and the line breaks.
+std::unique_ptr<std::bitset<0x10000>> LayoutAlikeCharacters() {
+    QByteArray codes;
+    const auto add = [&codes](std::initializer_list<int> bytes) {
+        for (const int b : bytes)
+            codes += static_cast<char>(b);
+        codes += '\n';
+    };
+    add({'\t'});
+    for (int b = 0x20; b <= 0x7E; ++b)
+        add({b});
+    for (int b = 0xA1; b <= 0xDF; ++b)
+        add({b});
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail != 0x7F)
+                add({lead, trail});
+        }
+    }
+    auto alike = std::make_unique<std::bitset<0x10000>>();
+    for (const QChar c : FromAnsi(codes)) {
+        if (c != QChar::ReplacementCharacter && !UserDefined(c.unicode()))
+            alike->set(c.unicode());
+    }
+    alike->set(QChar::ParagraphSeparator);
+    alike->set(QChar::LineSeparator);
+    return alike;
+}
+} // namespace
 
 int LineSpacingTwips(double millimetres) {
     return static_cast<int>(std::lround(millimetres * 1440.0 / 25.4));
@@ -21,6 +70,48 @@ double LineSpacingPixels(double millimetres, double dpi) {
 int EditorHeight(int displayedLines, double millimetres, double pxPerMm) {
     const int line = static_cast<int>(std::floor(millimetres * pxPerMm)) + 1;
     return line * (displayedLines + 1) + 7;
+}
+
+bool LaysOutAlikeUnshaped(QStringView text) {
+    static const std::unique_ptr<std::bitset<0x10000>> alike = LayoutAlikeCharacters();
+    for (const QChar c : text) {
+        if (!alike->test(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+int BesidePanelTop(int panelTop, int panelHeight, int height, int screenHeight) {
+    if (screenHeight - panelTop - panelHeight < panelTop)
+        return panelTop - height;
+    return panelTop + panelHeight;
+}
+
+int ExampleDialogTop(int wantedTop, const QRect& workArea) {
+    const int lowest = std::max(workArea.top(), workArea.top() + workArea.height() - 40);
+    return std::clamp(wantedTop, workArea.top(), lowest);
+}
+
+StoredDialogPlace DefaultExampleDialogPlace(const QRect& workArea) {
+    return {workArea.y() + (workArea.height() - kDefaultHeight) / 2,
+            workArea.x() + (workArea.width() - kDefaultWidth) / 2, kDefaultHeight, kDefaultWidth};
+}
+
+QRect ExampleDialogClientArea(const StoredDialogPlace& stored, const QRect& area) {
+    const int height =
+        std::clamp(stored.height, kMinimumHeight, std::max(kMinimumHeight, area.height()));
+    const int width =
+        std::clamp(stored.width, kMinimumWidth, std::max(kMinimumWidth, area.width()));
+    const int left =
+        std::clamp(stored.left, area.left(), std::max(area.left(), area.right() + 1 - width));
+    const int top =
+        std::clamp(stored.top, area.top(), std::max(area.top(), area.bottom() + 1 - height));
+    return {left, top, width - kFrameWidth, height - kFrameHeight};
+}
+
+StoredDialogPlace StoredExampleDialogPlace(const QRect& clientArea) {
+    return {clientArea.y(), clientArea.x(), clientArea.height() + kFrameHeight,
+            clientArea.width() + kFrameWidth};
 }
 
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap) {

@@ -3,7 +3,9 @@
 // scrolling of its scroll box, as numbers: what the window applies to its
 // widgets.
 
+#include <QRect>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -26,10 +28,43 @@ int EditorHeight(int displayedLines, double millimetres, double pxPerMm);
 // first one staying at `firstTop`.
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap);
 
+// The top of a window `height` high that opens beside a panel: below it, or
+// above it when a screen `screenHeight` high has less room below the panel
+// than above it.
+int BesidePanelTop(int panelTop, int panelHeight, int height, int screenHeight);
+
+// The example dialog's top for the top the main window asks: inside the work
+// area, with its upper 40 pixels (the caption) above the area's bottom edge.
+// The work area may begin below a panel at the screen's top.
+int ExampleDialogTop(int wantedTop, const QRect& workArea);
+
+// The example dialog's place and size as the settings keep them: the size
+// counts the window's frame.
+struct StoredDialogPlace {
+    int top, left, height, width;
+};
+// Where the dialog stands when nothing is stored: its design size, centred
+// on the work area.
+StoredDialogPlace DefaultExampleDialogPlace(const QRect& workArea);
+// The dialog's client area for a stored place: its size between the least
+// the dialog needs and the work area, its place moved onto the work area
+// (a place stored on a larger or another screen must not hide it).
+QRect ExampleDialogClientArea(const StoredDialogPlace& stored, const QRect& workArea);
+// What the settings keep for a dialog of this client area.
+StoredDialogPlace StoredExampleDialogPlace(const QRect& clientArea);
+
 // The label check drops empty and blank lines: the line that the caret's
 // line `caretLine` of `before` has become (the number of lines above it that
 // hold more than blanks).
 int LineAfterDroppingEmpty(const QStringList& before, int caretLine);
+
+// True when the editors' font draws every character of `text` at the same
+// places whether or not the text is shaped, so that the editors may lay it
+// out without shaping (twice as fast for a long record) and wrap it the same:
+// the characters of CP932 and the line breaks, but not its user-defined area
+// (without shaping its boxes take no width), nor anything CP932 cannot hold
+// (combining marks, emoji, the replacement character).
+bool LaysOutAlikeUnshaped(QStringView text);
 
 // The wheel over the window: each step of 120 scrolls two editor lines; the
 // finer steps of a touch pad add up until they make whole pixels.

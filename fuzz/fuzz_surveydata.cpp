@@ -3,6 +3,7 @@
 
 #include "base/deployment.h"
 #include "base/surveydata.h"
+#include "fuzz/fuzzsupport.h"
 #include "platform/textfile.h"
 
 #include <cstddef>
@@ -10,10 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki;
-    platform::TextEncoding encoding;
-    const QString text = platform::DecodeText(
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), &encoding);
-    const LoadedSurveyData loaded = LoadSurveyData(platform::SplitLines(text), MemoKey());
+    const LoadedSurveyData loaded = LoadSurveyData(fuzz::DecodeLines(data, size), MemoKey());
 
     SurveyRecord record;
     record.insurerNumber = QStringLiteral("999995");

@@ -29,15 +29,6 @@ namespace {
 using platform::MakeFont;
 using platform::MakePixelFont;
 
-// The stored Width and Height count the window's frame as the settings have
-// always done; the client area is this much smaller.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 37;
-constexpr int kDefaultWidth = 858;
-constexpr int kDefaultHeight = 342;
-constexpr int kMinimumWidth = 300;
-constexpr int kMinimumHeight = 200;
-
 // Marks the paragraphs of the example list that come from the manual.
 constexpr int kManualExampleProperty = QTextFormat::UserProperty + 1;
 
@@ -56,11 +47,6 @@ QRect WorkArea(const QWidget* widget) {
 }
 
 } // namespace
-
-int ExampleDialogTop(int wantedTop, const QRect& workArea) {
-    const int lowest = std::max(workArea.top(), workArea.top() + workArea.height() - 40);
-    return std::clamp(wantedTop, workArea.top(), lowest);
-}
 
 void ExampleListEdit::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
@@ -167,25 +153,17 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate() {
     const QRect area = WorkArea(this);
-    // The default place centres the dialog of its design size; a stored size
-    // then applies from that corner.
-    const int defaultLeft = area.x() + (area.width() - kDefaultWidth) / 2;
-    const int defaultTop = area.y() + (area.height() - kDefaultHeight) / 2;
+    const StoredDialogPlace fallback = DefaultExampleDialogPlace(area);
     const platform::IniFile ini(program_.ControlIniPath());
-    const int top =
-        ini.ReadInteger(QStringLiteral("ReibunForm"), QStringLiteral("Top"), defaultTop);
-    const int left =
-        ini.ReadInteger(QStringLiteral("ReibunForm"), QStringLiteral("Left"), defaultLeft);
-    const int height = std::clamp(
-        ini.ReadInteger(QStringLiteral("ReibunForm"), QStringLiteral("Height"), kDefaultHeight),
-        kMinimumHeight, std::max(kMinimumHeight, area.height()));
-    const int width = std::clamp(
-        ini.ReadInteger(QStringLiteral("ReibunForm"), QStringLiteral("Width"), kDefaultWidth),
-        kMinimumWidth, std::max(kMinimumWidth, area.width()));
-    resize(width - kFrameWidth, height - kFrameHeight);
-    // A place stored on a larger or another screen must not hide the dialog.
-    move(std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - width)),
-         std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - height)));
+    const QString section = QStringLiteral("ReibunForm");
+    const QRect client = ExampleDialogClientArea(
+        {ini.ReadInteger(section, QStringLiteral("Top"), fallback.top),
+         ini.ReadInteger(section, QStringLiteral("Left"), fallback.left),
+         ini.ReadInteger(section, QStringLiteral("Height"), fallback.height),
+         ini.ReadInteger(section, QStringLiteral("Width"), fallback.width)},
+        area);
+    resize(client.size());
+    move(client.topLeft());
 
     checkBox1_->setChecked(ini.ReadBool(QStringLiteral("HelpText"), QStringLiteral("SW"), true));
     checkBox2_->setChecked(ini.ReadBool(QStringLiteral("Reference"), QStringLiteral("SW"), false));
@@ -194,11 +172,12 @@ void TForm2::FormCreate() {
 
 void TForm2::FormClose() {
     platform::IniFile ini(program_.ControlIniPath());
-    ini.WriteInteger(QStringLiteral("ReibunForm"), QStringLiteral("Top"), y());
-    ini.WriteInteger(QStringLiteral("ReibunForm"), QStringLiteral("Left"), x());
-    ini.WriteInteger(QStringLiteral("ReibunForm"), QStringLiteral("Height"),
-                     height() + kFrameHeight);
-    ini.WriteInteger(QStringLiteral("ReibunForm"), QStringLiteral("Width"), width() + kFrameWidth);
+    const StoredDialogPlace stored = StoredExampleDialogPlace(QRect(pos(), size()));
+    const QString section = QStringLiteral("ReibunForm");
+    ini.WriteInteger(section, QStringLiteral("Top"), stored.top);
+    ini.WriteInteger(section, QStringLiteral("Left"), stored.left);
+    ini.WriteInteger(section, QStringLiteral("Height"), stored.height);
+    ini.WriteInteger(section, QStringLiteral("Width"), stored.width);
     ini.WriteBool(QStringLiteral("HelpText"), QStringLiteral("SW"), checkBox1_->isChecked());
     ini.WriteBool(QStringLiteral("Reference"), QStringLiteral("SW"), checkBox2_->isChecked());
 }
@@ -251,8 +230,9 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
     }
     currentItem_ = QStringLiteral("%1-%2").arg(g).arg(i);
 
-    const int outerHeight =
-        frameGeometry().height() > height() ? frameGeometry().height() : height() + kFrameHeight;
+    const int outerHeight = frameGeometry().height() > height()
+                                ? frameGeometry().height()
+                                : StoredExampleDialogPlace(geometry()).height;
     const QPoint place = host_.ExampleWindowPosition(g, outerHeight);
     move(place.x(), ExampleDialogTop(place.y(), WorkArea(this)));
 

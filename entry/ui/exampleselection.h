@@ -5,6 +5,7 @@
 // group's editor. It stays open beside the main window without being modal.
 
 #include "entry/labelplacement.h"
+#include "entry/notelayout.h"
 
 #include <QDialog>
 #include <QRect>
@@ -34,11 +35,6 @@ class ExampleListEdit : public QTextEdit {
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
-
-// The dialog's top for the top the main window asks: inside the work area,
-// with its upper 40 pixels (the caption) above the area's bottom edge. The
-// work area may begin below a panel at the screen's top.
-int ExampleDialogTop(int wantedTop, const QRect& workArea);
 
 class TForm2 : public QDialog {
     Q_OBJECT

@@ -103,12 +103,28 @@ GroupPanel::GroupPanel(int g, QWidget* parent)
     editor_->setFont(platform::MakePixelFont(kEditorFont, 13));
     editor_->setToolTip(QStringLiteral("例文登録：登録する例文の項目番号をクリック後、右クリック"));
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor_->setVerticalScrollBarPolicy(g == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scrollBarPolicy_ = g == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    editor_->setVerticalScrollBarPolicy(scrollBarPolicy_);
     editor_->document()->setDocumentMargin(kDocumentMargin);
     editor_->setGeometry(8, layout.editorTop, 825, layout.startHeight - layout.editorTop - 8);
     connect(editor_, &QTextEdit::textChanged, this, &GroupPanel::EditorChanged);
     connect(editor_, &QTextEdit::cursorPositionChanged, this, &GroupPanel::caretMayHaveMoved);
     editor_->installEventFilter(this);
+    WatchShaping(editor_->document());
+}
+
+void GroupPanel::WatchShaping(QTextDocument* document) {
+    connect(document, &QTextDocument::contentsChange, this,
+            [this, document](int position, int, int added) {
+                if (!(document->defaultFont().styleStrategy() & QFont::PreferNoShaping))
+                    return;
+                QTextCursor range(document);
+                range.setPosition(std::min(position, document->characterCount() - 1));
+                range.setPosition(std::min(position + added, document->characterCount() - 1),
+                                  QTextCursor::KeepAnchor);
+                if (!LaysOutAlikeUnshaped(range.selectedText()))
+                    document->setDefaultFont(editor_->font());
+            });
 }
 
 bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -191,15 +207,26 @@ void GroupPanel::Fill(const QStringList& lines) {
     // One new document, in the editors' spacing from its first paragraph on:
     // the text goes in at once, without an undo step or a layout, and the
     // editor lays it out once when it counts its lines.
+    const QString text = lines.join(QLatin1Char('\n'));
     auto* document = new QTextDocument(editor_);
-    document->setDefaultFont(editor_->font());
+    // Shaping takes half the time of laying out a long record, and changes
+    // nothing for the characters of a record as a rule.
+    QFont font = editor_->font();
+    if (LaysOutAlikeUnshaped(text))
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    document->setDefaultFont(font);
     document->setDocumentMargin(kDocumentMargin);
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.setBlockFormat(SpacingFormat());
     if (!lines.isEmpty())
-        cursor.insertText(lines.join(QLatin1Char('\n')));
+        cursor.insertText(text);
     document->setUndoRedoEnabled(true);
+    WatchShaping(document);
+    // A scroll bar that comes while the editor is still low and goes once it
+    // has grown would have the whole text laid out twice more: none until
+    // the height fits.
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The editor drops the document it held before when that one is its own.
     editor_->setDocument(document);
     // The caret stands behind the last note, where the next item goes.
@@ -218,13 +245,15 @@ void GroupPanel::EditorChanged() {
     if (suppressed_)
         return;
     const int n = DisplayedLineCount(editor_);
-    if (n == displayedLines_)
-        return;
-    displayedLines_ = n;
-    FitEditorHeight();
-    resize(width(), tag_ + editor_->height());
-    editor_->verticalScrollBar()->setValue(0);
-    emit caretMayHaveMoved();
+    if (n != displayedLines_) {
+        displayedLines_ = n;
+        FitEditorHeight();
+        resize(width(), tag_ + editor_->height());
+        editor_->verticalScrollBar()->setValue(0);
+        emit caretMayHaveMoved();
+    }
+    if (editor_->verticalScrollBarPolicy() != scrollBarPolicy_)
+        editor_->setVerticalScrollBarPolicy(scrollBarPolicy_);
 }
 
 void GroupPanel::EditorLeft() {

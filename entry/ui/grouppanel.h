@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QTextDocument;
 class QTextEdit;
 class QToolButton;
 
@@ -73,11 +74,16 @@ class GroupPanel : public QFrame {
   private:
     void ReplaceLines(const QStringList& lines);
     QTextBlockFormat SpacingFormat() const;
+    // The document is laid out without shaping as long as it holds only
+    // characters that shaping would place alike; anything else that comes
+    // in turns shaping back on.
+    void WatchShaping(QTextDocument* document);
 
     int group_;
     int tag_;
     NoteEditor* editor_ = nullptr;
     std::vector<QToolButton*> itemButtons_;
+    Qt::ScrollBarPolicy scrollBarPolicy_ = Qt::ScrollBarAlwaysOff;
     int displayedLines_ = 0; // last known count of displayed lines
     bool suppressed_ = false;
     int messageRound_ = 0; // a waiting message belongs to one round

@@ -2,12 +2,14 @@
 
 #include "base/deployment.h"
 #include "base/itemcatalogue.h"
+#include "entry/notelayout.h"
 #include "entry/printlaunch.h"
 #include "entry/startup.h"
 #include "entry/ui/grouppanel.h"
 #include "entry/ui/numberbox.h"
 #include "entry/ui/recordsession.h"
 #include "entry/ui/statusline.h"
+#include "entry/ui/wheelrouter.h"
 #include "platform/fonts.h"
 #include "platform/japanesecalendar.h"
 #include "platform/messages.h"
@@ -28,7 +30,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -65,8 +66,7 @@ NumberBox* MakeNumberBox(QWidget* parent, NumberField field, const QString& name
 } // namespace
 
 TForm1::TForm1(EntryProgram& program, QWidget* parent)
-    : QWidget(parent), program_(program), workflow_(program.WorkingFolder(), MemoKey()),
-      wheel_(kScrollLine) {
+    : QWidget(parent), program_(program), workflow_(program.WorkingFolder(), MemoKey()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("認定調査票（特記事項入力）"));
     setFont(platform::MakePixelFont(kWindowFont, 11));
@@ -83,18 +83,10 @@ TForm1::TForm1(EntryProgram& program, QWidget* parent)
     connect(session_, &RecordSession::saved, this, [this](const QString& insuredNumber) {
         statusLine_->Show(QStringLiteral("保存しました：") + insuredNumber, scrollBox1_);
     });
-    // The wheel anywhere over the window scrolls the scroll box: every
-    // widget of the window, also one added later, passes its wheel here.
-    RouteWheel(this);
+    new WheelRouter(this, scrollBox1_, kScrollLine);
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::RouteWheel(QWidget* widget) {
-    widget->installEventFilter(this);
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->installEventFilter(this);
-}
 
 void TForm1::BuildTopArea() {
     button3_ = MakeButton(this, QStringLiteral("Button3"), QStringLiteral("新規データを作成"),
@@ -394,10 +386,8 @@ QPoint TForm1::ExampleWindowPosition(int g, int h) {
         return {0, 0};
     const GroupPanel* panel = panels_[g - 1];
     const QPoint corner = panel->mapToGlobal(QPoint(0, 0));
-    const int screenHeight = screen()->geometry().height();
-    if (screenHeight - corner.y() - panel->height() < corner.y())
-        return {corner.x(), corner.y() - h};
-    return {corner.x(), corner.y() + panel->height()};
+    return {corner.x(),
+            BesidePanelTop(corner.y(), panel->height(), h, screen()->geometry().height())};
 }
 
 void TForm1::Delay(int milliseconds) {
@@ -414,26 +404,6 @@ void TForm1::resizeEvent(QResizeEvent* event) {
         scrollBox1_->resize(scrollBox1_->width(), std::max(0, height() - scrollBox1_->y() - 5));
     if (statusLine_)
         statusLine_->Place(scrollBox1_);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildAdded) {
-        // A widget added to the window later passes its wheel here too.
-        auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
-        if (child && !child->isWindow())
-            RouteWheel(child);
-    } else if (event->type() == QEvent::Wheel) {
-        // Anywhere over the window the wheel scrolls the scroll box, two
-        // lines a step; open drop-down lists keep their own wheel.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            const int pixels = wheel_.Turn(static_cast<QWheelEvent*>(event)->angleDelta().y());
-            QScrollBar* bar = scrollBox1_->verticalScrollBar();
-            bar->setValue(bar->value() + pixels);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tokki::entry

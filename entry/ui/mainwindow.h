@@ -93,13 +93,11 @@ class TForm1 : public QWidget, public EditorHost {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildTopArea();
     void BuildPanels();
     void SetTabOrder();
-    void RouteWheel(QWidget* widget);
     void MemoEdited();
     void UpdateButton6();
     void FollowCaret(GroupPanel* panel);
@@ -128,7 +126,6 @@ class TForm1 : public QWidget, public EditorHost {
     std::array<GroupPanel*, 7> panels_{};
     RecordSession* session_ = nullptr;
     QString acceptedMemo_;
-    WheelScroll wheel_;
 };
 
 } // namespace tokki::entry

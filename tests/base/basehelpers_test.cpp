@@ -104,15 +104,6 @@ TEST(Deployment, ProgramsGetTheConfiguredSettings) {
     EXPECT_EQ(d.initialLoginPassword, QString::fromUtf8(TOKKI_TEST_INITIAL_LOGIN_PASSWORD));
 }
 
-TEST(MakeDigest, KeysFollowTheConfiguredSeeds) {
-    const long double exponent = Configured(TOKKI_TEST_DIGEST_EXPONENT);
-    EXPECT_EQ(LaunchToken(), MakeDigest(Configured(TOKKI_TEST_TOKEN_SEED), exponent));
-    EXPECT_EQ(MemoKey(), MakeDigest(Configured(TOKKI_TEST_MEMO_SEED), exponent));
-    // Every program computes the same text on every run.
-    EXPECT_EQ(LaunchToken(), LaunchToken());
-    EXPECT_EQ(LaunchToken().size(), 12);
-}
-
 TEST(MakeDigest, DefaultSettingsGiveTheKnownKeys) {
     const DeploymentSettings& d = Deployment();
     if (d.digestExponent != 2.5L || d.tokenSeed != 3.14159L || d.memoSeed != 2.71828L)
@@ -135,11 +126,14 @@ TEST(MakeDigest, ShortAndExponentForms) {
         long double e;
         const char* digest;
     } cases[] = {
-        {2.0L, 2.0L, "4"},                                      // shorter than 12 characters
-        {1.5L, 2.0L, "2025"},                                   // 2.25 with "." replaced
-        {10.0L, 20.0L, "1E20"},                                 // exponent form without "+"
-        {10.0L, -6.0L, "1E-6"}, {10.0L, 14.0L, "100000000000"}, // 15 digits still fixed, cut to 12
-        {0.1L, 4.0L, "000001"},                                 // 0.0001
+        {2.0L, 2.0L, "4"},      // shorter than 12 characters
+        {1.5L, 2.0L, "2025"},   // 2.25 with "." replaced
+        {10.0L, 20.0L, "1E20"}, // exponent form without "+"
+        {10.0L, -6.0L, "1E-6"},
+        {10.0L, 14.0L, "100000000000"},   // 15 digits still fixed, cut to 12
+        {0.1L, 4.0L, "000001"},           // 0.0001
+        {3.14159L, 2.5L, "170493381387"}, // the default launch token
+        {2.71828L, 2.5L, "120182473474"}, // the default memo key
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeDigest(c.x, c.e), QString::fromLatin1(c.digest).left(12));

@@ -7,6 +7,8 @@
 #include "platform/textfile.h"
 #include "testsupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -92,10 +94,24 @@ TEST(DataFiles, UserTemplateAndPrintForms) {
         EXPECT_TRUE(
             QRegularExpression(QStringLiteral("^●例\\d+-\\d+-\\d+◆.+")).match(line).hasMatch())
             << line.toStdString();
-    EXPECT_EQ(
-        DataLines("PrintForm.txt"),
-        (QStringList{QStringLiteral("標準様式,stdprint"), QStringLiteral("0404様式,formprint-0404"),
-                     QStringLiteral("0408様式,formprint-0408"),
-                     QStringLiteral("星見市様式,formprint-hoshimi概況"),
-                     QStringLiteral("月影市様式,formprint-tsukikage概況")}));
+}
+
+// Every line of PrintForm.txt names a form and its program, with "概況" after
+// it when the form prints the general situation; the app folder carries the
+// file as written here and every program it names.
+TEST(DataFiles, EveryPrintFormsProgramIsInTheAppFolder) {
+    QFile source(QStringLiteral(TOKKI_SOURCE_DATA_DIR "/PrintForm.txt"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QStringList written =
+        QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = DataLines("PrintForm.txt");
+    EXPECT_EQ(lines, written);
+    EXPECT_GE(lines.size(), 5);
+    const QRegularExpression form(QStringLiteral("^([^,]+),([A-Za-z0-9_-]+)(概況)?$"));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = form.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        const QFileInfo program(QStringLiteral(TOKKI_APP_DIR "/") + m.captured(2));
+        EXPECT_TRUE(program.isFile() && program.isExecutable()) << line.toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 #include "base/itemcatalogue.h"
 #include "base/surveydata.h"
 #include "entry/entryprogram.h"
+#include "entry/notelayout.h"
 #include "entry/ui/exampledialogs.h"
 #include "entry/ui/exampleselection.h"
 #include "entry/ui/mainwindow.h"
@@ -341,6 +342,70 @@ TEST_F(MainWindow, EditorsGrowWithTheirLinesAndPanelsFollow) {
     editor->clear();
     EXPECT_EQ(editor->height(), 28);
     EXPECT_EQ(Panel(2)->height(), 128);
+}
+
+// Where each displayed line of the editor starts and ends, and the same for
+// its text laid out again in the editor's own (shaped) font at its width.
+struct Wrapping {
+    QStringList editor, shaped;
+};
+Wrapping WrapOf(QTextEdit* editor) {
+    const auto lines = [](QTextDocument* document) {
+        document->documentLayout()->documentSize();
+        QStringList out;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                const QTextLine line = b.layout()->lineAt(i);
+                out << QStringLiteral("%1:%2+%3")
+                           .arg(b.blockNumber())
+                           .arg(line.textStart())
+                           .arg(line.textLength());
+            }
+        }
+        return out;
+    };
+    std::unique_ptr<QTextDocument> shaped(editor->document()->clone());
+    shaped->setDefaultFont(editor->font());
+    shaped->setTextWidth(editor->document()->textWidth());
+    return {lines(editor->document()), lines(shaped.get())};
+}
+
+TEST_F(MainWindow, ARecordReadWrapsAsTypedTextDoes) {
+    // Long notes of every kind of character a record holds, each in its own
+    // group: user-defined characters (drawn as boxes) among them.
+    const QByteArray prefix = "999995_0000000123-";
+    const QByteArray userDefined = QByteArray("\xF0\x40").repeated(150);
+    QByteArray record = prefix + "0000  0020240401<@_*>000000\r\n";
+    record +=
+        prefix + "0101  00" +
+        ToAnsi(QString("右上肢に麻痺があり、日常生活では左手を主に使用している。").repeated(4))
+            .bytes +
+        "\r\n";
+    record += prefix + "0201  00" +
+              ToAnsi(QString("Walking AV To. ｱｲｳｴｵ ﾊﾟﾋﾟ \t①Ⅱ㈱髙﨑 ").repeated(8)).bytes + "\r\n";
+    record += prefix + "0301  00" + userDefined + "\r\n";
+    record += prefix + "0401  00" + ToAnsi(QString("見守りが必要である。").repeated(6)).bytes +
+              userDefined + "\r\n";
+    WriteBytes(DataFile(), record);
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_TRUE(Editing());
+    for (int g = 1; g <= 4; ++g) {
+        const Wrapping wrap = WrapOf(Editor(g));
+        EXPECT_GT(wrap.editor.size(), 1) << g;
+        EXPECT_EQ(wrap.editor, wrap.shaped) << g;
+        EXPECT_EQ(Editor(g)->height(),
+                  EditorHeight(wrap.shaped.size(), kLinePitchMm, program.screenPxPerMm))
+            << g;
+    }
+    // A user-defined character typed into an editor read without them.
+    QTextEdit* editor = Editor(1);
+    Type(editor, "\n(1-2)" + QString(QChar(0xE000)).repeated(150));
+    const Wrapping typed = WrapOf(editor);
+    EXPECT_EQ(typed.editor, typed.shaped);
+    EXPECT_EQ(editor->height(),
+              EditorHeight(typed.shaped.size(), kLinePitchMm, program.screenPxPerMm));
+    EXPECT_FALSE(editor->verticalScrollBar()->isVisible());
 }
 
 TEST_F(MainWindow, NumberFieldsCompleteOnExitAndListNewestFirst) {

@@ -54,3 +54,67 @@ TEST(NoteLayout, WheelStepsScrollTwoLinesAndFineStepsAddUp) {
 }
 
 } // namespace
+
+TEST(NoteLayout, WindowBesideAPanelOpensWhereThereIsMoreRoom) {
+    const struct {
+        int panelTop, panelHeight, height, screenHeight, top;
+    } cases[] = {
+        {100, 150, 300, 1024, 250}, // more room below: under the panel
+        {700, 150, 300, 1024, 400}, // less room below than above: over it
+        {437, 150, 300, 1024, 587}, // as much room either way: under it
+        {-50, 150, 300, 768, 100},  // the panel partly scrolled off the top
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BesidePanelTop(c.panelTop, c.panelHeight, c.height, c.screenHeight), c.top)
+            << c.panelTop;
+}
+
+TEST(NoteLayout, ExampleDialogKeepsItsStoredPlaceOnTheWorkArea) {
+    const QRect screen(0, 0, 1024, 768);
+    const QRect lowerScreen(0, 768, 1280, 1024);
+    const struct {
+        StoredDialogPlace stored;
+        QRect area;
+        QRect client;
+    } cases[] = {
+        // Nothing stored: the design size, centred.
+        {DefaultExampleDialogPlace(screen), screen, {83, 213, 842, 305}},
+        {{100, 50, 400, 600}, screen, {50, 100, 584, 363}},
+        // Too small, too large, and off the screen's right and bottom edges.
+        {{100, 50, 20, 20}, screen, {50, 100, 284, 163}},
+        {{0, 0, 5000, 5000}, screen, {0, 0, 1008, 731}},
+        {{700, 900, 400, 600}, screen, {424, 368, 584, 363}},
+        // Stored on a screen that is no longer there.
+        {{100, -3000, 400, 600}, lowerScreen, {0, 768, 584, 363}},
+    };
+    for (const auto& c : cases) {
+        const QRect client = ExampleDialogClientArea(c.stored, c.area);
+        EXPECT_EQ(client, c.client) << c.stored.top << "," << c.stored.left;
+        // What is kept at the close gives the same place at the next start.
+        EXPECT_EQ(ExampleDialogClientArea(StoredExampleDialogPlace(client), c.area), client);
+    }
+}
+
+TEST(NoteLayout, OnlyCharactersOfTheFileLayOutWithoutShaping) {
+    const struct {
+        QString text;
+        bool alike;
+    } cases[] = {
+        {QStringLiteral("(1-1)右上肢に麻痺がある。\n杖を使用（屋内）、週に2～3回"), true},
+        {QStringLiteral("Walking AV To.\tｱｲｳﾊﾟ①Ⅱ㈱髙﨑∵"), true},
+        {QString(QChar::ParagraphSeparator), true},
+        {QString(), true},
+        // The file's user-defined characters are drawn as boxes.
+        {QStringLiteral("あ") + QChar(0xE000), false},
+        {QString(QChar(0xF8FF)), false},
+        // What a byte without a character was read as.
+        {QString(QChar::ReplacementCharacter), false},
+        // Typed, but not in the file's characters.
+        {QStringLiteral("か\u3099"), false},
+        {QStringLiteral("\U0001F600"), false},
+        {QStringLiteral("𠮟"), false},
+        {QStringLiteral("\u301C"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LaysOutAlikeUnshaped(c.text), c.alike) << c.text.toStdString();
+}

@@ -6,6 +6,7 @@
 #include "base/cp932.h"
 #include "base/deployment.h"
 #include "pdfcheck.h"
+#include "pdfrun.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 
@@ -152,40 +153,23 @@ const char* const kNumericKeys[][2] = {
 };
 
 TEST(HostileSettings, EveryKeyAtAnyValueStillPrintsTheNotesOnTheSheet) {
-    TempFolder folder;
-    ASSERT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
-    const QString runtime = PrivateRuntimeFolder(folder.path());
-    const QString data =
-        WriteSurveyFile(folder.file("NinteiData/999995_0000000123.txt"),
-                        {HeaderLine(QStringLiteral("20240401")), ItemLine("0101", "甲の文章"),
-                         ItemLine("0412", "丙の文章")});
-    // The programs read control.ini beside themselves: a copy of each.
+    const QStringList record{HeaderLine(QStringLiteral("20240401")), ItemLine("0101", "甲の文章"),
+                             ItemLine("0412", "丙の文章")};
+    // Each program runs from a copy with this control.ini beside it.
     for (const char* value : {"0", "-5", "1e308", "nan", "100000"}) {
-        QString ini;
+        QStringList ini;
         QString section;
         for (const auto& key : kNumericKeys) {
             if (section != QLatin1String(key[0])) {
                 section = QLatin1String(key[0]);
-                ini += QStringLiteral("[%1]\r\n").arg(section);
+                ini << QStringLiteral("[%1]").arg(section);
             }
-            ini += QStringLiteral("%1=%2\r\n").arg(QLatin1String(key[1]), QLatin1String(value));
+            ini << QStringLiteral("%1=%2").arg(QLatin1String(key[1]), QLatin1String(value));
         }
         for (const char* program : kPrograms) {
-            const QString bin = folder.file(QStringLiteral("bin/"));
-            QDir(bin).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(bin));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TOKKI_APP_DIR "/") + program, bin + program));
-            QFile::setPermissions(bin + program,
-                                  QFile::permissions(bin + program) | QFileDevice::ExeOwner);
-            QFile iniFile(bin + "control.ini");
-            ASSERT_TRUE(iniFile.open(QIODevice::WriteOnly));
-            iniFile.write(ini.toLatin1());
-            iniFile.close();
-            const QString pdf = folder.file(QStringLiteral("out.pdf"));
-            QFile::remove(pdf);
-            const ProcessResult run =
-                RunProgram(bin + program, {data, LaunchToken(), QStringLiteral("--pdf"), pdf},
-                           {"XDG_RUNTIME_DIR=" + runtime});
+            const PdfRun pdfRun(QLatin1String(program), record, ini);
+            const ProcessResult& run = pdfRun.result;
+            const QString& pdf = pdfRun.pdf;
             const std::string where = std::string(value) + ", " + program;
             ASSERT_EQ(run.exitCode, 0) << where << ": " << run.standardError.toStdString();
             const QString text = PdfText(pdf);

@@ -11,12 +11,22 @@
 
 namespace tokki::test {
 
+QString SurveyRecord::Header() const {
+    return QStringLiteral("999995_") + insured + QStringLiteral("-0000  00") + date +
+           QStringLiteral("<@_*>000000");
+}
+
+QString SurveyRecord::Item(const QString& code, const QString& text) const {
+    return QStringLiteral("999995_") + insured + QLatin1Char('-') + code + QStringLiteral("  00") +
+           text;
+}
+
 QString HeaderLine(const QString& date) {
-    return QStringLiteral("999995_0000000123-0000  00") + date + QStringLiteral("<@_*>000000");
+    return SurveyRecord{.date = date}.Header();
 }
 
 QString ItemLine(const QString& code, const QString& text) {
-    return QStringLiteral("999995_0000000123-") + code + QStringLiteral("  00") + text;
+    return SurveyRecord{}.Item(code, text);
 }
 
 QString WriteSurveyFile(const QString& path, const QStringList& lines) {

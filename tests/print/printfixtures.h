@@ -8,9 +8,18 @@
 
 namespace tokki::test {
 
-// "999995_0000000123-0000  0020130521" followed by the memo field.
+// The lines of one survey record of insurer 999995: its insured number and
+// survey date.
+struct SurveyRecord {
+    QString insured = QStringLiteral("0000000123");
+    QString date = QStringLiteral("20130521");
+    // "999995_0000000123-0000  0020130521" followed by the memo field.
+    QString Header() const;
+    // An item line: code "0412" and its text.
+    QString Item(const QString& code, const QString& text) const;
+};
+// The header and an item line of the record of insured number 0000000123.
 QString HeaderLine(const QString& date = QStringLiteral("20130521"));
-// An item line of the record above: code "0412" and its text.
 QString ItemLine(const QString& code, const QString& text);
 // Writes the lines in CP932 with CR LF; returns the path.
 QString WriteSurveyFile(const QString& path, const QStringList& lines);

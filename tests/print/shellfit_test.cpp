@@ -5,7 +5,7 @@
 #include "platform/messages.h"
 #include "print/common/previewwindow.h"
 #include "printfixtures.h"
-#include "stubform/stubform.h"
+#include "stubform/stubformform.h"
 #include "testform.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
@@ -25,6 +25,7 @@ namespace {
 
 using platform::RecordingMessageSink;
 using platform::RecordingPrinters;
+using print::stubform::StubForm;
 
 int Px(double mm, double dpi) {
     return static_cast<int>(std::lround(mm * dpi / 25.4));

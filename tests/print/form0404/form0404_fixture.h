@@ -5,6 +5,7 @@
 
 #include "platform/textmeasurer.h"
 #include "print/form0404/form0404layout.h"
+#include "printfixtures.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,17 +15,9 @@ namespace tokki::test {
 inline constexpr double kDpi0404 = 96;
 inline constexpr double kScreenPxPerMm0404 = kDpi0404 / 25.4;
 
-// The header of insurer 999995 (municipal code 99999).
-inline QString Header0404(const QString& insured = QStringLiteral("0000000123"),
-                          const QString& date = QStringLiteral("20240401")) {
-    return QStringLiteral("999995_") + insured + QStringLiteral("-0000  00") + date +
-           QStringLiteral("<@_*>000000");
-}
-
-// An item line: code "0412" and its note text.
-inline QString Item0404(const QString& code, const QString& text) {
-    return QStringLiteral("999995_0000000123-") + code + QStringLiteral("  00") + text;
-}
+// The record of insurer 999995 (municipal code 99999) surveyed on 1 April
+// 2024.
+inline const SurveyRecord kRecord0404{.date = QStringLiteral("20240401")};
 
 struct Sheet0404 {
     platform::TextMeasurer measurer{kDpi0404};

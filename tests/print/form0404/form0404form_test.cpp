@@ -25,13 +25,8 @@
 namespace tokki::test {
 namespace {
 
-// A header of insured number 0000123456.
-QString Header() {
-    return QStringLiteral("999995_0000123456-0000  0020240401<@_*>000000");
-}
-QString Item(const QString& code, const QString& text) {
-    return QStringLiteral("999995_0000123456-") + code + QStringLiteral("  00") + text;
-}
+// The record of insured number 0000123456.
+const SurveyRecord kRecord{QStringLiteral("0000123456"), QStringLiteral("20240401")};
 
 struct Fixture {
     explicit Fixture(const QStringList& lines, const QStringList& ini = {}) {
@@ -83,9 +78,9 @@ void WithSettingsDialog(print::TForm1& window, print::form0404::Form0404& form,
 }
 
 TEST(Form0404Window, PreviewWindowAndPrinting) {
-    QStringList lines{Header()};
+    QStringList lines{kRecord.Header()};
     for (int i = 1; i <= 6; ++i)
-        lines << Item(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')), "短い記述");
+        lines << kRecord.Item(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')), "短い記述");
     Fixture f(lines);
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
@@ -129,7 +124,7 @@ TEST(Form0404Window, PreviewWindowAndPrinting) {
 }
 
 TEST(Form0404Window, ReadingFailureIsShownAndEmptyLinesBeepOnceWhenLaidOut) {
-    Fixture f({Header(), Item("0101", "昼[改行]"), Item("0102", "夕"),
+    Fixture f({kRecord.Header(), kRecord.Item("0101", "昼[改行]"), kRecord.Item("0102", "夕"),
                QStringLiteral("999995_0000123456-ab01  00後")});
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
@@ -157,19 +152,19 @@ int InsuredDigitsDrawn(Fixture& f) {
 }
 
 TEST(Form0404Window, NoLeadingZerosFromControlIniOnTheFirstPreview) {
-    Fixture f({Header()}, {"[UserNumber]", "NonZero=1"});
+    Fixture f({kRecord.Header()}, {"[UserNumber]", "NonZero=1"});
     ASSERT_TRUE(f.Create());
     f.shell.Prepare();
     EXPECT_EQ(InsuredDigitsDrawn(f), 6);
 
-    Fixture plain({Header()});
+    Fixture plain({kRecord.Header()});
     ASSERT_TRUE(plain.Create());
     plain.shell.Prepare();
     EXPECT_EQ(InsuredDigitsDrawn(plain), 10);
 }
 
 TEST(Form0404Dialog, LineWidthTakenOnlyByTheCloseButton) {
-    Fixture f({Header()});
+    Fixture f({kRecord.Header()});
     ASSERT_TRUE(f.Create());
     print::TForm1 window(f.shell);
     window.show();
@@ -198,12 +193,12 @@ TEST(Form0404Dialog, FontPrinterAndSwitchesActAtOnceAndTheTextsAreLaidOutAgain) 
     // A note in every group one character longer than four lines at 11
     // points: five lines, four at 9.
     Sheet0404 probe;
-    probe.Load({Header0404(), Item0404("0101", QString(300, QChar(u'あ')))});
+    probe.Load({kRecord0404.Header(), kRecord0404.Item("0101", QString(300, QChar(u'あ')))});
     const qsizetype perLine = probe.Lines(1)[1].size();
-    QStringList lines{Header()};
+    QStringList lines{kRecord.Header()};
     for (int g = 1; g <= 7; ++g)
-        lines << Item(QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0')) + "01",
-                      QString(4 * perLine + 1, QChar(u'あ')));
+        lines << kRecord.Item(QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0')) + "01",
+                              QString(4 * perLine + 1, QChar(u'あ')));
     Fixture f(lines);
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());

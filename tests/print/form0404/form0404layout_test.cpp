@@ -55,15 +55,15 @@ TEST_P(ReadDataLines, FillsTheHeaderAndTheGroupTexts) {
     }
 }
 
-const QString kHeader = Header0404();
+const QString kHeader = kRecord0404.Header();
 
 INSTANTIATE_TEST_SUITE_P(
     Form0404, ReadDataLines,
     ::testing::Values(
         ReadCase{"HeaderAndNotesOfTwoGroups",
-                 {kHeader, Item0404("0101", "右上肢に麻痺がある。"),
-                  Item0404("0107", "杖を使用している。"),
-                  Item0404("0412", "物を置いた場所を忘れる。")},
+                 {kHeader, kRecord0404.Item("0101", "右上肢に麻痺がある。"),
+                  kRecord0404.Item("0107", "杖を使用している。"),
+                  kRecord0404.Item("0412", "物を置いた場所を忘れる。")},
                  true,
                  "99999",
                  "0000000123",
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, Note("01", "右上肢に麻痺がある。") + Note("07", "杖を使用している。")},
                   {4, Note("12", "物を置いた場所を忘れる。")}}},
         ReadCase{"BreakRequestsBecomeBreakMarks",
-                 {kHeader, Item0404("0203", "朝[改行]夕[改行]")},
+                 {kHeader, kRecord0404.Item("0203", "朝[改行]夕[改行]")},
                  true,
                  "99999",
                  "0000000123",
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{2, kItemMark + QStringLiteral("03朝κ夕κκ")}}},
         // A grave accent typed in a note must not pass for an item mark.
         ReadCase{"TypedGraveAccentStaysText",
-                 {kHeader, Item0404("0101", "A`01B")},
+                 {kHeader, kRecord0404.Item("0101", "A`01B")},
                  true,
                  "99999",
                  "0000000123",
@@ -87,14 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, Note("01", "A｀01B")}}},
         // A line that cannot be read is left out; the rest is read.
         ReadCase{"LettersInTheGroupColumnsOfLine2",
-                 {kHeader, QStringLiteral("999995_0000000123-ab01  00文"), Item0404("0101", "後")},
+                 {kHeader, QStringLiteral("999995_0000000123-ab01  00文"),
+                  kRecord0404.Item("0101", "後")},
                  false,
                  "99999",
                  "0000000123",
                  "20240401",
                  {{1, Note("01", "後")}}},
         ReadCase{"LettersInTheItemColumns",
-                 {kHeader, Item0404("0101", "前"), Item0404("01x1", "文"), Item0404("0102", "後")},
+                 {kHeader, kRecord0404.Item("0101", "前"), kRecord0404.Item("01x1", "文"),
+                  kRecord0404.Item("0102", "後")},
                  false,
                  "99999",
                  "0000000123",
@@ -102,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, Note("01", "前") + Note("02", "後")}}},
         // Group 8 has no box: the line is left out.
         ReadCase{"GroupWithoutABoxIsLeftOut",
-                 {kHeader, Item0404("0101", "前"), Item0404("0801", "外"), Item0404("0102", "後")},
+                 {kHeader, kRecord0404.Item("0101", "前"), kRecord0404.Item("0801", "外"),
+                  kRecord0404.Item("0102", "後")},
                  false,
                  "99999",
                  "0000000123",
@@ -111,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank lines carry nothing: passed over, before the header and at
         // the end too, without a failure.
         ReadCase{"BlankLinesArePassedOver",
-                 {QString(), kHeader, Item0404("0101", "前"), QString(), Item0404("0102", "後"),
-                  QStringLiteral("  ")},
+                 {QString(), kHeader, kRecord0404.Item("0101", "前"), QString(),
+                  kRecord0404.Item("0102", "後"), QStringLiteral("  ")},
                  true,
                  "99999",
                  "0000000123",
@@ -120,15 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, Note("01", "前") + Note("02", "後")}}},
         // The numbers are kept; the date stays empty, and the notes print.
         ReadCase{"DateThatIsNoDate",
-                 {Header0404(QStringLiteral("0000123456"), QStringLiteral("20240231")),
-                  Item0404("0101", "後")},
+                 {SurveyRecord{QStringLiteral("0000123456"), QStringLiteral("20240231")}.Header(),
+                  kRecord0404.Item("0101", "後")},
                  false,
                  "99999",
                  "0000123456",
                  "",
                  {{1, Note("01", "後")}}},
         ReadCase{"LeapDay",
-                 {Header0404(QStringLiteral("0000000123"), QStringLiteral("20240229"))},
+                 {SurveyRecord{.date = QStringLiteral("20240229")}.Header()},
                  true,
                  "99999",
                  "0000000123",
@@ -146,7 +149,8 @@ TEST(Form0404Reading, UnreadableFileFailsWithNothingRead) {
 TEST(Form0404Reading, FileInCp932IsReadWhole) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("999995_0000000123.txt"));
-    ASSERT_TRUE(platform::WriteTextFile(path, {kHeader, Item0404("0412", "物忘れがある。")}).ok());
+    ASSERT_TRUE(
+        platform::WriteTextFile(path, {kHeader, kRecord0404.Item("0412", "物忘れがある。")}).ok());
     Sheet0404 sheet;
     sheet.layout.BoxAry_[4].StrData = QStringLiteral("前の読み込みの残り");
     EXPECT_TRUE(sheet.layout.ReadDataFile(path));
@@ -167,7 +171,7 @@ TEST_P(JoinRepeatedItems, JoinsANoteToTheNoteOfItsItemRightBeforeIt) {
     const JoinCase& c = GetParam();
     QStringList lines{kHeader};
     for (qsizetype i = 0; i + 1 < c.items.size(); i += 2)
-        lines << Item0404(c.items[i], c.items[i + 1]);
+        lines << kRecord0404.Item(c.items[i], c.items[i + 1]);
     Sheet0404 sheet;
     ASSERT_TRUE(sheet.layout.ReadDataLines(lines));
     sheet.layout.JoinRepeatedItems();
@@ -209,10 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
 QStringList ShortNotes(int group, int n) {
     QStringList lines;
     for (int i = 1; i <= n; ++i)
-        lines << Item0404(QStringLiteral("%1%2")
-                              .arg(group, 2, 10, QLatin1Char('0'))
-                              .arg(i, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("短い特記事項") + QString::number(i));
+        lines << kRecord0404.Item(QStringLiteral("%1%2")
+                                      .arg(group, 2, 10, QLatin1Char('0'))
+                                      .arg(i, 2, 10, QLatin1Char('0')),
+                                  QStringLiteral("短い特記事項") + QString::number(i));
     return lines;
 }
 
@@ -247,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Form0404, Form0404PageCount,
 TEST(Form0404Layout, BreaksAndEmptyLines) {
     platform::RecordingMessageSink sink;
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({kHeader, Item0404("0101", "朝[改行]夕"), Item0404("0102", "昼[改行]"),
-                            Item0404("0103", "晩")}));
+    ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0101", "朝[改行]夕"),
+                            kRecord0404.Item("0102", "昼[改行]"), kRecord0404.Item("0103", "晩")}));
     // The continuation after a break has no item mark; a note ending with a
     // break is followed by a blank line, which beeps once as it is laid out.
     EXPECT_EQ(sheet.Lines(1), (QStringList{kItemMark + QStringLiteral("01朝"), QStringLiteral("夕"),
@@ -268,7 +272,7 @@ double LineWidthMm(Sheet0404& sheet, int group, const QString& line) {
 TEST(Form0404Layout, LongNoteUsesTheFullInnerWidthOnEveryLine) {
     Sheet0404 sheet;
     const QString text = QString(200, QChar(u'あ'));
-    ASSERT_TRUE(sheet.Load({kHeader, Item0404("0412", text)}));
+    ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0412", text)}));
     const QStringList& lines = sheet.Lines(4);
     ASSERT_GE(lines.size(), 3);
     // The item mark takes no room: the first line holds as many characters
@@ -290,7 +294,7 @@ TEST(Form0404Layout, FontSizeChangesCharactersPerLineAndPages) {
     std::map<int, std::pair<qsizetype, int>> byPoints; // size → first line, pages
     for (int points : {9, 11, 16}) {
         Sheet0404 sheet;
-        ASSERT_TRUE(sheet.layout.ReadDataLines({kHeader, Item0404("0101", text)}));
+        ASSERT_TRUE(sheet.layout.ReadDataLines({kHeader, kRecord0404.Item("0101", text)}));
         sheet.layout.JoinRepeatedItems();
         sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), points);
         sheet.layout.LayOutBoxes();
@@ -304,7 +308,7 @@ TEST(Form0404Layout, FontSizeChangesCharactersPerLineAndPages) {
 
 TEST(Form0404Layout, LayingOutAgainStartsFromTheSameTexts) {
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({kHeader, Item0404("0101", QString(300, QChar(u'介')))}));
+    ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0101", QString(300, QChar(u'介')))}));
     const int pagesAt11 = sheet.layout.PageCount;
     sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 20);
     EXPECT_GT(sheet.layout.LayOutBoxes(), pagesAt11);
@@ -318,7 +322,7 @@ TEST(Form0404Layout, LayingOutAgainStartsFromTheSameTexts) {
 TEST(Form0404Layout, TinyFontStillEnds) {
     Sheet0404 sheet;
     sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 1);
-    ASSERT_TRUE(sheet.Load({kHeader, Item0404("0101", QString(1000, QChar(u'i')))}));
+    ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0101", QString(1000, QChar(u'i')))}));
     for (const QString& line : sheet.Lines(1))
         EXPECT_LE(line.size(), print::kMaxLineCharacters);
     EXPECT_EQ(sheet.Lines(1).join(QString()).mid(3), QString(1000, QChar(u'i')));

@@ -113,7 +113,7 @@ class Form0404HeaderDigits : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(Form0404HeaderDigits, FillTheirCells) {
     const HeaderCase& c = GetParam();
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({Header0404(c.insured, QStringLiteral("20240401"))}));
+    ASSERT_TRUE(sheet.Load({SurveyRecord{c.insured, QStringLiteral("20240401")}.Header()}));
     sheet.layout.NoLeadingZeros = c.noLeadingZeros;
     const Drawing d(sheet, 1);
     EXPECT_EQ(d.DigitsInRow(111.7, 19.7, 10), c.drawn);
@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Form0404Page, ItemNumbersInTheTensAndUnitsCells) {
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({Header0404(), Item0404("0107", "杖を使用している。"),
-                            Item0404("0412", QString(100, QChar(u'忘')))}));
+    ASSERT_TRUE(sheet.Load({kRecord0404.Header(), kRecord0404.Item("0107", "杖を使用している。"),
+                            kRecord0404.Item("0412", QString(100, QChar(u'忘')))}));
     ASSERT_GE(sheet.Lines(4).size(), 3);
     const Drawing d(sheet, 1);
     const double top4 = sheet.layout.BoxAry_[4].Top;
@@ -167,13 +167,15 @@ TEST_P(Form0404Spreading, FullLinesEndAt189AndShortLastLinesKeepTheirSpacing) {
     // A printer at 1200 dpi so that pixels do not blur the millimetres.
     const DrawTarget printer = Printer(1200);
     Sheet0404 probe;
-    ASSERT_TRUE(probe.Load({Header0404(), Item0404("0201", QString(200, QChar(u'あ')))}));
+    ASSERT_TRUE(
+        probe.Load({kRecord0404.Header(), kRecord0404.Item("0201", QString(200, QChar(u'あ')))}));
     const qsizetype perLine = probe.Lines(2)[1].size();
     const int shortBy = GetParam().shortBy;
     const qsizetype total = perLine + (shortBy > 0 ? perLine - shortBy : 0);
 
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({Header0404(), Item0404("0201", QString(total, QChar(u'あ')))}));
+    ASSERT_TRUE(
+        sheet.Load({kRecord0404.Header(), kRecord0404.Item("0201", QString(total, QChar(u'あ')))}));
     const print::RBoxAry& box = sheet.layout.BoxAry_[2];
     const Drawing d(sheet, 1, printer);
     print::BoxEngine engine(print::kEngine0404, sheet.measurer, kScreenPxPerMm0404);
@@ -209,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Form0404, Form0404Spreading,
 
 TEST(Form0404Page, Page2ShowsLines5And6InTheFirstRowsOfBox1) {
     Sheet0404 sheet;
-    QStringList lines{Header0404()};
+    QStringList lines{kRecord0404.Header()};
     for (int i = 1; i <= 6; ++i)
-        lines << Item0404(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("行%1").arg(i));
-    lines << Item0404("0301", "三の一");
+        lines << kRecord0404.Item(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')),
+                                  QStringLiteral("行%1").arg(i));
+    lines << kRecord0404.Item("0301", "三の一");
     ASSERT_TRUE(sheet.Load(lines));
     ASSERT_EQ(sheet.layout.PageCount, 2);
     const print::RBoxAry& box1 = sheet.layout.BoxAry_[1];
@@ -234,7 +236,7 @@ TEST(Form0404Page, Page2ShowsLines5And6InTheFirstRowsOfBox1) {
 
 TEST(Form0404Page, PageBeyondTheLayoutIsTheEmptyFormWithTheHeader) {
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({Header0404(), Item0404("0101", "一行だけ")}));
+    ASSERT_TRUE(sheet.Load({kRecord0404.Header(), kRecord0404.Item("0101", "一行だけ")}));
     const Drawing d(sheet, 3);
     const print::RBoxAry& box1 = sheet.layout.BoxAry_[1];
     EXPECT_EQ(d.NoteText(box1, box1.Top), QString());
@@ -244,8 +246,8 @@ TEST(Form0404Page, PageBeyondTheLayoutIsTheEmptyFormWithTheHeader) {
 
 TEST(Form0404Page, ReadingFailureStillDrawsTheHeaderValues) {
     Sheet0404 sheet;
-    EXPECT_FALSE(sheet.Load(
-        {Header0404(), QStringLiteral("999995_0000000123-ab01  00文"), Item0404("0101", "後")}));
+    EXPECT_FALSE(sheet.Load({kRecord0404.Header(), QStringLiteral("999995_0000000123-ab01  00文"),
+                             kRecord0404.Item("0101", "後")}));
     EXPECT_EQ(sheet.layout.PageCount, 1);
     const Drawing d(sheet, 1);
     EXPECT_EQ(d.DigitsInRow(111.7, 19.7, 10), QStringLiteral("0000000123"));
@@ -262,7 +264,8 @@ TEST(Form0404Page, ReadingFailureStillDrawsTheHeaderValues) {
 TEST(Form0404Page, RowsStayAtTheirPitchInALargeFont) {
     Sheet0404 sheet;
     sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 20);
-    ASSERT_TRUE(sheet.Load({Header0404(), Item0404("0501", QString(100, QChar(u'字')))}));
+    ASSERT_TRUE(
+        sheet.Load({kRecord0404.Header(), kRecord0404.Item("0501", QString(100, QChar(u'字')))}));
     const print::RBoxAry& box = sheet.layout.BoxAry_[5];
     ASSERT_GE(box.LineData.size(), 4);
     const Drawing d(sheet, 1);
@@ -273,7 +276,8 @@ TEST(Form0404Page, RowsStayAtTheirPitchInALargeFont) {
 TEST(Form0404Page, EmptyLinesAreSilentWhenDrawn) {
     platform::RecordingMessageSink sink;
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({Header0404(), Item0404("0101", "昼[改行]"), Item0404("0105", "")}));
+    ASSERT_TRUE(sheet.Load({kRecord0404.Header(), kRecord0404.Item("0101", "昼[改行]"),
+                            kRecord0404.Item("0105", "")}));
     EXPECT_EQ(sink.beeps, 1); // laid out
     const Drawing d(sheet, 1);
     const Drawing again(sheet, 1);
@@ -315,7 +319,7 @@ TEST(Form0404Page, FixedTextsInTheNotesFaceAtTheirPlaces) {
     };
     Sheet0404 sheet;
     sheet.layout.SetNotesFont(QStringLiteral("ＭＳ 明朝"), 10);
-    ASSERT_TRUE(sheet.Load({Header0404()}));
+    ASSERT_TRUE(sheet.Load({kRecord0404.Header()}));
     const Drawing d(sheet, 1);
     for (const FixedCase& f : fixed) {
         int found = 0;
@@ -353,7 +357,7 @@ TEST(Form0404Page, FixedTextsInTheNotesFaceAtTheirPlaces) {
 
 TEST(Form0404Page, PageLabelFollowsItsSwitch) {
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({Header0404()}));
+    ASSERT_TRUE(sheet.Load({kRecord0404.Header()}));
     sheet.layout.PageNumberSwitch = false;
     const Drawing off(sheet, 2);
     for (const QString& text : off.canvas.Texts())
@@ -375,7 +379,7 @@ class Form0404Frames : public ::testing::TestWithParam<PenCase> {};
 TEST_P(Form0404Frames, CellsBoxesRulesAndMarks) {
     const PenCase& c = GetParam();
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({Header0404()}));
+    ASSERT_TRUE(sheet.Load({kRecord0404.Header()}));
     sheet.layout.FrameWidth = 7;
     const Drawing d(sheet, 1, c.target);
     const double ox = c.target.onPrinter() ? c.target.physicalOffsetMm.x() : 0;
@@ -468,8 +472,9 @@ QStringList Replay(const RecordingCanvas& canvas) {
 
 TEST(Form0404Page, PreviewAfterAPrintIsTheSame) {
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load(
-        {Header0404(), Item0404("0412", QString(90, QChar(u'字'))), Item0404("0701", "自立")}));
+    ASSERT_TRUE(
+        sheet.Load({kRecord0404.Header(), kRecord0404.Item("0412", QString(90, QChar(u'字'))),
+                    kRecord0404.Item("0701", "自立")}));
     const Drawing before(sheet, 1);
     const Drawing printed(sheet, 1, Printer(600, {3, 3}));
     const Drawing after(sheet, 1);

@@ -3,6 +3,7 @@
 // municipality's reader reads them.
 #include "base/deployment.h"
 #include "pdfcheck.h"
+#include "pdfrun.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 
@@ -16,52 +17,19 @@
 namespace tokki::test {
 namespace {
 
-const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-0404");
+const QString kProgram = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
-QString Header(const QString& insured = QStringLiteral("0000123456")) {
-    return QStringLiteral("999995_") + insured + QStringLiteral("-0000  0020240401<@_*>000000");
-}
-QString Item(const QString& code, const QString& text) {
-    return QStringLiteral("999995_0000123456-") + code + QStringLiteral("  00") + text;
-}
-
-struct PdfRun {
-    explicit PdfRun(const QStringList& lines, const QStringList& ini = {},
-                    const QString& token = LaunchToken()) {
-        data = WriteSurveyFile(folder.file("r.txt"), lines);
-        if (!ini.isEmpty())
-            WriteSurveyFile(folder.file("control.ini"), ini);
-        // The program's own folder holds control.ini: run a copy from here.
-        QFile::copy(kProgram, folder.file("formprint-0404"));
-        QFile(folder.file("formprint-0404"))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        pdf = folder.file("out.pdf");
-        result = RunProgram(folder.file("formprint-0404"), {data, token, "--pdf", pdf},
-                            {"XDG_RUNTIME_DIR=" + PrivateRuntimeFolder(folder.path())});
-    }
-    // Page `page` at 300 dpi.
-    QImage Page(int page) {
-        const QString prefix = folder.file(QStringLiteral("page%1").arg(page));
-        QProcess::execute("pdftoppm",
-                          {"-r", "300", "-gray", "-png", "-singlefile", "-f", QString::number(page),
-                           "-l", QString::number(page), pdf, prefix});
-        return QImage(prefix + ".png").convertToFormat(QImage::Format_Grayscale8);
-    }
-
-    TempFolder folder;
-    QString data;
-    QString pdf;
-    ProcessResult result;
-};
+// The record of insured number 0000123456.
+const SurveyRecord kRecord{QStringLiteral("0000123456"), QStringLiteral("20240401")};
 
 constexpr double kPxPerMm300 = 300 / 25.4;
 
 TEST(Form0404Process, PdfPagesAndTextsWhereTheSheetHasThem) {
-    QStringList lines{Header()};
+    QStringList lines{kRecord.Header()};
     for (int i = 1; i <= 6; ++i)
-        lines << Item(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')),
-                      QStringLiteral("記述%1").arg(i));
-    PdfRun run(lines);
+        lines << kRecord.Item(QStringLiteral("01%1").arg(i, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("記述%1").arg(i));
+    PdfRun run(kProgram, lines);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(run.pdf);
     EXPECT_EQ(info.pages, 2);
@@ -123,7 +91,7 @@ QRectF DarkBox(const QImage& page, QRectF windowMm) {
 }
 
 TEST(Form0404Process, RegistrationMarksWithinAThirdOfAMillimetre) {
-    PdfRun run({Header(), Item("0101", "記述")});
+    PdfRun run(kProgram, {kRecord.Header(), kRecord.Item("0101", "記述")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const QImage page = run.Page(1);
     ASSERT_FALSE(page.isNull());
@@ -206,7 +174,7 @@ TEST(Form0404Process, HeaderDigitsReadBackFromTheCells) {
     } cases[] = {{"leading zeros printed", {}, "0000123456"},
                  {"leading zeros blank", {"[UserNumber]", "NonZero=1"}, "    123456"}};
     for (const auto& c : cases) {
-        PdfRun run({Header()}, c.ini);
+        PdfRun run(kProgram, {kRecord.Header()}, c.ini);
         ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
         const QImage page = run.Page(1);
         const QString folder = run.folder.path();
@@ -222,8 +190,8 @@ TEST(Form0404Process, HeaderDigitsReadBackFromTheCells) {
 TEST(Form0404Process, ReadingFailureLargerFontAndRefusedToken) {
     // Letters in the group columns of line 2: the message; that line is
     // left out and the note after it still prints.
-    PdfRun failed(
-        {Header(), QStringLiteral("999995_0000123456-ab01  00文"), Item("0101", "後の記述")});
+    PdfRun failed(kProgram, {kRecord.Header(), QStringLiteral("999995_0000123456-ab01  00文"),
+                             kRecord.Item("0101", "後の記述")});
     EXPECT_EQ(failed.result.exitCode, 0);
     EXPECT_TRUE(failed.result.standardError.contains("印刷用データの読み込みに失敗しました。"))
         << failed.result.standardError.toStdString();
@@ -234,14 +202,14 @@ TEST(Form0404Process, ReadingFailureLargerFontAndRefusedToken) {
     EXPECT_TRUE(printed);
 
     // A larger notes font in control.ini: more pages.
-    const QStringList record{Header(), Item("0412", QString(400, QChar(u'忘')))};
-    PdfRun at11(record);
-    PdfRun at16(record, {"[Tokki]", "Size=16"});
+    const QStringList record{kRecord.Header(), kRecord.Item("0412", QString(400, QChar(u'忘')))};
+    PdfRun at11(kProgram, record);
+    PdfRun at16(kProgram, record, {"[Tokki]", "Size=16"});
     ASSERT_EQ(at11.result.exitCode, 0);
     ASSERT_EQ(at16.result.exitCode, 0);
     EXPECT_GT(ReadPdfInfo(at16.pdf).pages, ReadPdfInfo(at11.pdf).pages);
 
-    PdfRun refused({Header()}, {}, "000000000000");
+    PdfRun refused(kProgram, {kRecord.Header()}, {}, {}, "000000000000");
     EXPECT_EQ(refused.result.exitCode, 2);
     EXPECT_TRUE(refused.result.standardError.contains(
         "不正なプログラムからコールされました。\r\n終了します。"))

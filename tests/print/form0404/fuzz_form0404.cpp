@@ -3,6 +3,7 @@
 // points, the pages and their drawing. No character of a group's text may
 // be lost in the layout: the lines hold every character but the break marks.
 
+#include "fuzz/fuzzsupport.h"
 #include "platform/canvas.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
@@ -10,33 +11,21 @@
 #include "print/form0404/form0404layout.h"
 #include "testing/recordingcanvas.h"
 
-#include <QGuiApplication>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv); // fonts need an application
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki;
     if (size == 0)
         return 0;
     const int fontSize = 1 + data[0] % 30;
-    platform::TextEncoding encoding;
-    const QString text = platform::DecodeText(
-        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)),
-        &encoding);
+    const QStringList lines = fuzz::DecodeLines(data + 1, size - 1);
 
     static platform::TextMeasurer measurer(96);
     print::form0404::Form0404Layout layout(measurer, 96 / 25.4);
     layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), fontSize);
     layout.NoLeadingZeros = (data[0] & 0x80) != 0;
-    layout.ReadDataLines(platform::SplitLines(text));
+    layout.ReadDataLines(lines);
     layout.JoinRepeatedItems();
     const int pages = layout.LayOutBoxes();
     if (pages < 1)

@@ -3,6 +3,7 @@
 // back by machine.
 #include "base/deployment.h"
 #include "pdfcheck.h"
+#include "pdfrun.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 
@@ -22,35 +23,7 @@
 namespace tokki::test {
 namespace {
 
-const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-0408");
-
-// A record in a folder of its own, written as PDF with the control.ini
-// lines given.
-struct PdfRun {
-    PdfRun(const QStringList& record, const QStringList& iniLines = {}) {
-        const QString data = WriteSurveyFile(folder.file("r.txt"), record);
-        if (!iniLines.isEmpty())
-            WriteSurveyFile(folder.file("control.ini"), iniLines);
-        pdf = folder.file("out.pdf");
-        // The program reads control.ini beside itself: a copy of it runs
-        // in the folder.
-        const QString program = folder.file("formprint-0408");
-        QFile::copy(kProgram, program);
-        result = RunProgram(program, {data, LaunchToken(), "--pdf", pdf},
-                            {"XDG_RUNTIME_DIR=" + PrivateRuntimeFolder(folder.path())});
-    }
-    // The first word of the text on the page below `top` mm.
-    std::optional<PdfWord> Word(const QString& text, double top = 0, int page = 1) const {
-        for (const PdfWord& w : ReadPdfWords(pdf, page))
-            if (w.text == text && w.yMm >= top)
-                return w;
-        return std::nullopt;
-    }
-
-    TempFolder folder;
-    QString pdf;
-    ProcessResult result;
-};
+const QString kProgram = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
 QStringList Record() {
     return {HeaderLine("20130521"), ItemLine("0412", "物忘れが多い。"),
@@ -58,7 +31,7 @@ QStringList Record() {
 }
 
 TEST(Form0408ProcessTest, FixedTextsAndNotesStandWhereTheSheetHasThem) {
-    const PdfRun run(Record());
+    const PdfRun run(kProgram, Record());
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(run.pdf);
     EXPECT_EQ(info.pages, 1);
@@ -98,7 +71,7 @@ TEST(Form0408ProcessTest, FixedTextsAndNotesStandWhereTheSheetHasThem) {
 }
 
 TEST(Form0408ProcessTest, CalibrationOfControlIniReachesThePdf) {
-    const PdfRun plain(Record());
+    const PdfRun plain(kProgram, Record());
     ASSERT_EQ(plain.result.exitCode, 0) << plain.result.standardError.toStdString();
     const struct {
         const char* name;
@@ -113,7 +86,7 @@ TEST(Form0408ProcessTest, CalibrationOfControlIniReachesThePdf) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PdfRun run(Record(), c.ini);
+        const PdfRun run(kProgram, Record(), c.ini);
         ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
         // The point of each word that the calibration moves: a fixed text's
         // top-left corner, a note's left edge and base (its top is the base
@@ -137,7 +110,7 @@ TEST(Form0408ProcessTest, CalibrationOfControlIniReachesThePdf) {
 }
 
 TEST(Form0408ProcessTest, WithoutTheSheetOnlyNotesAndNumbersArePrinted) {
-    const PdfRun run(Record(), {"[Print]", "sw4=0"});
+    const PdfRun run(kProgram, Record(), {"[Print]", "sw4=0"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     QStringList words;
     for (const PdfWord& w : ReadPdfWords(run.pdf, 1))
@@ -150,7 +123,7 @@ TEST(Form0408ProcessTest, ThirtyLinesGiveTwoPagesTheSecondWithOneLine) {
     for (int i = 1; i <= 30; ++i)
         record << ItemLine(QStringLiteral("01%1").arg(1 + i % 2, 2, 10, QLatin1Char('0')),
                            QStringLiteral("記述%1").arg(i));
-    const PdfRun run(record, {"[Print]", "sw4=0", "sw1=0", "sw2=0", "sw3=0"});
+    const PdfRun run(kProgram, record, {"[Print]", "sw4=0", "sw1=0", "sw2=0", "sw3=0"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     EXPECT_EQ(ReadPdfInfo(run.pdf).pages, 2);
     const QList<PdfWord> page2 = ReadPdfWords(run.pdf, 2);
@@ -162,11 +135,7 @@ TEST(Form0408ProcessTest, ThirtyLinesGiveTwoPagesTheSecondWithOneLine) {
 
 // Page 1 of the PDF as an image at the resolution given.
 QImage RenderPage(const PdfRun& run, double dpi) {
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-png", "-singlefile",
-                                              run.pdf, run.folder.file("page")});
-    render.waitForFinished(60000);
-    return QImage(run.folder.file("page.png"));
+    return run.Page(1, dpi, PdfRun::Render::Colour);
 }
 
 // The box of the dark pixels within `around` (mm), in mm.
@@ -195,8 +164,9 @@ TEST(Form0408ProcessTest, RegistrationMarksOnThePdfPageFollowTheMagnification) {
     for (const double bai : {1.0, 1.030}) {
         SCOPED_TRACE(bai);
         // Only the sheet, so that no note or number stands near a mark.
-        const PdfRun run({HeaderLine()}, {"[Print]", "x_Bai=" + QString::number(bai),
-                                          "y_Bai=" + QString::number(std::min(bai, 1.02))});
+        const PdfRun run(kProgram, {HeaderLine()},
+                         {"[Print]", "x_Bai=" + QString::number(bai),
+                          "y_Bai=" + QString::number(std::min(bai, 1.02))});
         ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
         const double yBai = std::min(bai, 1.02);
         const QImage page = RenderPage(run, kDpi);
@@ -243,7 +213,7 @@ QString ReadDigits(const QImage& image, const QString& path) {
 TEST(Form0408ProcessTest, HeaderDigitsReadBackFromThePdf) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty());
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty());
-    const PdfRun run({QStringLiteral("131016_0001234567-0000  0020240315<@_*>000000")});
+    const PdfRun run(kProgram, {QStringLiteral("131016_0001234567-0000  0020240315<@_*>000000")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     constexpr double kDpi = 300;
     const QImage page = RenderPage(run, kDpi);

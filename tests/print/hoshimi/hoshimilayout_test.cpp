@@ -24,10 +24,8 @@ constexpr double kDpi = 96;
 constexpr double kPxPerMm = kDpi / 25.4;
 const QString kTau = QString(kLabelMark);
 
-// A header dated as given, insured number 0000000123.
-QString Header(const QString& date = QStringLiteral("20200401")) {
-    return HeaderLine(date);
-}
+// The record of the tests, surveyed on 1 April 2020.
+const SurveyRecord kRecord{.date = QStringLiteral("20200401")};
 
 struct Page {
     explicit Page(const QStringList& fileLines, bool sw5 = false) : layout(measurer, kPxPerMm) {
@@ -103,7 +101,7 @@ std::vector<RecordingCanvas::Call> CallsOf(const RecordingCanvas& canvas,
 
 // A run of notes, each in group g, item i, with its text.
 QStringList Notes(const std::vector<std::tuple<int, int, QString>>& notes) {
-    QStringList lines{Header()};
+    QStringList lines{kRecord.Header()};
     for (const auto& [g, i, text] : notes)
         lines << ItemLine(
             QStringLiteral("%1%2").arg(g, 2, 10, QChar(u'0')).arg(i, 2, 10, QChar(u'0')), text);
@@ -225,9 +223,9 @@ TEST(HoshimiDateTest, SurveyDatesInTheEraCalendar) {
 }
 
 TEST(HoshimiDateTest, HeaderDateAndItemNumbersThatAreNoNumbers) {
-    EXPECT_EQ(print::hoshimi::HeaderSurveyDate(Header("20200401")), QDate(2020, 4, 1));
+    EXPECT_EQ(print::hoshimi::HeaderSurveyDate(HeaderLine("20200401")), QDate(2020, 4, 1));
     for (const char* bad : {"2020AB01", "20201301", "20200230", "    0401"})
-        EXPECT_FALSE(print::hoshimi::HeaderSurveyDate(Header(bad)).isValid()) << bad;
+        EXPECT_FALSE(print::hoshimi::HeaderSurveyDate(HeaderLine(bad)).isValid()) << bad;
     EXPECT_FALSE(print::hoshimi::HeaderSurveyDate(QStringLiteral("999995_0000000123")).isValid());
 
     QString note;
@@ -275,7 +273,7 @@ TEST(HoshimiGroupBordersTest, MarkAndUnmark) {
 // Every box's text, position and font on page 1 of a record with only its
 // header: the fixed texts of the form.
 TEST(HoshimiPageTest, HeaderOnlyGivesOnePageWithTheFormsTexts) {
-    Page page({Header("20200401")});
+    Page page({HeaderLine("20200401")});
     EXPECT_FALSE(page.read.failed);
     EXPECT_EQ(page.layout.CountPages(), 1);
     EXPECT_TRUE(page.Lines(3).isEmpty());
@@ -327,7 +325,7 @@ TEST(HoshimiPageTest, HeaderOnlyGivesOnePageWithTheFormsTexts) {
 }
 
 TEST(HoshimiPageTest, FramesRulesAndRegistrationSquares) {
-    Page page({Header()});
+    Page page({kRecord.Header()});
     const RecordingCanvas canvas = page.Draw(1);
 
     // Registration squares within 0.3 mm, solid black, no outline.
@@ -405,7 +403,7 @@ TEST(HoshimiPageTest, FramesRulesAndRegistrationSquares) {
 }
 
 TEST(HoshimiPageTest, PensOnThePreviewAndOnPaper) {
-    Page page({Header()});
+    Page page({kRecord.Header()});
     page.layout.Settings.FrameWidth = 7;
     print::DrawTarget printer;
     printer.kind = print::DrawTarget::Kind::Printer;
@@ -506,7 +504,7 @@ TEST(HoshimiStrokeDigitTest, InsuredNumberInItsTenBoxes) {
     printer.kind = print::DrawTarget::Kind::Printer;
     printer.pxPerMmX = printer.pxPerMmY = 600 / 25.4;
     for (const auto& c : cases) {
-        Page page({Header()});
+        Page page({kRecord.Header()});
         page.layout.InsuredNumber = QString::fromUtf8(c.number);
         const RecordingCanvas canvas = page.Draw(1, printer);
         // The digits are the lines drawn with the digits' pen.

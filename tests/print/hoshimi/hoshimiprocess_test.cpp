@@ -2,7 +2,7 @@
 // general situation as box 2 and the QR code read back from the paper.
 #include "base/deployment.h"
 #include "pdfcheck.h"
-#include "platform/inifile.h"
+#include "pdfrun.h"
 #include "platform/textfile.h"
 #include "print/hoshimi/qrcodetext.h"
 #include "printfixtures.h"
@@ -20,32 +20,14 @@
 namespace tokki::test {
 namespace {
 
-const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-hoshimi");
+const QString kProgram = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
-struct PdfRun {
-    explicit PdfRun(const QStringList& record, const QStringList& generalSituation = {},
-                    const QString& program = kProgram) {
-        QDir().mkpath(folder.file("NinteiData/Gaikyo"));
-        data = WriteSurveyFile(folder.file("NinteiData/999995_0000000123.txt"), record);
-        if (!generalSituation.isEmpty())
-            platform::WriteTextFile(folder.file("NinteiData/Gaikyo/999995_0000000123.txt"),
-                                    generalSituation);
-        pdf = folder.file("out.pdf");
-        run = RunProgram(program, {data, LaunchToken(), "--pdf", pdf},
-                         {"XDG_RUNTIME_DIR=" + PrivateRuntimeFolder(folder.path())});
-    }
-    const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
-        for (const PdfWord& w : words)
-            if (w.text == text)
-                return &w;
-        return nullptr;
-    }
-
-    TempFolder folder;
-    QString data;
-    QString pdf;
-    ProcessResult run;
-};
+const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
+    for (const PdfWord& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
 
 QStringList LongRecord() {
     QStringList lines{HeaderLine("20200401")};
@@ -58,9 +40,9 @@ QStringList LongRecord() {
 }
 
 TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
-    PdfRun r(LongRecord(),
+    PdfRun r(kProgram, LongRecord(), {},
              {"長男夫婦と同居。", "", "二階建て。", "三", "四", "五", "六", "七行目の概況"});
-    ASSERT_EQ(r.run.exitCode, 0) << r.run.standardError.toStdString();
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(r.pdf);
     EXPECT_EQ(info.pages, 2);
     EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();
@@ -81,7 +63,7 @@ TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
     for (int page : {1, 2}) {
         const QList<PdfWord> words = ReadPdfWords(r.pdf, page);
         for (const auto& e : fixed) {
-            const PdfWord* w = r.Find(words, e.word);
+            const PdfWord* w = Find(words, e.word);
             ASSERT_NE(w, nullptr) << e.word.toStdString() << " page " << page;
             EXPECT_NEAR(w->xMm, e.x, 1.0) << e.word.toStdString();
             EXPECT_NEAR(w->yMm, e.y, 1.0) << e.word.toStdString();
@@ -91,34 +73,22 @@ TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
     // none), the seventh on page 2 in the box's first row.
     const QList<PdfWord> one = ReadPdfWords(r.pdf, 1);
     const QList<PdfWord> two = ReadPdfWords(r.pdf, 2);
-    const PdfWord* first = r.Find(one, "長男夫婦と同居。");
-    const PdfWord* second = r.Find(one, "二階建て。");
+    const PdfWord* first = Find(one, "長男夫婦と同居。");
+    const PdfWord* second = Find(one, "二階建て。");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(first->xMm, 15.0, 1.0);
     EXPECT_NEAR(first->yMm, 45.5, 1.0);
     EXPECT_NEAR(second->yMm - first->yMm, 24.3 / 6, 0.3);
-    const PdfWord* seventh = r.Find(two, "七行目の概況");
+    const PdfWord* seventh = Find(two, "七行目の概況");
     ASSERT_NE(seventh, nullptr);
     EXPECT_NEAR(seventh->yMm, first->yMm, 0.3);
-    EXPECT_EQ(r.Find(one, "七行目の概況"), nullptr);
+    EXPECT_EQ(Find(one, "七行目の概況"), nullptr);
     // Notes: the 45th on page 2 in the notes box's first row.
-    const PdfWord* note45 = r.Find(two, "所見45");
+    const PdfWord* note45 = Find(two, "所見45");
     ASSERT_NE(note45, nullptr);
     EXPECT_NEAR(note45->xMm, 14.0 + 1.0 + 15.0, 1.0);
     EXPECT_NEAR(note45->yMm, 76.8, 1.0);
-}
-
-// The program in a folder of its own, with a control.ini that sets the
-// general situation's lines: the app folder's own control.ini is shared by
-// every test.
-QString ProgramWithLines(const TempFolder& folder, int lines) {
-    const QString program = folder.file("formprint-hoshimi");
-    if (!QFile::exists(program)) {
-        EXPECT_TRUE(QFile::copy(kProgram, program));
-    }
-    platform::IniFile(folder.file("control.ini")).WriteInteger("Gaikyou", "Line", lines);
-    return program;
 }
 
 // At 1, 6 and 10 lines of general situation, with both boxes full, no word
@@ -132,11 +102,10 @@ TEST(HoshimiProcessTest, NoWordCrossesTheFrameOrARuleAtEveryNumberOfLines) {
                                .arg(1 + (i - 1) % 9, 2, 10, QChar(u'0')),
                            QStringLiteral("所見を記入した行").repeated(1 + i % 3));
     const QStringList general(12, QStringLiteral("長男夫婦と同居し日中は独居となる。"));
-    TempFolder app;
     for (const int lines : {1, 6, 10}) {
         SCOPED_TRACE(testing::Message() << lines << " lines");
-        PdfRun r(record, general, ProgramWithLines(app, lines));
-        ASSERT_EQ(r.run.exitCode, 0) << r.run.standardError.toStdString();
+        PdfRun r(kProgram, record, {"[Gaikyou]", QStringLiteral("Line=%1").arg(lines)}, general);
+        ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
         const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);
         const QList<PdfRule> rules = ReadPdfHorizontalRules(r.pdf, 1, 100);
         EXPECT_GE(rules.size(), 44 + 2) << "the notes' rules and the frame's two edges";
@@ -157,13 +126,10 @@ TEST(HoshimiProcessTest, QrCodeOnThePdfDecodes) {
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     if (zbarimg.isEmpty())
         GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
-    PdfRun r({HeaderLine("20200401"), ItemLine("0101", "所見")});
-    ASSERT_EQ(r.run.exitCode, 0) << r.run.standardError.toStdString();
-    const QString prefix = r.folder.file("page");
-    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "300", "-f", "1", "-l", "1", "-png",
-                                             "-singlefile", r.pdf, prefix}),
-              0);
-    const QString whole = prefix + ".png";
+    PdfRun r(kProgram, {HeaderLine("20200401"), ItemLine("0101", "所見")});
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
+    const QString whole = r.folder.file("whole.png");
+    ASSERT_TRUE(r.Page(1, 300, PdfRun::Render::Colour).save(whole));
     // The whole page, and the code cut out with a margin.
     const QString cut = r.folder.file("qr.png");
     // 14 to 38.5 mm across and 17.5 to 42 mm down, with some paper around.
@@ -179,15 +145,15 @@ TEST(HoshimiProcessTest, QrCodeOnThePdfDecodes) {
 }
 
 TEST(HoshimiProcessTest, UnreadableItemNumberIsReportedAndThePdfStillWritten) {
-    PdfRun r({HeaderLine("20200401"), ItemLine("0101", "前の所見"), ItemLine("0A01", "x"),
-              ItemLine("0201", "後の所見")});
-    ASSERT_EQ(r.run.exitCode, 0) << r.run.standardError.toStdString();
-    EXPECT_TRUE(r.run.standardError.contains("印刷用データの読み込みに失敗しました。"))
-        << r.run.standardError.toStdString();
+    PdfRun r(kProgram, {HeaderLine("20200401"), ItemLine("0101", "前の所見"), ItemLine("0A01", "x"),
+                        ItemLine("0201", "後の所見")});
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
+    EXPECT_TRUE(r.result.standardError.contains("印刷用データの読み込みに失敗しました。"))
+        << r.result.standardError.toStdString();
     const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);
-    EXPECT_NE(r.Find(words, "前の所見"), nullptr);
+    EXPECT_NE(Find(words, "前の所見"), nullptr);
     // Only the unreadable line is left out.
-    EXPECT_NE(r.Find(words, "後の所見"), nullptr);
+    EXPECT_NE(Find(words, "後の所見"), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // stdprint on any data file: reading, the layout of the notes box at any
 // font size from 6 to 30 points, the pages and their drawing.
 
+#include "fuzz/fuzzsupport.h"
 #include "platform/canvas.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
@@ -8,28 +9,15 @@
 #include "print/standard/standardpage.h"
 #include "testing/recordingcanvas.h"
 
-#include <QGuiApplication>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv); // fonts need an application
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki;
     if (size == 0)
         return 0;
     const int fontSize = 6 + data[0] % 25;
-    platform::TextEncoding encoding;
-    const QString text = platform::DecodeText(
-        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)),
-        &encoding);
-    const print::PrintData record = print::ParsePrintData(platform::SplitLines(text));
+    const print::PrintData record = print::ParsePrintData(fuzz::DecodeLines(data + 1, size - 1));
 
     static platform::TextMeasurer measurer(96);
     print::standard::StandardLayout layout(measurer, 96 / 25.4);

@@ -1,6 +1,7 @@
 // stdprint run as a process: --pdf and the positions on the PDF.
 #include "base/deployment.h"
 #include "pdfcheck.h"
+#include "pdfrun.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 
@@ -9,17 +10,12 @@
 namespace tokki::test {
 namespace {
 
-const QString kStdprint = QStringLiteral(TOKKI_APP_DIR "/stdprint");
+const QString kStdprint = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
 TEST(StdprintProcessTest, PdfHasTheFormsTextsWhereTheFormHasThem) {
-    TempFolder folder;
-    const QString runtime = PrivateRuntimeFolder(folder.path());
-    const QString data =
-        WriteSurveyFile(folder.file("r.txt"), RecordLines(100, "各ページの記述。"));
-    const QString pdf = folder.file("out.pdf");
-    const ProcessResult run =
-        RunProgram(kStdprint, {data, LaunchToken(), "--pdf", pdf}, {"XDG_RUNTIME_DIR=" + runtime});
-    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const PdfRun run(kStdprint, RecordLines(100, "各ページの記述。"));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+    const QString& pdf = run.pdf;
     const PdfInfo info = ReadPdfInfo(pdf);
     EXPECT_EQ(info.pages, 3);
     EXPECT_TRUE(info.pageSize.contains("A4")) << info.pageSize.toStdString();

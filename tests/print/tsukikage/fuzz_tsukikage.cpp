@@ -15,17 +15,8 @@
 #include "print/tsukikage/tsukikagepage.h"
 #include "testing/recordingcanvas.h"
 
-#include <QGuiApplication>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv); // fonts need an application
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tokki;

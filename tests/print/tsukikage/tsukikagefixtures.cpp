@@ -3,14 +3,6 @@
 
 namespace tokki::test::tsukikage {
 
-QString Header(const QString& date) {
-    return QStringLiteral("999995_0000000123-0000  00") + date + QStringLiteral("<@_*>000000");
-}
-
-QString Item(const QString& code, const QString& text) {
-    return QStringLiteral("999995_0000000123-") + code + QStringLiteral("  00") + text;
-}
-
 QString Kanji(int n) {
     return QString(n, QChar(0x6F22));
 }

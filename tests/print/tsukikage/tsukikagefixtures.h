@@ -8,6 +8,7 @@
 #include "print/common/drawtarget.h"
 #include "print/tsukikage/tsukikagelayout.h"
 #include "print/tsukikage/tsukikagepage.h"
+#include "printfixtures.h"
 #include "testing/recordingcanvas.h"
 
 #include <QString>
@@ -20,10 +21,8 @@ namespace tokki::test::tsukikage {
 inline constexpr double kScreenDpi = 96;
 inline constexpr double kScreenPxPerMm = kScreenDpi / 25.4;
 
-// "999995_0000000123-0000  00" + date (YYYYMMDD) + the memo field.
-QString Header(const QString& date = QStringLiteral("20190501"));
-// An item line: code "0412" and the note text.
-QString Item(const QString& code, const QString& text);
+// The record of the tests, surveyed on 1 May 2019.
+inline const SurveyRecord kRecord{.date = QStringLiteral("20190501")};
 // n times the kanji "漢": every character of it equally wide.
 QString Kanji(int n);
 

@@ -187,10 +187,10 @@ struct FormFixture {
         printers.names = {"PDF", "Office"};
         printers.defaultName = "PDF";
         EXPECT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
-        QStringList record{Header()};
+        QStringList record{kRecord.Header()};
         // 60 notes of a line each at 10 points, two lines each at 16.
         for (int i = 1; i <= 60; ++i)
-            record << Item("0101", QStringLiteral("特記事項%1、").arg(i) + Kanji(30));
+            record << ItemLine("0101", QStringLiteral("特記事項%1、").arg(i) + Kanji(30));
         dataPath = WriteSurveyFile(folder.file("NinteiData/999995_0000000123.txt"), record);
     }
     bool Create() { return shell.Create(dataPath, LaunchToken(), QSize(1280, 1024)); }
@@ -324,8 +324,8 @@ TEST(TsukikageFormTest, APageBeyondTheNewCountShowsHeaderTitleAndFooter) {
 
 TEST(TsukikageFormTest, OneMessageForLinesThatCannotBeRead) {
     FormFixture f;
-    WriteSurveyFile(f.dataPath, {Header(), Item("0101", "前"), Item("ab01", "x"), Item("01cd", "y"),
-                                 Item("0202", "後")});
+    WriteSurveyFile(f.dataPath, {kRecord.Header(), ItemLine("0101", "前"), ItemLine("ab01", "x"),
+                                 ItemLine("01cd", "y"), ItemLine("0202", "後")});
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     f.shell.Prepare();

@@ -36,10 +36,10 @@ RecordingCanvas Draw(print::tsukikage::TsukikageLayout& layout, int page,
 
 // A record with n one-line notes of group 1.
 QStringList ShortNotes(int n) {
-    QStringList lines{Header()};
+    QStringList lines{kRecord.Header()};
     for (int i = 1; i <= n; ++i)
-        lines << Item(QStringLiteral("01%1").arg(1 + i % 13, 2, 10, QLatin1Char('0')),
-                      QStringLiteral("短い特記事項%1").arg(i));
+        lines << ItemLine(QStringLiteral("01%1").arg(1 + i % 13, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("短い特記事項%1").arg(i));
     return lines;
 }
 
@@ -51,31 +51,32 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
         QStringList notes;
         bool failed;
     } cases[] = {
-        {"only the header", {Header()}, {}, false},
+        {"only the header", {kRecord.Header()}, {}, false},
         {"[改行] is dropped and breaks nothing",
-         {Header(), Item("0101", "寝返りは[改行]できる。[改行]")},
+         {kRecord.Header(), ItemLine("0101", "寝返りは[改行]できる。[改行]")},
          {"(1-1)" + tau + "寝返りはできる。"},
          false},
         {"two lines of one item are two notes",
-         {Header(), Item("0412", "一つ目"), Item("0412", "二つ目")},
+         {kRecord.Header(), ItemLine("0412", "一つ目"), ItemLine("0412", "二つ目")},
          {"(4-12)" + tau + "一つ目", "(4-12)" + tau + "二つ目"},
          false},
         {"a line whose group is no number is left out, the next is read",
-         {Header(), Item("0101", "前"), Item("ab01", "読めない"), Item("01cd", "読めない"),
-          Item("0710", "後")},
+         {kRecord.Header(), ItemLine("0101", "前"), ItemLine("ab01", "読めない"),
+          ItemLine("01cd", "読めない"), ItemLine("0710", "後")},
          {"(1-1)" + tau + "前", "(7-10)" + tau + "後"},
          true},
         {"a blank line is no item line",
-         {Header(), "", Item("0203", "文"), "  "},
+         {kRecord.Header(), "", ItemLine("0203", "文"), "  "},
          {"(2-3)" + tau + "文"},
          false},
         {"no header line", {}, {}, true},
         {"group 08 and a second header are left out",
-         {Header(), Item("0801", "外"), Item("0000", "見出し"), Item("0101", "内")},
+         {kRecord.Header(), ItemLine("0801", "外"), ItemLine("0000", "見出し"),
+          ItemLine("0101", "内")},
          {"(1-1)" + tau + "内"},
          true},
         {"a date that is no date is reported, the notes print",
-         {Header("20190229"), Item("0101", "内")},
+         {HeaderLine("20190229"), ItemLine("0101", "内")},
          {"(1-1)" + tau + "内"},
          true},
     };
@@ -85,7 +86,7 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
         EXPECT_EQ(data.failed, c.failed) << c.what;
     }
     const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(
-        {Header(), Item("0101", QString(2100, QChar(0x3042)))});
+        {kRecord.Header(), ItemLine("0101", QString(2100, QChar(0x3042)))});
     EXPECT_EQ(data.insurerNumber, "999995");
     EXPECT_EQ(data.insuredNumber, "0000000123");
     ASSERT_EQ(data.notes.size(), 1);
@@ -94,7 +95,7 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
     // A surrogate pair at the cut is one character and stays whole.
     const QString pair = QString::fromUcs4(U"\U00020BB7");
     const print::tsukikage::TsukikageData cut = print::tsukikage::ParseTsukikageData(
-        {Header(), Item("0101", QString(1999, QChar(0x3042)) + pair + "x")});
+        {kRecord.Header(), ItemLine("0101", QString(1999, QChar(0x3042)) + pair + "x")});
     ASSERT_EQ(cut.notes.size(), 1);
     EXPECT_TRUE(cut.notes[0].endsWith(pair));
     EXPECT_FALSE(cut.notes[0].contains(u'x'));
@@ -129,14 +130,14 @@ TEST(TsukikagePageTest, SurveyDateInTheEraCalendar) {
     };
     for (const auto& c : cases) {
         print::tsukikage::TsukikageData data =
-            print::tsukikage::ParseTsukikageData({Header(c.date)});
+            print::tsukikage::ParseTsukikageData({HeaderLine(c.date)});
         EXPECT_EQ(print::tsukikage::TsukikageSurveyDate(data), c.expected) << c.date.toStdString();
     }
 }
 
 TEST(TsukikagePageTest, AHeaderOnlyRecordGivesOnePageOfEmptyGroups) {
     Layout l;
-    ASSERT_EQ(l.Prepare({Header()}), 1);
+    ASSERT_EQ(l.Prepare({kRecord.Header()}), 1);
     const print::DrawTarget target = Preview();
     const RecordingCanvas canvas = Draw(l.layout, 1);
     const std::vector<Row> rows = Rows(canvas, target);
@@ -209,7 +210,7 @@ TEST(TsukikagePageTest, AHeaderOnlyRecordGivesOnePageOfEmptyGroups) {
 
 TEST(TsukikagePageTest, EveryGroupHeadingWithItsItemList) {
     Layout l;
-    l.Prepare({Header()});
+    l.Prepare({kRecord.Header()});
     const print::DrawTarget target = Preview();
     const RecordingCanvas canvas = Draw(l.layout, 1);
     const std::vector<Drawn> texts = Calls(canvas, target, Kind::Text);
@@ -248,7 +249,7 @@ TEST(TsukikagePageTest, EveryGroupHeadingWithItsItemList) {
 
 TEST(TsukikagePageTest, NoteLinesFromTheLabelAndTheLabelColumn) {
     Layout l;
-    l.Prepare({Header(), Item("0101", Kanji(100))});
+    l.Prepare({kRecord.Header(), ItemLine("0101", Kanji(100))});
     const print::DrawTarget target = Preview();
     const RecordingCanvas canvas = Draw(l.layout, 1);
     const std::vector<Row> rows = Rows(canvas, target);
@@ -291,7 +292,7 @@ TEST(TsukikagePageTest, NoteLinesFromTheLabelAndTheLabelColumn) {
 
 TEST(TsukikagePageTest, SpreadingIsAtMostTenPercent) {
     Layout l;
-    l.Prepare({Header(), Item("0101", Kanji(3))});
+    l.Prepare({kRecord.Header(), ItemLine("0101", Kanji(3))});
     const print::DrawTarget target = Preview();
     const RecordingCanvas canvas = Draw(l.layout, 1);
     std::vector<Drawn> kanji;
@@ -338,7 +339,7 @@ TEST(TsukikagePageTest, ThreePages) {
 
 TEST(TsukikagePageTest, TheGeneralSituationBlockOnTheFirstPage) {
     Layout l;
-    l.Prepare({Header()}, {"家族と同居している。", "", "   ", "自宅に段差がある。"});
+    l.Prepare({kRecord.Header()}, {"家族と同居している。", "", "   ", "自宅に段差がある。"});
     EXPECT_EQ(l.layout.ListBox1, (QStringList{"家族と同居している。", "自宅に段差がある。"}))
         << "an empty line leaves no line";
     const double p = 13 / kScreenPxPerMm + 0.3; // 10 points: 13 pixels high
@@ -419,7 +420,8 @@ TEST(TsukikagePageTest, ALongNoteLosesNoLine) {
     const QString text = QStringLiteral("右上肢に麻痺があり、日常生活では左手を主に使用している。")
                              .repeated(100)
                              .left(2000);
-    const int pages = l.Prepare({Header(), Item("0101", text), Item("0202", "次の特記事項")});
+    const int pages =
+        l.Prepare({kRecord.Header(), ItemLine("0101", text), ItemLine("0202", "次の特記事項")});
     EXPECT_GE(l.layout.Notes.size(), 60);
     EXPECT_EQ(pages, 3);
     const print::DrawTarget target = Preview();
@@ -459,8 +461,8 @@ TEST(TsukikagePageTest, NoteLinesClearOfTheirRulesAndLabelsAtEveryFontSize) {
         SCOPED_TRACE(testing::Message() << size << " pt");
         Layout l;
         l.layout.Settings.bunFontSize = size;
-        l.Prepare({Header(), Item("0101", Kanji(150)), Item("0415", "短い"),
-                   Item("0212", QStringLiteral("（括弧）と、読点。") + Kanji(40))});
+        l.Prepare({kRecord.Header(), ItemLine("0101", Kanji(150)), ItemLine("0415", "短い"),
+                   ItemLine("0212", QStringLiteral("（括弧）と、読点。") + Kanji(40))});
         const print::DrawTarget target = Preview();
         const RecordingCanvas canvas = Draw(l.layout, 1);
         std::vector<double> rules;

@@ -2,7 +2,7 @@
 // every note character in it; control.ini left as it was found.
 #include "base/deployment.h"
 #include "pdfcheck.h"
-#include "platform/inifile.h"
+#include "pdfrun.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
@@ -15,32 +15,7 @@
 namespace tokki::test::tsukikage {
 namespace {
 
-const QString kProgram = QStringLiteral(TOKKI_APP_DIR "/formprint-tsukikage");
-
-struct PdfRun {
-    explicit PdfRun(const QStringList& record, const QStringList& general = {},
-                    const QString& program = kProgram) {
-        runtime = PrivateRuntimeFolder(folder.path());
-        EXPECT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
-        data = WriteSurveyFile(folder.file("NinteiData/999995_0000000123.txt"), record);
-        if (!general.isEmpty())
-            WriteSurveyFile(folder.file("NinteiData/Gaikyo/999995_0000000123.txt"), general);
-        pdf = folder.file("out.pdf");
-        result = RunProgram(program, {data, LaunchToken(), "--pdf", pdf},
-                            {"XDG_RUNTIME_DIR=" + runtime});
-    }
-    // The words of every page, joined without blanks.
-    QString AllText(int pages) const {
-        QString text;
-        for (int page = 1; page <= pages; ++page)
-            for (const PdfWord& w : ReadPdfWords(pdf, page))
-                text += w.text;
-        return text;
-    }
-    TempFolder folder;
-    QString runtime, data, pdf;
-    ProcessResult result;
-};
+const QString kProgram = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
 const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
     for (const PdfWord& w : words)
@@ -49,31 +24,20 @@ const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
     return nullptr;
 }
 
-// The program in a folder of its own, with a control.ini that sets the
-// notes' font size: the app folder's own control.ini is shared by every
-// test.
-QString ProgramWithNotesSize(const TempFolder& folder, int size) {
-    const QString program = folder.file("formprint-tsukikage");
-    if (!QFile::exists(program)) {
-        EXPECT_TRUE(QFile::copy(kProgram, program));
-    }
-    platform::IniFile(folder.file("control.ini")).WriteInteger("BunFont", "Size", size);
-    return program;
-}
-
 // At small, standard and large notes fonts, no word of any page runs
 // through a rule or the general situation's frame.
 TEST(TsukikageProcessTest, NoWordCrossesARuleAtEveryNotesSize) {
-    QStringList record{Header("20200401")};
+    QStringList record{HeaderLine("20200401")};
     for (int i = 1; i <= 30; ++i)
-        record << Item(QStringLiteral("%1%2")
-                           .arg(1 + (i - 1) % 7, 2, 10, QLatin1Char('0'))
-                           .arg(1 + i / 7, 2, 10, QLatin1Char('0')),
-                       QStringLiteral("（歩行）は、杖を使えば一人でできる。").repeated(1 + i % 4));
-    TempFolder app;
+        record << ItemLine(
+            QStringLiteral("%1%2")
+                .arg(1 + (i - 1) % 7, 2, 10, QLatin1Char('0'))
+                .arg(1 + i / 7, 2, 10, QLatin1Char('0')),
+            QStringLiteral("（歩行）は、杖を使えば一人でできる。").repeated(1 + i % 4));
     for (const int size : {8, 10, 14, 20}) {
         SCOPED_TRACE(testing::Message() << size << " pt");
-        PdfRun run(record, {"家族と同居。", "日中は独居。"}, ProgramWithNotesSize(app, size));
+        PdfRun run(kProgram, record, {"[BunFont]", QStringLiteral("Size=%1").arg(size)},
+                   {"家族と同居。", "日中は独居。"});
         ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
         const int pages = ReadPdfInfo(run.pdf).pages;
         ASSERT_GE(pages, 1);
@@ -87,10 +51,10 @@ TEST(TsukikageProcessTest, NoWordCrossesARuleAtEveryNotesSize) {
 }
 
 TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
-    QStringList record{Header("20200401")};
+    QStringList record{HeaderLine("20200401")};
     for (int i = 1; i <= 100; ++i)
-        record << Item("0101", QStringLiteral("各ページの記述%1。").arg(i));
-    PdfRun run(record, {"家族と同居。"});
+        record << ItemLine("0101", QStringLiteral("各ページの記述%1。").arg(i));
+    PdfRun run(kProgram, record, {}, {"家族と同居。"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const PdfInfo info = ReadPdfInfo(run.pdf);
     EXPECT_EQ(info.pages, 3);
@@ -123,20 +87,20 @@ TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
 TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
     const QString sample = QStringLiteral("右上肢に麻痺があり、日常生活では左手を主に使用している。"
                                           "歩行時は杖を使用し（屋内）、見守りが必要である。");
-    QStringList record{Header()};
+    QStringList record{kRecord.Header()};
     QString expected;
     const char* codes[] = {"0101", "0101", "0203", "0412", "0501", "0701"};
     int n = 0;
     for (const char* code : codes) {
         ++n;
         const QString text = sample.repeated(1 + n % 5) + QString::number(n);
-        record << Item(code, text);
+        record << ItemLine(code, text);
         expected += QStringLiteral("(%1-%2)")
                         .arg(QString(code).left(2).toInt())
                         .arg(QString(code).mid(2).toInt()) +
                     text;
     }
-    PdfRun run(record, {"家族と同居。", "", "段差あり。"});
+    PdfRun run(kProgram, record, {}, {"家族と同居。", "", "段差あり。"});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const QString all = run.AllText(ReadPdfInfo(run.pdf).pages);
     // Each note character, in order; nothing but the page's own texts
@@ -151,17 +115,17 @@ TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
 }
 
 TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
-    QStringList record{Header()};
+    QStringList record{kRecord.Header()};
     const QString sample = QStringLiteral("夜間は1時間おきにトイレに起きる。");
     for (int i = 0; i < 70; ++i)
-        record << Item(QStringLiteral("%1%2")
-                           .arg(1 + i / 10, 2, 10, QLatin1Char('0'))
-                           .arg(1 + i % 10, 2, 10, QLatin1Char('0')),
-                       sample.repeated(200).left(2000));
+        record << ItemLine(QStringLiteral("%1%2")
+                               .arg(1 + i / 10, 2, 10, QLatin1Char('0'))
+                               .arg(1 + i % 10, 2, 10, QLatin1Char('0')),
+                           sample.repeated(200).left(2000));
     QStringList general;
     for (int i = 1; i <= 120; ++i)
         general << QStringLiteral("概況の%1行目。").arg(i);
-    PdfRun run(record, general);
+    PdfRun run(kProgram, record, {}, general);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     const int pages = ReadPdfInfo(run.pdf).pages;
     EXPECT_GT(pages, 60);
@@ -173,8 +137,8 @@ TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
 }
 
 TEST(TsukikageProcessTest, AReadingFailureIsOneMessageAndTheRestIsPrinted) {
-    PdfRun run({Header(), Item("0101", "前の特記事項"), Item("ab01", "x"), Item("cd02", "y"),
-                Item("0202", "後の特記事項")});
+    PdfRun run(kProgram, {kRecord.Header(), ItemLine("0101", "前の特記事項"), ItemLine("ab01", "x"),
+                          ItemLine("cd02", "y"), ItemLine("0202", "後の特記事項")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
     EXPECT_EQ(run.result.standardError.count("印刷用データの読み込みに失敗しました。"), 1)
         << run.result.standardError.toStdString();
