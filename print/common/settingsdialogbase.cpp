@@ -108,26 +108,25 @@ SettingsDialogBase::AddCalibrationGroup(QPoint o, const char* xBaiEditName, bool
     const auto place = [o](int x, int y, int w, int h) {
         return QRect(o.x() + x, o.y() + y, w, h);
     };
-    const auto steps = [](double v) { return static_cast<int>(std::lround(v)); };
     CalibrationControls c{};
     platform::PlaceLabel(this, "Label6", QStringLiteral("倍率の設定 １000より大きいと伸びる"),
                          at(0, 0));
     platform::PlaceLabel(this, "Label9", QStringLiteral("0.1mmずつ全体をずらす"), at(200, 0));
     platform::PlaceLabel(this, "Label4", QStringLiteral("X軸（横）の倍率"), at(0, 32));
-    c.xBai = AddUpDown("UpDown2", xBaiEditName, place(80, 24, 57, 22), steps(kXBaiRange.min * 1000),
-                       steps(kXBaiRange.max * 1000), true, true);
+    c.xBai = AddUpDown("UpDown2", xBaiEditName, place(80, 24, 57, 22), Steps(kXBaiRange.min, 1000),
+                       Steps(kXBaiRange.max, 1000), true, true);
     platform::PlaceLabel(this, "Label13", QStringLiteral("+1で横へ約0.2mm伸びる"), at(56, 48));
     platform::PlaceLabel(this, "Label5", QStringLiteral("Y軸（縦）の倍率"), at(0, 80));
-    c.yBai = AddUpDown("UpDown3", "Edit3", place(80, 72, 57, 22), steps(kYBaiRange.min * 1000),
-                       steps(kYBaiRange.max * 1000), true, true);
+    c.yBai = AddUpDown("UpDown3", "Edit3", place(80, 72, 57, 22), Steps(kYBaiRange.min, 1000),
+                       Steps(kYBaiRange.max, 1000), true, true);
     platform::PlaceLabel(this, "Label14", QStringLiteral("+1で縦へ約0.3mm伸びる"), at(56, 96));
     platform::PlaceLabel(this, "Label7", QStringLiteral("X軸補正"), at(200, 32));
-    c.xOffset = AddUpDown("UpDown4", "Edit4", place(248, 24, 57, 22), steps(kOffsetRange.min * 10),
-                          steps(kOffsetRange.max * 10), !offsetsTyped, false);
+    c.xOffset = AddUpDown("UpDown4", "Edit4", place(248, 24, 57, 22), Steps(kOffsetRange.min, 10),
+                          Steps(kOffsetRange.max, 10), !offsetsTyped, false);
     platform::PlaceLabel(this, "Label10", QStringLiteral("+10で右へ1mm"), at(232, 48));
     platform::PlaceLabel(this, "Label8", QStringLiteral("Y軸補正"), at(200, 80));
-    c.yOffset = AddUpDown("UpDown5", "Edit5", place(248, 72, 57, 22), steps(kOffsetRange.min * 10),
-                          steps(kOffsetRange.max * 10), !offsetsTyped, false);
+    c.yOffset = AddUpDown("UpDown5", "Edit5", place(248, 72, 57, 22), Steps(kOffsetRange.min, 10),
+                          Steps(kOffsetRange.max, 10), !offsetsTyped, false);
     platform::PlaceLabel(this, "Label11", QStringLiteral("+10で下へ1mm"), at(232, 96));
     return c;
 }

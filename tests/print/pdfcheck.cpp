@@ -220,4 +220,11 @@ QString WaitForNewPdf(const QString& folder, const QString& prefix, const QStrin
     return {};
 }
 
+const PdfWord* FindPdfWord(const QList<PdfWord>& words, const QString& text) {
+    for (const PdfWord& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
 } // namespace tokki::test

@@ -24,6 +24,8 @@ struct PdfWord {
 };
 // The words of one page (from 1), from pdftotext -bbox.
 QList<PdfWord> ReadPdfWords(const QString& path, int page);
+// The first word of the list that is exactly `text`; null when none is.
+const PdfWord* FindPdfWord(const QList<PdfWord>& words, const QString& text);
 
 // A horizontal line of ink on a page: from x1 to x2, from top to bottom
 // (a line drawn one pixel wide is about 0.1 mm thick on the rendering).

@@ -22,13 +22,6 @@ namespace {
 
 const QString kProgram = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
-const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
-    for (const PdfWord& w : words)
-        if (w.text == text)
-            return &w;
-    return nullptr;
-}
-
 QStringList LongRecord() {
     QStringList lines{HeaderLine("20200401")};
     for (int i = 1; i <= 50; ++i)
@@ -63,7 +56,7 @@ TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
     for (int page : {1, 2}) {
         const QList<PdfWord> words = ReadPdfWords(r.pdf, page);
         for (const auto& e : fixed) {
-            const PdfWord* w = Find(words, e.word);
+            const PdfWord* w = FindPdfWord(words, e.word);
             ASSERT_NE(w, nullptr) << e.word.toStdString() << " page " << page;
             EXPECT_NEAR(w->xMm, e.x, 1.0) << e.word.toStdString();
             EXPECT_NEAR(w->yMm, e.y, 1.0) << e.word.toStdString();
@@ -73,19 +66,19 @@ TEST(HoshimiProcessTest, PdfPagesCarryTheFormsTextsAndTheGeneralSituation) {
     // none), the seventh on page 2 in the box's first row.
     const QList<PdfWord> one = ReadPdfWords(r.pdf, 1);
     const QList<PdfWord> two = ReadPdfWords(r.pdf, 2);
-    const PdfWord* first = Find(one, "長男夫婦と同居。");
-    const PdfWord* second = Find(one, "二階建て。");
+    const PdfWord* first = FindPdfWord(one, "長男夫婦と同居。");
+    const PdfWord* second = FindPdfWord(one, "二階建て。");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(first->xMm, 15.0, 1.0);
     EXPECT_NEAR(first->yMm, 45.5, 1.0);
     EXPECT_NEAR(second->yMm - first->yMm, 24.3 / 6, 0.3);
-    const PdfWord* seventh = Find(two, "七行目の概況");
+    const PdfWord* seventh = FindPdfWord(two, "七行目の概況");
     ASSERT_NE(seventh, nullptr);
     EXPECT_NEAR(seventh->yMm, first->yMm, 0.3);
-    EXPECT_EQ(Find(one, "七行目の概況"), nullptr);
+    EXPECT_EQ(FindPdfWord(one, "七行目の概況"), nullptr);
     // Notes: the 45th on page 2 in the notes box's first row.
-    const PdfWord* note45 = Find(two, "所見45");
+    const PdfWord* note45 = FindPdfWord(two, "所見45");
     ASSERT_NE(note45, nullptr);
     EXPECT_NEAR(note45->xMm, 14.0 + 1.0 + 15.0, 1.0);
     EXPECT_NEAR(note45->yMm, 76.8, 1.0);
@@ -151,9 +144,9 @@ TEST(HoshimiProcessTest, UnreadableItemNumberIsReportedAndThePdfStillWritten) {
     EXPECT_TRUE(r.result.standardError.contains("印刷用データの読み込みに失敗しました。"))
         << r.result.standardError.toStdString();
     const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);
-    EXPECT_NE(Find(words, "前の所見"), nullptr);
+    EXPECT_NE(FindPdfWord(words, "前の所見"), nullptr);
     // Only the unreadable line is left out.
-    EXPECT_NE(Find(words, "後の所見"), nullptr);
+    EXPECT_NE(FindPdfWord(words, "後の所見"), nullptr);
 }
 
 } // namespace

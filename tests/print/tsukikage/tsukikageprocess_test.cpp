@@ -17,13 +17,6 @@ namespace {
 
 const QString kProgram = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
-const PdfWord* Find(const QList<PdfWord>& words, const QString& text) {
-    for (const PdfWord& w : words)
-        if (w.text == text)
-            return &w;
-    return nullptr;
-}
-
 // At small, standard and large notes fonts, no word of any page runs
 // through a rule or the general situation's frame.
 TEST(TsukikageProcessTest, NoWordCrossesARuleAtEveryNotesSize) {
@@ -70,18 +63,18 @@ TEST(TsukikageProcessTest, HeaderTitleAndFooterWhereTheFormHasThem) {
         {"No.", 173.0, 14.0},   {"認定調査票(特記事項)", 11.0, 22.0}, {"※", 98.0, 281.0},
     };
     for (const auto& e : expected) {
-        const PdfWord* w = Find(words, e.word);
+        const PdfWord* w = FindPdfWord(words, e.word);
         ASSERT_TRUE(w) << e.word.toStdString();
         EXPECT_NEAR(w->xMm, e.x, 1) << e.word.toStdString();
         EXPECT_NEAR(w->yMm, e.y, 1) << e.word.toStdString();
     }
     // "2 / 3" comes as three words from 180 mm on.
-    const PdfWord* two = Find(words, "2");
+    const PdfWord* two = FindPdfWord(words, "2");
     ASSERT_TRUE(two);
     EXPECT_NEAR(two->xMm, 180.0, 1);
     EXPECT_NEAR(two->yMm, 13.5, 1);
-    EXPECT_TRUE(Find(words, "3"));
-    EXPECT_FALSE(Find(words, "家族と同居。")) << "the general situation is on page 1 only";
+    EXPECT_TRUE(FindPdfWord(words, "3"));
+    EXPECT_FALSE(FindPdfWord(words, "家族と同居。")) << "the general situation is on page 1 only";
 }
 
 TEST(TsukikageProcessTest, EveryNoteCharacterInOrder) {
