@@ -14,6 +14,16 @@ QString NotStartedText(const QString& where) {
     return QStringLiteral("印刷を開始できませんでした（%1）。").arg(where);
 }
 
+// The resolution of a sheet sent to a printer: that of the PDF files. The
+// forms draw their frames with pens a whole number of device pixels wide, so
+// the sheet carries the same ink as the PDF and the preview's page only at
+// the same resolution; Qt's own choice for a printer (1200) made every frame
+// half as thick on paper. The printer's driver renders the page at its own
+// resolution in any case.
+void UseThePdfResolution(QPrinter& printer) {
+    printer.setResolution(kPdfResolution);
+}
+
 // A4 portrait, with the painter's origin at the corner of what the printer
 // can print. Qt's own default keeps a margin of 10 points on every side
 // besides, which put everything drawn from the origin 3.5 mm right of and
@@ -30,6 +40,7 @@ class PrinterJob : public PrintJob {
     PrinterJob(const QPrinterInfo& info, const QString& title)
         : printer_(info, QPrinter::HighResolution) {
         printer_.setDocName(title);
+        UseThePdfResolution(printer_);
         UseA4AtThePrintableArea(printer_);
     }
 
@@ -88,6 +99,7 @@ PrinterInfo SystemPrinters::Info(const QString& name) {
         return info;
     }
     QPrinter printer(printerInfo, QPrinter::HighResolution);
+    UseThePdfResolution(printer);
     UseA4AtThePrintableArea(printer);
     info.dpiX = printer.logicalDpiX();
     info.dpiY = printer.logicalDpiY();

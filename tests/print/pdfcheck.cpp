@@ -146,6 +146,22 @@ QStringList WordsCrossingRules(const QList<PdfWord>& words, const QList<PdfRule>
     return crossing;
 }
 
+QImage RenderPdfPage(const QString& path, int page, double dpi, bool colour) {
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    QStringList arguments{"-r", QString::number(dpi)};
+    if (!colour)
+        arguments << "-gray";
+    arguments << "-png"
+              << "-singlefile"
+              << "-f" << QString::number(page) << "-l" << QString::number(page) << path << prefix;
+    QProcess::execute(QStringLiteral("pdftoppm"), arguments);
+    const QImage image(prefix + ".png");
+    return colour ? image : image.convertToFormat(QImage::Format_Grayscale8);
+}
+
 QString CupsPdfOutputFolder() {
     QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
     QString out = QStringLiteral("${HOME}/PDF");

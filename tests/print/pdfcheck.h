@@ -2,6 +2,7 @@
 // Reading PDF files with poppler-utils, and the PDFs that the CUPS PDF
 // printer writes.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,10 @@ QList<PdfRule> ReadPdfHorizontalRules(const QString& path, int page, double minL
 // The words whose box a rule runs through (sharing some of its width and
 // lying, in part, strictly between its top and bottom), as "word at y".
 QStringList WordsCrossingRules(const QList<PdfWord>& words, const QList<PdfRule>& rules);
+
+// A page (from 1) of a PDF file rendered by pdftoppm at `dpi`, in grey
+// levels or in colour; a null image when it cannot be rendered.
+QImage RenderPdfPage(const QString& path, int page, double dpi, bool colour = false);
 
 // The folder where the CUPS PDF printer writes its files for this user
 // (the Out setting of cups-pdf.conf); empty when it cannot be told.

@@ -52,16 +52,7 @@ QString PdfRun::AllText(int pages) const {
 }
 
 QImage PdfRun::Page(int page, double dpi, Render render) const {
-    const QString prefix = folder.file(QStringLiteral("page%1").arg(page));
-    QStringList arguments{"-r", QString::number(dpi)};
-    if (render == Render::Grey)
-        arguments << "-gray";
-    arguments << "-png"
-              << "-singlefile"
-              << "-f" << QString::number(page) << "-l" << QString::number(page) << pdf << prefix;
-    QProcess::execute(QStringLiteral("pdftoppm"), arguments);
-    const QImage image(prefix + ".png");
-    return render == Render::Grey ? image.convertToFormat(QImage::Format_Grayscale8) : image;
+    return RenderPdfPage(pdf, page, dpi, render == Render::Colour);
 }
 
 } // namespace tokki::test

@@ -88,23 +88,22 @@ bool VirtualDisplay::Start() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return false;
-    for (int n = 91; n < 140; ++n) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket))
-            continue;
-        server_.start(xvfb, {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"});
-        QElapsedTimer clock;
-        clock.start();
-        while (server_.state() != QProcess::NotRunning && !QFile::exists(socket) &&
-               clock.elapsed() < 10000)
-            server_.waitForFinished(100);
-        if (server_.state() != QProcess::NotRunning && QFile::exists(socket)) {
-            name_ = QStringLiteral(":%1").arg(n);
-            return true;
-        }
+    // The server takes the first free display itself and writes its number
+    // once it listens: two tests starting a display at the same moment can
+    // never share one (the one that ends first would close the other's).
+    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray number;
+    while (server_.state() != QProcess::NotRunning && !number.contains('\n') &&
+           clock.elapsed() < 10000) {
+        server_.waitForReadyRead(100);
+        number += server_.readAllStandardOutput();
     }
-    return false;
+    if (server_.state() == QProcess::NotRunning || !number.contains('\n'))
+        return false;
+    name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    return true;
 }
 
 } // namespace tokki::test
