@@ -12,6 +12,7 @@
 #include "base/cp932.h"
 #include "entry/entryprogram.h"
 #include "entry/numbers.h"
+#include "entry/ui/grouppanel.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
 #include "records.h"
@@ -219,18 +220,36 @@ void CountWrapping(const Window& w, benchmark::State& state) {
     state.counters["unlike_lines"] = unlike;
 }
 
-// "既存のデータを読み出す" on the big record, and "保存せずに編集終了" after it
-// (not timed).
+// "既存のデータを読み出す" on the big record until the window has shown it
+// (timed), then until every group's editor is laid out and fitted, a group
+// a turn of the event loop; "保存せずに編集終了" after it (not timed). The
+// counters: settled_ms, the busy time from the click until the last group
+// settled; longest_turn_ms, the longest turn of the event loop after the
+// window showed the record, as long as the window does not answer the user.
 void ReadBigRecord(benchmark::State& state) {
     Window& w = WindowFor(10000);
     w.Combo(1)->setEditText(QStringLiteral("999995"));
     w.Combo(2)->setEditText(QStringLiteral("9999999999"));
     auto* read = w.form->findChild<QPushButton*>(QStringLiteral("Button1"));
     auto* end = w.form->findChild<QPushButton*>(QStringLiteral("Button4"));
+    const auto panels = w.form->findChildren<tokki::entry::GroupPanel*>();
+    const auto settling = [&panels] {
+        return std::any_of(panels.begin(), panels.end(),
+                           [](const auto* panel) { return panel->settling(); });
+    };
+    double settledMs = 0;
+    double longestTurnMs = 0;
     for (auto _ : state) {
+        const double start = ThreadCpuMs();
         read->click();
         QCoreApplication::processEvents();
         state.PauseTiming();
+        while (settling()) {
+            const double before = ThreadCpuMs();
+            QCoreApplication::processEvents();
+            longestTurnMs = std::max(longestTurnMs, ThreadCpuMs() - before);
+        }
+        settledMs = std::max(settledMs, ThreadCpuMs() - start);
         if (!w.sink.texts.isEmpty()) {
             state.SkipWithError(qPrintable(w.sink.texts.join(QLatin1Char('|'))));
             break;
@@ -240,6 +259,8 @@ void ReadBigRecord(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["settled_ms"] = settledMs;
+    state.counters["longest_turn_ms"] = longestTurnMs;
     state.counters["rss_MB"] = RssMegabytes();
 }
 BENCHMARK(ReadBigRecord)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -92,8 +92,11 @@ GroupPanel::GroupPanel(int g, QWidget* parent)
             button->setFocusPolicy(Qt::NoFocus);
             button->setGeometry(row.lefts[i - row.firstItem], row.top, row.width, kButtonHeight);
             const QString code = ItemCode(g, i);
-            connect(button, &QToolButton::clicked, this,
-                    [this, code] { emit itemButtonClicked(code); });
+            connect(button, &QToolButton::clicked, this, [this, code] {
+                // The label goes at the caret of a laid-out editor.
+                Settle();
+                emit itemButtonClicked(code);
+            });
             itemButtons_.push_back(button);
         }
     }
@@ -128,6 +131,8 @@ void GroupPanel::WatchShaping(QTextDocument* document) {
 }
 
 bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::FocusIn)
+        Settle();
     if (watched == editor_ && event->type() == QEvent::FocusOut) {
         // Leaving for a popup or another window is no exit from the editor.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -203,7 +208,7 @@ void GroupPanel::FitEditorHeight() {
     editor_->update();
 }
 
-void GroupPanel::Fill(const QStringList& lines) {
+void GroupPanel::Fill(const QStringList& lines, bool later) {
     // One new document, in the editors' spacing from its first paragraph on:
     // the text goes in at once, without an undo step or a layout, and the
     // editor lays it out once when it counts its lines.
@@ -228,11 +233,31 @@ void GroupPanel::Fill(const QStringList& lines) {
     // the height fits.
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The editor drops the document it held before when that one is its own.
+    // It lays out only what it shows; placing the caret behind the text
+    // lays out the whole text.
     editor_->setDocument(document);
+    settling_ = later;
+    if (!later)
+        PutCaretAtEnd();
+}
+
+void GroupPanel::PutCaretAtEnd() {
     // The caret stands behind the last note, where the next item goes.
     QTextCursor caret = editor_->textCursor();
     caret.movePosition(QTextCursor::End);
     editor_->setTextCursor(caret);
+}
+
+void GroupPanel::Settle() {
+    if (!settling_ || suppressed_)
+        return;
+    settling_ = false;
+    // Coming into the editor settles it first: a click then puts the caret
+    // where it points, a Tab finds it behind the last note.
+    const QTextCursor caret = editor_->textCursor();
+    if (caret.position() == 0 && !caret.hasSelection())
+        PutCaretAtEnd();
+    EditorChanged();
 }
 
 void GroupPanel::ReplaceLines(const QStringList& lines) {
@@ -244,6 +269,8 @@ void GroupPanel::ReplaceLines(const QStringList& lines) {
 void GroupPanel::EditorChanged() {
     if (suppressed_)
         return;
+    // A change typed before the editor settled: the caret stays the user's.
+    settling_ = false;
     const int n = DisplayedLineCount(editor_);
     if (n != displayedLines_) {
         displayedLines_ = n;

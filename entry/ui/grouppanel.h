@@ -44,8 +44,15 @@ class GroupPanel : public QFrame {
     void ApplyLineSpacing();
     // The editor's height from its displayed lines.
     void FitEditorHeight();
-    // The lines of a record, replacing what the editor holds.
-    void Fill(const QStringList& lines);
+    // The lines of a record, replacing what the editor holds. With `later`
+    // the editor is neither laid out nor fitted to its lines yet, nor is its
+    // caret placed: Settle() does that, in a turn of the event loop of its
+    // own, so that a long record shows its first group at once.
+    void Fill(const QStringList& lines, bool later = false);
+    // Lays out an editor filled for later and fits it to its lines; its
+    // caret goes behind the last note unless the user has put it somewhere.
+    void Settle();
+    bool settling() const { return settling_; }
     // Each typed paragraph one line.
     QStringList Lines() const;
     // Displayed (wrapped) lines; a trailing empty line does not count.
@@ -73,6 +80,7 @@ class GroupPanel : public QFrame {
 
   private:
     void ReplaceLines(const QStringList& lines);
+    void PutCaretAtEnd();
     QTextBlockFormat SpacingFormat() const;
     // The document is laid out without shaping as long as it holds only
     // characters that shaping would place alike; anything else that comes
@@ -86,7 +94,8 @@ class GroupPanel : public QFrame {
     Qt::ScrollBarPolicy scrollBarPolicy_ = Qt::ScrollBarAlwaysOff;
     int displayedLines_ = 0; // last known count of displayed lines
     bool suppressed_ = false;
-    int messageRound_ = 0; // a waiting message belongs to one round
+    bool settling_ = false; // filled for later and not yet laid out
+    int messageRound_ = 0;  // a waiting message belongs to one round
     double pxPerMm_ = 96.0 / 25.4;
 };
 

@@ -9,8 +9,17 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace tokki::entry {
+
+namespace {
+
+// A record longer than this (about a tenth of a second of layout) is laid
+// out a group at a time.
+constexpr qsizetype kSettleLaterCharacters = 100000;
+
+} // namespace
 
 using platform::MessageKind;
 
@@ -131,13 +140,37 @@ void RecordSession::FillRecordFields(const QDate& surveyDate, const QString& mem
         fields_.surveyDate->setDate(surveyDate);
     fields_.memo->setText(memo);
     // Filled in one go and grown once: a long record must not redo the
-    // layout of every panel for every line.
+    // layout of every panel for every line. Laying out a long record takes
+    // long whatever is done: the window shows the first group at once and
+    // lays out each other group in a turn of its own, between which it
+    // paints and takes the user's keys and clicks.
+    qsizetype characters = 0;
+    for (const QStringList& lines : groups)
+        for (const QString& line : lines)
+            characters += line.size() + 1;
+    const bool later = characters > kSettleLaterCharacters;
     SuppressEditorChanges(true);
     for (int g = 1; g <= kGroupCount; ++g)
-        fields_.panels[g - 1]->Fill(groups[g - 1]);
+        fields_.panels[g - 1]->Fill(groups[g - 1], later && g > 1);
     SuppressEditorChanges(false);
     for (GroupPanel* panel : fields_.panels)
-        panel->EditorChanged();
+        if (!panel->settling())
+            panel->EditorChanged();
+}
+
+void RecordSession::SettleNextPanelLater() {
+    QTimer::singleShot(0, this, [this] {
+        for (GroupPanel* panel : fields_.panels) {
+            // A fill under way settles its panels when it ends.
+            if (panel->changeSuppressed())
+                return;
+            if (panel->settling()) {
+                panel->Settle();
+                SettleNextPanelLater();
+                return;
+            }
+        }
+    });
 }
 
 void RecordSession::ShowEditing() {
@@ -146,6 +179,8 @@ void RecordSession::ShowEditing() {
         panel->editor()->setVisible(true);
     QCoreApplication::processEvents();
     emit scrollToTop();
+    // The other groups of a long record once the window has shown it.
+    SettleNextPanelLater();
 }
 
 bool RecordSession::ConfirmSave() {

@@ -6,6 +6,7 @@
 #include "entry/notelayout.h"
 #include "entry/ui/exampledialogs.h"
 #include "entry/ui/exampleselection.h"
+#include "entry/ui/grouppanel.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
 #include "testsupport.h"
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -1197,4 +1199,76 @@ TEST_F(SurveyorWindow, SavingSaysSoInTheStatusLineForAFewSeconds) {
     Click("Button1");
     ASSERT_TRUE(form->SaveRecord());
     EXPECT_TRUE(status->isVisible());
+}
+
+// A long record shows its first group at once; the other groups are laid
+// out and fitted one a turn of the event loop, and meanwhile an item button,
+// a Tab or a click into one of them finds it as a short record's would be.
+TEST_F(SurveyorWindow, ALongRecordShowsItsFirstGroupAtOnceAndTheRestFollows) {
+    const QString text =
+        QString("右上肢に麻痺があり、日常生活では左手を主に使用している。").repeated(50);
+    QString record = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
+    for (int g = 1; g <= 7; ++g) {
+        for (int n = 1; n <= 12; ++n) { // items 1 and 2 in turn: no two lines join
+            record += QStringLiteral("999995_0000000123-%1%2  00")
+                          .arg(g, 2, 10, QLatin1Char('0'))
+                          .arg(2 - n % 2, 2, 10, QLatin1Char('0')) +
+                      text + "\r\n";
+        }
+    }
+    WriteBytes(DataFile(), ToAnsi(record).bytes);
+    const auto settled = [this](int g) {
+        return Editor(g)->height() == EditorHeight(TForm1::DisplayedLineCount(Editor(g)),
+                                                   kLinePitchMm, program.screenPxPerMm);
+    };
+    const auto lastLine = [this](int g) {
+        const QStringList lines = Editor(g)->toPlainText().split('\n');
+        return lines.last();
+    };
+    const auto settleAll = [this] {
+        const auto panels = form->findChildren<GroupPanel*>();
+        for (int k = 0; k < 100; ++k) {
+            if (std::none_of(panels.begin(), panels.end(),
+                             [](const GroupPanel* p) { return p->settling(); }))
+                return true;
+            QCoreApplication::processEvents();
+        }
+        return false;
+    };
+
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_TRUE(Editing());
+    EXPECT_TRUE(settled(1));
+    EXPECT_EQ(Editor(7)->height(), 28) << "the last group laid out before the window showed";
+    // Keys typed into a group still to come go behind its last note.
+    Editor(6)->setFocus();
+    TypeKeys(Editor(6), "追記");
+    EXPECT_TRUE(lastLine(6).endsWith("追記"));
+    // So does the label of an item button of the last group.
+    ClickItem(7, 2);
+    ASSERT_TRUE(examples->Form2()->isVisible());
+    EXPECT_EQ(lastLine(7), "(7-2)");
+    EXPECT_TRUE(Editor(7)->toPlainText().startsWith("(7-1)右上肢"));
+    examples->Form2()->close();
+    QTextCursor label(Editor(7)->document());
+    label.movePosition(QTextCursor::End);
+    label.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    label.removeSelectedText();
+    label.deletePreviousChar();
+
+    ASSERT_TRUE(settleAll());
+    for (int g = 1; g <= 7; ++g) {
+        EXPECT_TRUE(settled(g)) << g;
+        if (g > 1) {
+            EXPECT_EQ(Panel(g)->y(), Panel(g - 1)->y() + Panel(g - 1)->height() + 10) << g;
+        }
+    }
+    EXPECT_EQ(Editor(5)->textCursor().position(), Editor(5)->document()->characterCount() - 1);
+    // Saved, the record holds every note and the addition.
+    sink.answers = {true};
+    Click("Button2");
+    const QString saved = FromAnsi(ReadBytes(DataFile()));
+    EXPECT_EQ(saved.count(text), 7 * 12);
+    EXPECT_TRUE(saved.contains("右上肢に麻痺があり、日常生活では左手を主に使用している。追記"));
 }
