@@ -131,8 +131,10 @@ void GroupPanel::WatchShaping(QTextDocument* document) {
 }
 
 bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Coming into the editor settles it first; a click then puts the caret
+    // where it points, other ways in find it behind the last note.
     if (watched == editor_ && event->type() == QEvent::FocusIn)
-        Settle();
+        Settle(static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason);
     if (watched == editor_ && event->type() == QEvent::FocusOut) {
         // Leaving for a popup or another window is no exit from the editor.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -248,14 +250,12 @@ void GroupPanel::PutCaretAtEnd() {
     editor_->setTextCursor(caret);
 }
 
-void GroupPanel::Settle() {
+void GroupPanel::Settle(bool placeCaret) {
     if (!settling_ || suppressed_)
         return;
     settling_ = false;
-    // Coming into the editor settles it first: a click then puts the caret
-    // where it points, a Tab finds it behind the last note.
     const QTextCursor caret = editor_->textCursor();
-    if (caret.position() == 0 && !caret.hasSelection())
+    if (placeCaret && caret.position() == 0 && !caret.hasSelection())
         PutCaretAtEnd();
     EditorChanged();
 }

@@ -49,9 +49,10 @@ class GroupPanel : public QFrame {
     // caret placed: Settle() does that, in a turn of the event loop of its
     // own, so that a long record shows its first group at once.
     void Fill(const QStringList& lines, bool later = false);
-    // Lays out an editor filled for later and fits it to its lines; its
-    // caret goes behind the last note unless the user has put it somewhere.
-    void Settle();
+    // Lays out an editor filled for later and fits it to its lines; with
+    // `placeCaret` its caret goes behind the last note unless the user has
+    // put it somewhere.
+    void Settle(bool placeCaret = true);
     bool settling() const { return settling_; }
     // Each typed paragraph one line.
     QStringList Lines() const;

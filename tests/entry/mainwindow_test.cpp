@@ -1241,6 +1241,13 @@ TEST_F(SurveyorWindow, ALongRecordShowsItsFirstGroupAtOnceAndTheRestFollows) {
     ASSERT_TRUE(Editing());
     EXPECT_TRUE(settled(1));
     EXPECT_EQ(Editor(7)->height(), 28) << "the last group laid out before the window showed";
+    // A click into a group still to come puts the caret where it points.
+    ASSERT_TRUE(qobject_cast<GroupPanel*>(Panel(5))->settling());
+    Find<QScrollArea>("ScrollBox1")->ensureWidgetVisible(Editor(5));
+    QTest::mouseClick(Editor(5)->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
+    const int clicked = Editor(5)->textCursor().position();
+    EXPECT_GT(clicked, 0);
+    EXPECT_LT(clicked, 20);
     // Keys typed into a group still to come go behind its last note.
     Editor(6)->setFocus();
     TypeKeys(Editor(6), "追記");
@@ -1264,7 +1271,8 @@ TEST_F(SurveyorWindow, ALongRecordShowsItsFirstGroupAtOnceAndTheRestFollows) {
             EXPECT_EQ(Panel(g)->y(), Panel(g - 1)->y() + Panel(g - 1)->height() + 10) << g;
         }
     }
-    EXPECT_EQ(Editor(5)->textCursor().position(), Editor(5)->document()->characterCount() - 1);
+    EXPECT_EQ(Editor(5)->textCursor().position(), clicked);
+    EXPECT_EQ(Editor(3)->textCursor().position(), Editor(3)->document()->characterCount() - 1);
     // Saved, the record holds every note and the addition.
     sink.answers = {true};
     Click("Button2");
