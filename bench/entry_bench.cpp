@@ -16,6 +16,7 @@
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
 #include "records.h"
+#include "testing/recordingmessages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "startupfixture.h"
+#include "testing/recordingmessages.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "examplehost.h"
 #include "platform/messages.h"
 #include "platform/textfile.h"
+#include "testing/recordingmessages.h"
 
 #include <QAction>
 #include <QApplication>

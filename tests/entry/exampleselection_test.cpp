@@ -7,6 +7,7 @@
 #include "examplehost.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "testing/recordingmessages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

@@ -9,6 +9,7 @@
 #include "entry/ui/grouppanel.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
+#include "testing/recordingmessages.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>

@@ -5,6 +5,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "startupfixture.h"
+#include "testing/recordingmessages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
 #include "printfixtures.h"
+#include "testing/recordingmessages.h"
 #include "testsupport.h"
 
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "entry/printlaunch.h"
 #include "entry/surveystore.h"
 #include "platform/messages.h"
+#include "testing/recordingmessages.h"
 #include "testsupport.h"
 
 #include <QDeadlineTimer>

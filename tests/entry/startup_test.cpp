@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/textfile.h"
 #include "startupfixture.h"
+#include "testing/recordingmessages.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "platform/printerchoice.h"
 #include "platform/printersetup.h"
 #include "startupfixture.h"
+#include "testing/recordingmessages.h"
 
 #include <QApplication>
 #include <QCheckBox>

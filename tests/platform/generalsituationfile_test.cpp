@@ -3,6 +3,7 @@
 #include "base/cp932.h"
 #include "base/surveydata.h"
 #include "platform/messages.h"
+#include "testing/recordingmessages.h"
 #include "testsupport.h"
 
 #include <QDir>

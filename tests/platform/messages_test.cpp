@@ -1,4 +1,5 @@
 #include "platform/messages.h"
+#include "testing/recordingmessages.h"
 
 #include <QCoreApplication>
 #include <QLabel>

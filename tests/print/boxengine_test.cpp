@@ -6,6 +6,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
 #include "testing/recordingcanvas.h"
+#include "testing/recordingmessages.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "print/standard/standardform.h"
 #include "print/tsukikage/tsukikageform.h"
 #include "printfixtures.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 

@@ -5,6 +5,7 @@
 #include "print/common/printprogram.h"
 #include "printfixtures.h"
 #include "testform.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 

@@ -7,6 +7,7 @@
 #include "printfixtures.h"
 #include "stubform/stubformform.h"
 #include "testform.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 

@@ -6,6 +6,7 @@
 #include "entry/ui/mainwindow.h"
 #include "hostiledata.h"
 #include "platform/messages.h"
+#include "testing/recordingmessages.h"
 #include "testsupport.h"
 
 #include <QComboBox>

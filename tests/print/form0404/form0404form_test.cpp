@@ -7,6 +7,7 @@
 #include "print/form0404/form0404form.h"
 #include "print/form0404/settingsdialog.h"
 #include "printfixtures.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 

@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "print/common/boxengine.h"
 #include "print/form0404/form0404settings.h"
+#include "testing/recordingmessages.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

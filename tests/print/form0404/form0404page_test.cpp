@@ -7,6 +7,7 @@
 #include "print/common/boxengine.h"
 #include "print/common/digitimages.h"
 #include "testing/recordingcanvas.h"
+#include "testing/recordingmessages.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "print/form0408/form0408form.h"
 #include "print/form0408/settingsdialog.h"
 #include "printfixtures.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 

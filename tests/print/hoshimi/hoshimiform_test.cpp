@@ -10,6 +10,7 @@
 #include "print/hoshimi/hoshimiform.h"
 #include "print/hoshimi/settingsdialog.h"
 #include "printfixtures.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 

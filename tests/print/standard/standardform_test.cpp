@@ -7,6 +7,7 @@
 #include "print/standard/standardform.h"
 #include "print/standard/standardsettings.h"
 #include "printfixtures.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 

@@ -9,6 +9,7 @@
 #include "print/tsukikage/settingsdialog.h"
 #include "print/tsukikage/tsukikageform.h"
 #include "printfixtures.h"
+#include "testing/recordingmessages.h"
 #include "testing/recordingprinters.h"
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
