@@ -133,7 +133,7 @@ void PainterCanvas::SetBrush(const QColor& color, bool clear) {
 
 void PainterCanvas::BeginBlankPage() {
     blankPage_ = true;
-    ink_.clear();
+    ink_.Clear();
 }
 
 bool PainterCanvas::BrushIsSolid() const {
@@ -159,7 +159,7 @@ double PainterCanvas::CharacterAdvance(const QString& characters, qsizetype i, q
 
 void PainterCanvas::NoteInk(const QRectF& rect) {
     if (blankPage_)
-        ink_.push_back(rect);
+        ink_.Add(rect);
 }
 
 void PainterCanvas::NoteTextInk(double left, double right, double top) {
@@ -170,17 +170,15 @@ void PainterCanvas::NoteTextInk(double left, double right, double top) {
     // does, and still leaves the next line of a page free.
     const double across = std::max(cellHeight_ / 2, 1.0);
     const double up = std::max(cellHeight_ / 4, 1.0);
-    ink_.emplace_back(QPointF(left - across, top - up),
-                      QPointF(right + across, top + cellHeight_ + up));
+    ink_.Add(
+        QRectF(QPointF(left - across, top - up), QPointF(right + across, top + cellHeight_ + up)));
 }
 
 void PainterCanvas::FillGround(double left, double right, double top) {
     const QRectF cells(left, top, right - left, cellHeight_);
     // White on a white sheet where nothing has been drawn changes nothing.
     if (blankPage_ && painter_.brush().color() == QColor(Qt::white)) {
-        const bool covers = std::any_of(ink_.begin(), ink_.end(),
-                                        [&](const QRectF& r) { return r.intersects(cells); });
-        if (!covers)
+        if (!ink_.Meets(cells))
             return;
     } else {
         NoteInk(cells);

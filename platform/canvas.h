@@ -5,6 +5,8 @@
 // preview image, a printer or a PDF; a recording one keeps the calls so that
 // tests can read every position.
 
+#include "platform/inkmap.h"
+
 #include <QColor>
 #include <QGlyphRun>
 #include <QImage>
@@ -128,7 +130,7 @@ class PainterCanvas : public Canvas {
     double cellHeight_ = 0;
     // On a blank page: the places drawn on so far, each with room around it.
     bool blankPage_ = false;
-    std::vector<QRectF> ink_;
+    InkMap ink_;
 };
 
 } // namespace tokki::platform
