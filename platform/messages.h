@@ -4,7 +4,6 @@
 // unattended and the exact Japanese texts can be checked.
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
