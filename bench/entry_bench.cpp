@@ -11,6 +11,7 @@
 
 #include "base/cp932.h"
 #include "entry/entryprogram.h"
+#include "entry/notelayout.h"
 #include "entry/numbers.h"
 #include "entry/ui/grouppanel.h"
 #include "entry/ui/mainwindow.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -33,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -222,44 +225,66 @@ void CountWrapping(const Window& w, benchmark::State& state) {
 }
 
 // "既存のデータを読み出す" on the big record until the window has shown it
-// (timed), then until every group's editor is laid out and fitted, a group
-// a turn of the event loop; "保存せずに編集終了" after it (not timed). The
-// counters: settled_ms, the busy time from the click until the last group
-// settled; longest_turn_ms, the longest turn of the event loop after the
-// window showed the record, as long as the window does not answer the user.
+// (timed); then the surveyor scrolls through it, each group laid out as it
+// comes into sight; "保存せずに編集終了" after it (not timed). The counters:
+// held_groups, the groups not laid out when the window showed the record;
+// settled_ms, the busy time from the click until the last group was laid out
+// by the scrolling; longest_turn_ms, the longest turn of the event loop of
+// that scrolling.
 void ReadBigRecord(benchmark::State& state) {
     Window& w = WindowFor(10000);
     w.Combo(1)->setEditText(QStringLiteral("999995"));
     w.Combo(2)->setEditText(QStringLiteral("9999999999"));
     auto* read = w.form->findChild<QPushButton*>(QStringLiteral("Button1"));
     auto* end = w.form->findChild<QPushButton*>(QStringLiteral("Button4"));
-    const auto panels = w.form->findChildren<tokki::entry::GroupPanel*>();
-    const auto settling = [&panels] {
-        return std::any_of(panels.begin(), panels.end(),
-                           [](const auto* panel) { return panel->settling(); });
-    };
+    auto* scroll = w.form->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    auto panels = w.form->findChildren<tokki::entry::GroupPanel*>();
+    std::sort(panels.begin(), panels.end(),
+              [](const auto* a, const auto* b) { return a->group() < b->group(); });
     double settledMs = 0;
     double longestTurnMs = 0;
+    double held = 0;
     for (auto _ : state) {
         const double start = ThreadCpuMs();
         read->click();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        while (settling()) {
-            const double before = ThreadCpuMs();
-            QCoreApplication::processEvents();
-            longestTurnMs = std::max(longestTurnMs, ThreadCpuMs() - before);
+        held = static_cast<double>(std::count_if(panels.begin(), panels.end(),
+                                                 [](const auto* p) { return p->settling(); }));
+        std::vector<int> estimated;
+        for (const auto* panel : panels)
+            estimated.push_back(panel->editor()->height());
+        for (tokki::entry::GroupPanel* panel : panels) {
+            scroll->ensureWidgetVisible(panel->editor());
+            for (int turn = 0; turn < 10 && (turn < 2 || panel->settling()); ++turn) {
+                const double before = ThreadCpuMs();
+                QCoreApplication::processEvents();
+                longestTurnMs = std::max(longestTurnMs, ThreadCpuMs() - before);
+            }
         }
         settledMs = std::max(settledMs, ThreadCpuMs() - start);
+        if (std::any_of(panels.begin(), panels.end(),
+                        [](const auto* p) { return p->settling(); })) {
+            state.SkipWithError("a group came into sight and was not laid out");
+            break;
+        }
         if (!w.sink.texts.isEmpty()) {
             state.SkipWithError(qPrintable(w.sink.texts.join(QLatin1Char('|'))));
             break;
         }
+        // How far the heights the held groups were given before they were
+        // laid out stood from their true ones, in lines.
+        double off = 0;
+        for (qsizetype k = 0; k < panels.size(); ++k)
+            off += std::abs(panels[k]->editor()->height() - estimated[static_cast<size_t>(k)]);
+        state.counters["estimate_off_lines"] =
+            off / (std::floor(tokki::entry::kLinePitchMm * w.program.screenPxPerMm) + 1);
         CountWrapping(w, state);
         end->click();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["held_groups"] = held;
     state.counters["settled_ms"] = settledMs;
     state.counters["longest_turn_ms"] = longestTurnMs;
     state.counters["rss_MB"] = RssMegabytes();

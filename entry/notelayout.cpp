@@ -3,6 +3,8 @@
 #include "base/cp932.h"
 #include "base/itemlabels.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <bitset>
 #include <cmath>
@@ -58,6 +60,43 @@ std::unique_ptr<std::bitset<0x10000>> LayoutAlikeCharacters() {
     return alike;
 }
 } // namespace
+
+void AdvanceTable::SetFont(const QFont& font) {
+    font_ = font;
+    basic_.assign(0x10000, std::nanf(""));
+    beyond_.clear();
+}
+
+qreal AdvanceTable::Advance(char32_t c) {
+    if (c < 0x10000) {
+        float& known = basic_[c];
+        if (std::isnan(known))
+            known = static_cast<float>(QFontMetricsF(font_).horizontalAdvance(QChar(c)));
+        return known;
+    }
+    const auto known = beyond_.constFind(c);
+    if (known != beyond_.constEnd())
+        return *known;
+    const qreal advance = QFontMetricsF(font_).horizontalAdvance(QString::fromUcs4(&c, 1));
+    beyond_.insert(c, advance);
+    return advance;
+}
+
+qreal AdvanceTable::Width(QStringView line) {
+    if (basic_.empty())
+        SetFont(font_);
+    qreal width = 0;
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        const QChar c = line[k];
+        if (c.isHighSurrogate() && k + 1 < line.size() && line[k + 1].isLowSurrogate()) {
+            width += Advance(QChar::surrogateToUcs4(c, line[k + 1]));
+            ++k;
+        } else {
+            width += Advance(c.unicode());
+        }
+    }
+    return width;
+}
 
 int LineSpacingTwips(double millimetres) {
     return static_cast<int>(std::lround(millimetres * 1440.0 / 25.4));

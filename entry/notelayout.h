@@ -3,6 +3,8 @@
 // scrolling of its scroll box, as numbers: what the window applies to its
 // widgets.
 
+#include <QFont>
+#include <QHash>
 #include <QRect>
 #include <QStringList>
 #include <QStringView>
@@ -65,6 +67,22 @@ int LineAfterDroppingEmpty(const QStringList& before, int caretLine);
 // (without shaping its boxes take no width), nor anything CP932 cannot hold
 // (combining marks, emoji, the replacement character).
 bool LaysOutAlikeUnshaped(QStringView text);
+
+// The width of a line in a font as the advances of its characters add up,
+// each character's asked of the font once: where an editor will wrap a long
+// text that it has not laid out yet, without the cost of laying it out.
+class AdvanceTable {
+  public:
+    void SetFont(const QFont& font);
+    qreal Width(QStringView line);
+
+  private:
+    qreal Advance(char32_t c);
+
+    QFont font_;
+    std::vector<float> basic_; // the basic plane, NaN where not asked yet
+    QHash<char32_t, qreal> beyond_;
+};
 
 // The wheel over the window: each step of 120 scrolls two editor lines; the
 // finer steps of a touch pad add up until they make whole pixels.

@@ -18,10 +18,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tokki::entry {
 
@@ -104,6 +106,7 @@ GroupPanel::GroupPanel(int g, QWidget* parent)
     editor_ = new NoteEditor(this);
     editor_->setObjectName(QStringLiteral("RichEdit%1").arg(g));
     editor_->setFont(platform::MakePixelFont(kEditorFont, 13));
+    advances_.SetFont(editor_->font());
     editor_->setToolTip(QStringLiteral("例文登録：登録する例文の項目番号をクリック後、右クリック"));
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBarPolicy_ = g == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
@@ -113,6 +116,7 @@ GroupPanel::GroupPanel(int g, QWidget* parent)
     connect(editor_, &QTextEdit::textChanged, this, &GroupPanel::EditorChanged);
     connect(editor_, &QTextEdit::cursorPositionChanged, this, &GroupPanel::caretMayHaveMoved);
     editor_->installEventFilter(this);
+    editor_->viewport()->installEventFilter(this);
     WatchShaping(editor_->document());
 }
 
@@ -135,6 +139,16 @@ bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
     // where it points, other ways in find it behind the last note.
     if (watched == editor_ && event->type() == QEvent::FocusIn)
         Settle(static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason);
+    // A held editor comes into sight: laid out and fitted right after this
+    // paint, which shows its background.
+    if (watched == editor_->viewport() && event->type() == QEvent::Paint && held_ &&
+        !settleQueued_) {
+        settleQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            settleQueued_ = false;
+            Settle();
+        });
+    }
     if (watched == editor_ && event->type() == QEvent::FocusOut) {
         // Leaving for a popup or another window is no exit from the editor.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -226,21 +240,48 @@ void GroupPanel::Fill(const QStringList& lines, bool later) {
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.setBlockFormat(SpacingFormat());
-    if (!lines.isEmpty())
-        cursor.insertText(text);
-    document->setUndoRedoEnabled(true);
-    WatchShaping(document);
     // A scroll bar that comes while the editor is still low and goes once it
     // has grown would have the whole text laid out twice more: none until
     // the height fits.
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The editor drops the document it held before when that one is its own.
-    // It lays out only what it shows; placing the caret behind the text
-    // lays out the whole text.
-    editor_->setDocument(document);
-    settling_ = later;
-    if (!later)
+    held_ = later && !lines.isEmpty();
+    if (held_) {
+        // The editor takes the document while it is empty, which it lays
+        // out at once; without a page width the text that then goes in is
+        // not laid out at all, neither now nor bit by bit in the background,
+        // until Settle() gives the width back. The caret follows the text in,
+        // behind the last note.
+        editor_->setDocument(document);
+        document->setPageSize(QSizeF(0, 0));
+        cursor.insertText(text);
+        FitEstimatedHeight(lines);
+    } else {
+        if (!lines.isEmpty())
+            cursor.insertText(text);
+        // The editor drops the document it held before when that one is its
+        // own. It lays out only what it shows; placing the caret behind the
+        // text lays out the whole text.
+        editor_->setDocument(document);
         PutCaretAtEnd();
+    }
+    document->setUndoRedoEnabled(true);
+    WatchShaping(document);
+}
+
+void GroupPanel::FitEstimatedHeight(const QStringList& lines) {
+    // Each paragraph as wide as the advances of its characters, cut where the
+    // editor's line is full; the lines the editor breaks earlier (a word or a
+    // closing bracket kept together) are few, and the true count replaces
+    // this one as soon as the group is laid out.
+    const qreal room = std::max(1, editor_->viewport()->width() - 2 * kDocumentMargin);
+    int count = 0;
+    for (const QString& line : lines)
+        count += std::max(1, static_cast<int>(std::ceil(advances_.Width(line) / room)));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        --count;          // a trailing empty line does not count
+    displayedLines_ = -1; // not known until laid out
+    editor_->resize(editor_->width(), EditorHeight(count, kLinePitchMm, pxPerMm_));
+    resize(width(), tag_ + editor_->height());
 }
 
 void GroupPanel::PutCaretAtEnd() {
@@ -251,11 +292,16 @@ void GroupPanel::PutCaretAtEnd() {
 }
 
 void GroupPanel::Settle(bool placeCaret) {
-    if (!settling_ || suppressed_)
+    if (!held_ || suppressed_)
         return;
-    settling_ = false;
+    held_ = false;
+    // The page width the editor gives its document: from here on the text
+    // is laid out as in any other editor.
+    editor_->document()->setPageSize(QSizeF(editor_->viewport()->width(), -1));
+    // The caret came in behind the last note; placed again once the lines
+    // are known, the keys that move it up and down find their column.
     const QTextCursor caret = editor_->textCursor();
-    if (placeCaret && caret.position() == 0 && !caret.hasSelection())
+    if (!caret.hasSelection() && (caret.atEnd() || (placeCaret && caret.position() == 0)))
         PutCaretAtEnd();
     EditorChanged();
 }
@@ -269,8 +315,12 @@ void GroupPanel::ReplaceLines(const QStringList& lines) {
 void GroupPanel::EditorChanged() {
     if (suppressed_)
         return;
-    // A change typed before the editor settled: the caret stays the user's.
-    settling_ = false;
+    // The program changed a held document (a clear, as a rule, which leaves
+    // nothing to lay out): it is laid out from now on.
+    if (held_) {
+        Settle(false);
+        return;
+    }
     const int n = DisplayedLineCount(editor_);
     if (n != displayedLines_) {
         displayedLines_ = n;

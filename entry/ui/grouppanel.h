@@ -4,6 +4,8 @@
 // The panel reports an item button, a change of its height and a move of the
 // caret; the window stacks the panels and scrolls.
 
+#include "entry/notelayout.h"
+
 #include <QFrame>
 #include <QStringList>
 #include <QTextBlockFormat>
@@ -45,15 +47,16 @@ class GroupPanel : public QFrame {
     // The editor's height from its displayed lines.
     void FitEditorHeight();
     // The lines of a record, replacing what the editor holds. With `later`
-    // the editor is neither laid out nor fitted to its lines yet, nor is its
-    // caret placed: Settle() does that, in a turn of the event loop of its
-    // own, so that a long record shows its first group at once.
+    // the editor holds its text without laying it out, as high as the text
+    // is estimated to be, until Settle(): when the editor comes into sight,
+    // takes the focus or one of its item buttons is pressed, so that a long
+    // record costs the layout of what the surveyor looks at.
     void Fill(const QStringList& lines, bool later = false);
     // Lays out an editor filled for later and fits it to its lines; with
     // `placeCaret` its caret goes behind the last note unless the user has
     // put it somewhere.
     void Settle(bool placeCaret = true);
-    bool settling() const { return settling_; }
+    bool settling() const { return held_; }
     // Each typed paragraph one line.
     QStringList Lines() const;
     // Displayed (wrapped) lines; a trailing empty line does not count.
@@ -82,6 +85,7 @@ class GroupPanel : public QFrame {
   private:
     void ReplaceLines(const QStringList& lines);
     void PutCaretAtEnd();
+    void FitEstimatedHeight(const QStringList& lines);
     QTextBlockFormat SpacingFormat() const;
     // The document is laid out without shaping as long as it holds only
     // characters that shaping would place alike; anything else that comes
@@ -95,8 +99,10 @@ class GroupPanel : public QFrame {
     Qt::ScrollBarPolicy scrollBarPolicy_ = Qt::ScrollBarAlwaysOff;
     int displayedLines_ = 0; // last known count of displayed lines
     bool suppressed_ = false;
-    bool settling_ = false; // filled for later and not yet laid out
-    int messageRound_ = 0;  // a waiting message belongs to one round
+    bool held_ = false;         // filled for later and not yet laid out
+    bool settleQueued_ = false; // seen while held: laid out in the next turn
+    AdvanceTable advances_;
+    int messageRound_ = 0; // a waiting message belongs to one round
     double pxPerMm_ = 96.0 / 25.4;
 };
 

@@ -9,14 +9,13 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace tokki::entry {
 
 namespace {
 
-// A record longer than this (about a tenth of a second of layout) is laid
-// out a group at a time.
+// A record longer than this (about a tenth of a second of layout) lays out
+// its first group at once and each other one when the surveyor comes to it.
 constexpr qsizetype kSettleLaterCharacters = 100000;
 
 } // namespace
@@ -141,9 +140,9 @@ void RecordSession::FillRecordFields(const QDate& surveyDate, const QString& mem
     fields_.memo->setText(memo);
     // Filled in one go and grown once: a long record must not redo the
     // layout of every panel for every line. Laying out a long record takes
-    // long whatever is done: the window shows the first group at once and
-    // lays out each other group in a turn of its own, between which it
-    // paints and takes the user's keys and clicks.
+    // long whatever is done: the window lays out its first group at once and
+    // each other group when it comes into sight, takes the focus or one of
+    // its item buttons is pressed.
     qsizetype characters = 0;
     for (const QStringList& lines : groups)
         for (const QString& line : lines)
@@ -158,29 +157,12 @@ void RecordSession::FillRecordFields(const QDate& surveyDate, const QString& mem
             panel->EditorChanged();
 }
 
-void RecordSession::SettleNextPanelLater() {
-    QTimer::singleShot(0, this, [this] {
-        for (GroupPanel* panel : fields_.panels) {
-            // A fill under way settles its panels when it ends.
-            if (panel->changeSuppressed())
-                return;
-            if (panel->settling()) {
-                panel->Settle();
-                SettleNextPanelLater();
-                return;
-            }
-        }
-    });
-}
-
 void RecordSession::ShowEditing() {
     emit editingStarted();
     for (GroupPanel* panel : fields_.panels)
         panel->editor()->setVisible(true);
     QCoreApplication::processEvents();
     emit scrollToTop();
-    // The other groups of a long record once the window has shown it.
-    SettleNextPanelLater();
 }
 
 bool RecordSession::ConfirmSave() {

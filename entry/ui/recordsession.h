@@ -81,9 +81,6 @@ class RecordSession : public QObject {
                           const std::array<QStringList, 7>& groups);
     // The editing state, the editors shown, the scroll box at its top.
     void ShowEditing();
-    // Settles the next panel filled for later in a turn of the event loop of
-    // its own, and so on until none is left.
-    void SettleNextPanelLater();
     // A save was tried: the label check messages still waiting for their
     // click are dropped, the save names the lines it leaves out.
     void DropWaitingMessages();

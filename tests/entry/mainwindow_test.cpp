@@ -1202,10 +1202,11 @@ TEST_F(SurveyorWindow, SavingSaysSoInTheStatusLineForAFewSeconds) {
     EXPECT_TRUE(status->isVisible());
 }
 
-// A long record shows its first group at once; the other groups are laid
-// out and fitted one a turn of the event loop, and meanwhile an item button,
-// a Tab or a click into one of them finds it as a short record's would be.
-TEST_F(SurveyorWindow, ALongRecordShowsItsFirstGroupAtOnceAndTheRestFollows) {
+// A long record lays out its first group at once; each other group is laid
+// out and fitted when it comes into sight, and meanwhile stands as high as
+// its text is estimated to be. An item button, a Tab or a click into a group
+// not laid out yet finds it as a short record's would be.
+TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     const QString text =
         QString("右上肢に麻痺があり、日常生活では左手を主に使用している。").repeated(50);
     QString record = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
@@ -1218,42 +1219,58 @@ TEST_F(SurveyorWindow, ALongRecordShowsItsFirstGroupAtOnceAndTheRestFollows) {
         }
     }
     WriteBytes(DataFile(), ToAnsi(record).bytes);
-    const auto settled = [this](int g) {
-        return Editor(g)->height() == EditorHeight(TForm1::DisplayedLineCount(Editor(g)),
+    const auto held = [this](int g) { return qobject_cast<GroupPanel*>(Panel(g))->settling(); };
+    const auto settled = [&](int g) {
+        return !held(g) &&
+               Editor(g)->height() == EditorHeight(TForm1::DisplayedLineCount(Editor(g)),
                                                    kLinePitchMm, program.screenPxPerMm);
+    };
+    const auto stacked = [this] {
+        for (int g = 2; g <= 7; ++g) {
+            if (Panel(g)->y() != Panel(g - 1)->y() + Panel(g - 1)->height() + 10)
+                return false;
+        }
+        return true;
     };
     const auto lastLine = [this](int g) {
         const QStringList lines = Editor(g)->toPlainText().split('\n');
         return lines.last();
     };
-    const auto settleAll = [this] {
-        const auto panels = form->findChildren<GroupPanel*>();
-        for (int k = 0; k < 100; ++k) {
-            if (std::none_of(panels.begin(), panels.end(),
-                             [](const GroupPanel* p) { return p->settling(); }))
-                return true;
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    const auto comeTo = [&](int g) {
+        box->ensureWidgetVisible(Editor(g));
+        for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
-        }
-        return false;
     };
 
     SetNumbers(kInsurer, kInsured);
     Click("Button1");
     ASSERT_TRUE(Editing());
     EXPECT_TRUE(settled(1));
-    EXPECT_EQ(Editor(7)->height(), 28) << "the last group laid out before the window showed";
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    // Out of sight, the other groups wait, as high as their text will be.
+    std::array<int, 8> estimated{};
+    for (int g = 2; g <= 7; ++g) {
+        EXPECT_TRUE(held(g)) << g;
+        estimated[g] = Editor(g)->height();
+        EXPECT_GT(estimated[g], 200 * 20) << g;
+    }
+    EXPECT_TRUE(stacked());
     // A click into a group still to come puts the caret where it points.
-    ASSERT_TRUE(qobject_cast<GroupPanel*>(Panel(5))->settling());
-    Find<QScrollArea>("ScrollBox1")->ensureWidgetVisible(Editor(5));
+    box->ensureWidgetVisible(Editor(5));
     QTest::mouseClick(Editor(5)->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
     const int clicked = Editor(5)->textCursor().position();
     EXPECT_GT(clicked, 0);
     EXPECT_LT(clicked, 20);
+    EXPECT_TRUE(settled(5));
     // Keys typed into a group still to come go behind its last note.
+    ASSERT_TRUE(held(6));
     Editor(6)->setFocus();
     TypeKeys(Editor(6), "追記");
     EXPECT_TRUE(lastLine(6).endsWith("追記"));
     // So does the label of an item button of the last group.
+    ASSERT_TRUE(held(7));
     ClickItem(7, 2);
     ASSERT_TRUE(examples->Form2()->isVisible());
     EXPECT_EQ(lastLine(7), "(7-2)");
@@ -1264,14 +1281,17 @@ TEST_F(SurveyorWindow, ALongRecordShowsItsFirstGroupAtOnceAndTheRestFollows) {
     label.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
     label.removeSelectedText();
     label.deletePreviousChar();
+    EXPECT_TRUE(held(3)) << "a group nobody came to";
 
-    ASSERT_TRUE(settleAll());
+    // Scrolled through, every group is laid out where the estimate put it.
     for (int g = 1; g <= 7; ++g) {
+        comeTo(g);
         EXPECT_TRUE(settled(g)) << g;
-        if (g > 1) {
-            EXPECT_EQ(Panel(g)->y(), Panel(g - 1)->y() + Panel(g - 1)->height() + 10) << g;
+        if (g >= 2 && g <= 5) { // the groups whose text stayed as read
+            EXPECT_EQ(Editor(g)->height(), estimated[g]) << g;
         }
     }
+    EXPECT_TRUE(stacked());
     EXPECT_EQ(Editor(5)->textCursor().position(), clicked);
     EXPECT_EQ(Editor(3)->textCursor().position(), Editor(3)->document()->characterCount() - 1);
     // Saved, the record holds every note and the addition.
@@ -1280,4 +1300,23 @@ TEST_F(SurveyorWindow, ALongRecordShowsItsFirstGroupAtOnceAndTheRestFollows) {
     const QString saved = FromAnsi(ReadBytes(DataFile()));
     EXPECT_EQ(saved.count(text), 7 * 12);
     EXPECT_TRUE(saved.contains("右上肢に麻痺があり、日常生活では左手を主に使用している。追記"));
+
+    // Read again and ended unseen: the groups that waited take a new
+    // record's typing as any other editor does.
+    Click("Button1");
+    ASSERT_TRUE(held(3));
+    Click("Button4");
+    ASSERT_FALSE(Editing());
+    SetNumbers(kInsurer, "0000000456");
+    Click("Button3");
+    ASSERT_TRUE(Editing());
+    EXPECT_FALSE(held(3));
+    EXPECT_EQ(Editor(3)->height(), 28);
+    Editor(3)->setFocus();
+    TypeKeys(Editor(3), "(3-1)一行目");
+    QTest::keyClick(Editor(3), Qt::Key_Return);
+    TypeKeys(Editor(3), "二行目");
+    EXPECT_EQ(Editor(3)->toPlainText(), "(3-1)一行目\n二行目");
+    EXPECT_EQ(TForm1::DisplayedLineCount(Editor(3)), 2);
+    EXPECT_TRUE(settled(3));
 }
