@@ -24,6 +24,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGlyphRun>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1242,6 +1243,17 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
     };
+    // Dark pixels of the part of a group's editor that the scroll box shows.
+    const auto inkInSight = [&](int g) {
+        const QRect sight(Editor(g)->viewport()->mapFrom(box->viewport(), QPoint(0, 0)),
+                          box->viewport()->size());
+        const QImage seen = Editor(g)->viewport()->grab(sight).toImage();
+        int dark = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                dark += qGray(seen.pixel(x, y)) < 128;
+        return dark;
+    };
 
     SetNumbers(kInsurer, kInsured);
     Click("Button1");
@@ -1283,10 +1295,19 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     label.deletePreviousChar();
     EXPECT_TRUE(held(3)) << "a group nobody came to";
 
-    // Scrolled through, every group is laid out where the estimate put it.
+    // Scrolled through, every group is laid out where the estimate put it,
+    // and shows its notes.
     for (int g = 1; g <= 7; ++g) {
         comeTo(g);
         EXPECT_TRUE(settled(g)) << g;
+        EXPECT_GT(inkInSight(g), 1000) << g;
+        // Its last note in sight.
+        QTextDocument* notes = Editor(g)->document();
+        const int end =
+            static_cast<int>(notes->documentLayout()->blockBoundingRect(notes->lastBlock()).bottom());
+        box->ensureVisible(0, Editor(g)->viewport()->mapTo(box->widget(), QPoint(0, end)).y(), 0, 20);
+        QCoreApplication::processEvents();
+        EXPECT_GT(inkInSight(g), 1000) << g << " at its end";
         if (g >= 2 && g <= 5) { // the groups whose text stayed as read
             EXPECT_EQ(Editor(g)->height(), estimated[g]) << g;
         }
