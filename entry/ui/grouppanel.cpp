@@ -303,7 +303,9 @@ void GroupPanel::Settle(bool placeCaret) {
     const QTextCursor caret = editor_->textCursor();
     if (!caret.hasSelection() && (caret.atEnd() || (placeCaret && caret.position() == 0)))
         PutCaretAtEnd();
+    const int estimated = height();
     EditorChanged();
+    emit laidOutLate(estimated);
 }
 
 void GroupPanel::ReplaceLines(const QStringList& lines) {

@@ -75,6 +75,9 @@ class GroupPanel : public QFrame {
   signals:
     void itemButtonClicked(const QString& itemCode);
     void heightChanged();
+    // A group filled for later was laid out, and its height went from the
+    // estimate `estimatedHeight` to the true one.
+    void laidOutLate(int estimatedHeight);
     // The editor grew or shrank, or its caret moved.
     void caretMayHaveMoved();
 

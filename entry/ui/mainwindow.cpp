@@ -182,6 +182,13 @@ void TForm1::BuildPanels() {
         panel->move(kPanelLeft, tops[g - 1]);
         connect(panel, &GroupPanel::itemButtonClicked, this, &TForm1::itemButtonClicked);
         connect(panel, &GroupPanel::heightChanged, this, &TForm1::StackPanels);
+        // A group laid out as its end comes into sight from below keeps that
+        // end where it was, whatever the estimate of its height missed.
+        connect(panel, &GroupPanel::laidOutLate, this, [this, panel](int estimated) {
+            QScrollBar* bar = scrollBox1_->verticalScrollBar();
+            if (panel->y() < bar->value())
+                bar->setValue(bar->value() + panel->height() - estimated);
+        });
         connect(panel, &GroupPanel::caretMayHaveMoved, this, [this, panel] { FollowCaret(panel); });
         panels_[g - 1] = panel;
     }

@@ -1203,6 +1203,21 @@ TEST_F(SurveyorWindow, SavingSaysSoInTheStatusLineForAFewSeconds) {
     EXPECT_TRUE(status->isVisible());
 }
 
+// A record of 12 notes in each group, `text(g)` each: items 1 and 2 in turn,
+// so that no two lines join.
+QString LongRecord(const std::function<QString(int)>& text) {
+    QString record = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
+    for (int g = 1; g <= 7; ++g) {
+        for (int n = 1; n <= 12; ++n) {
+            record += QStringLiteral("999995_0000000123-%1%2  00")
+                          .arg(g, 2, 10, QLatin1Char('0'))
+                          .arg(2 - n % 2, 2, 10, QLatin1Char('0')) +
+                      text(g) + "\r\n";
+        }
+    }
+    return record;
+}
+
 // A long record lays out its first group at once; each other group is laid
 // out and fitted when it comes into sight, and meanwhile stands as high as
 // its text is estimated to be. An item button, a Tab or a click into a group
@@ -1210,16 +1225,7 @@ TEST_F(SurveyorWindow, SavingSaysSoInTheStatusLineForAFewSeconds) {
 TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     const QString text =
         QString("右上肢に麻痺があり、日常生活では左手を主に使用している。").repeated(50);
-    QString record = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
-    for (int g = 1; g <= 7; ++g) {
-        for (int n = 1; n <= 12; ++n) { // items 1 and 2 in turn: no two lines join
-            record += QStringLiteral("999995_0000000123-%1%2  00")
-                          .arg(g, 2, 10, QLatin1Char('0'))
-                          .arg(2 - n % 2, 2, 10, QLatin1Char('0')) +
-                      text + "\r\n";
-        }
-    }
-    WriteBytes(DataFile(), ToAnsi(record).bytes);
+    WriteBytes(DataFile(), ToAnsi(LongRecord([&](int) { return text; })).bytes);
     const auto held = [this](int g) { return qobject_cast<GroupPanel*>(Panel(g))->settling(); };
     const auto settled = [&](int g) {
         return !held(g) &&
@@ -1303,9 +1309,10 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
         EXPECT_GT(inkInSight(g), 1000) << g;
         // Its last note in sight.
         QTextDocument* notes = Editor(g)->document();
-        const int end =
-            static_cast<int>(notes->documentLayout()->blockBoundingRect(notes->lastBlock()).bottom());
-        box->ensureVisible(0, Editor(g)->viewport()->mapTo(box->widget(), QPoint(0, end)).y(), 0, 20);
+        const int end = static_cast<int>(
+            notes->documentLayout()->blockBoundingRect(notes->lastBlock()).bottom());
+        box->ensureVisible(0, Editor(g)->viewport()->mapTo(box->widget(), QPoint(0, end)).y(), 0,
+                           20);
         QCoreApplication::processEvents();
         EXPECT_GT(inkInSight(g), 1000) << g << " at its end";
         if (g >= 2 && g <= 5) { // the groups whose text stayed as read
@@ -1340,4 +1347,32 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     EXPECT_EQ(Editor(3)->toPlainText(), "(3-1)一行目\n二行目");
     EXPECT_EQ(TForm1::DisplayedLineCount(Editor(3)), 2);
     EXPECT_TRUE(settled(3));
+}
+
+// Scrolling up into a group not laid out yet keeps its end, and the next
+// group, in place when the group's true height differs from the estimate
+// (words that wrap whole take more lines than their characters' width).
+TEST_F(SurveyorWindow, AGroupLaidOutFromBelowKeepsItsEndInPlace) {
+    WriteBytes(DataFile(), ToAnsi(LongRecord([](int g) {
+                               return g == 6 ? QString("independently supervised ").repeated(60)
+                                             : QString("見守りが必要である。").repeated(120);
+                           })).bytes);
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_TRUE(Editing());
+    auto* panel6 = qobject_cast<GroupPanel*>(Panel(6));
+    QScrollBar* bar = Find<QScrollArea>("ScrollBox1")->verticalScrollBar();
+    bar->setValue(Panel(7)->y());
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(qobject_cast<GroupPanel*>(Panel(7))->settling());
+    ASSERT_TRUE(panel6->settling());
+    const int estimated = Panel(6)->height();
+
+    bar->setValue(bar->value() - 100);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(panel6->settling());
+    EXPECT_GT(Panel(6)->height(), estimated) << "the words should have missed the estimate";
+    EXPECT_EQ(Panel(7)->y() - bar->value(), 100);
 }
