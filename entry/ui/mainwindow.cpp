@@ -7,6 +7,7 @@
 #include "entry/startup.h"
 #include "entry/ui/grouppanel.h"
 #include "entry/ui/numberbox.h"
+#include "entry/ui/panelcolumn.h"
 #include "entry/ui/recordsession.h"
 #include "entry/ui/statusline.h"
 #include "entry/ui/wheelrouter.h"
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -40,11 +39,6 @@ using platform::MessageKind;
 namespace {
 
 const QString kWindowFont = QStringLiteral("Tahoma");
-constexpr int kPanelLeft = 3;
-constexpr int kPanelWidth = 844;
-constexpr int kPanelGap = 10;
-// One "line" of the scroll box: an editor line.
-constexpr int kScrollLine = 21;
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
                         const QRect& geometry) {
@@ -73,17 +67,16 @@ TForm1::TForm1(EntryProgram& program, QWidget* parent)
     // The design size 900 x 668 of the window frame, as a client area.
     resize(884, 630);
     BuildTopArea();
-    BuildPanels();
     SetTabOrder();
     RecordFields fields{comboBox1_, comboBox2_, dateTimePicker1_, edit1_, panels_};
     session_ = new RecordSession(workflow_, fields, this);
     connect(session_, &RecordSession::editingStarted, this, &TForm1::EnterEditingState);
     connect(session_, &RecordSession::editingEnded, this, &TForm1::EnterIdleState);
-    connect(session_, &RecordSession::scrollToTop, this, &TForm1::ScrollToTop);
+    connect(session_, &RecordSession::scrollToTop, scrollBox1_, &PanelColumn::ScrollToTop);
     connect(session_, &RecordSession::saved, this, [this](const QString& insuredNumber) {
         statusLine_->Show(QStringLiteral("保存しました：") + insuredNumber, scrollBox1_);
     });
-    new WheelRouter(this, scrollBox1_, kScrollLine);
+    new WheelRouter(this, scrollBox1_, PanelColumn::kScrollLine);
 }
 
 TForm1::~TForm1() = default;
@@ -156,43 +149,11 @@ void TForm1::BuildTopArea() {
     edit1_->setGeometry(387, 73, 453, 21);
     connect(edit1_, &QLineEdit::textChanged, this, &TForm1::MemoEdited);
 
-    scrollBox1_ = new QScrollArea(this);
-    scrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox1_ = new PanelColumn(this);
     scrollBox1_->setGeometry(8, 101, 873, 548);
-    scrollBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scrollBox1_->verticalScrollBar()->setSingleStep(kScrollLine);
-    scrollBox1_->setWidgetResizable(false);
-    // Reached by Tab only: a click on an item button, a panel or the scroll
-    // bar leaves the keyboard focus (and the caret) in the editor.
-    scrollBox1_->setFocusPolicy(Qt::TabFocus);
+    panels_ = scrollBox1_->panels();
+    connect(scrollBox1_, &PanelColumn::itemButtonClicked, this, &TForm1::itemButtonClicked);
     statusLine_ = new StatusLine(this);
-    scrollContent_ = new QWidget;
-    scrollContent_->setObjectName(QStringLiteral("ScrollBox1Content"));
-    scrollBox1_->setWidget(scrollContent_);
-}
-
-void TForm1::BuildPanels() {
-    std::vector<int> heights;
-    for (int g = 1; g <= kGroupCount; ++g)
-        heights.push_back(GroupPanel::StartHeight(g));
-    const std::vector<int> tops = StackedTops(3, heights, kPanelGap);
-    for (int g = 1; g <= kGroupCount; ++g) {
-        auto* panel = new GroupPanel(g, scrollContent_);
-        panel->move(kPanelLeft, tops[g - 1]);
-        connect(panel, &GroupPanel::itemButtonClicked, this, &TForm1::itemButtonClicked);
-        connect(panel, &GroupPanel::heightChanged, this, &TForm1::StackPanels);
-        // A group laid out as its end comes into sight from below keeps that
-        // end where it was, whatever the estimate of its height missed.
-        connect(panel, &GroupPanel::laidOutLate, this, [this, panel](int estimated) {
-            QScrollBar* bar = scrollBox1_->verticalScrollBar();
-            if (panel->y() < bar->value())
-                bar->setValue(bar->value() + panel->height() - estimated);
-        });
-        connect(panel, &GroupPanel::caretMayHaveMoved, this, [this, panel] { FollowCaret(panel); });
-        panels_[g - 1] = panel;
-    }
-    scrollContent_->resize(kPanelLeft + kPanelWidth + 3, tops.back() + heights.back() + kPanelGap);
 }
 
 void TForm1::SetTabOrder() {
@@ -209,7 +170,7 @@ void TForm1::FormCreate() {
                                                                : comboBox3_->currentText();
     comboBox3_->addItems(forms);
     comboBox3_->setEditText(chosen);
-    ScrollToTop();
+    scrollBox1_->ScrollToTop();
 }
 
 QString TForm1::InsurerNumber() const {
@@ -236,7 +197,7 @@ void TForm1::FormShow() {
     label13_->setEnabled(true);
     dateTimePicker1_->setDate(QDate::currentDate());
     program_.screenPxPerMm = logicalDpiY() / 25.4;
-    StackPanels();
+    scrollBox1_->StackPanels();
     for (GroupPanel* panel : panels_) {
         panel->SetScreenPxPerMm(program_.screenPxPerMm);
         panel->ApplyLineSpacing();
@@ -356,34 +317,6 @@ QTextEdit* TForm1::GroupEditor(int g) {
 
 int TForm1::DisplayedLineCount(QTextEdit* editor) {
     return GroupPanel::DisplayedLineCount(editor);
-}
-
-void TForm1::FollowCaret(GroupPanel* panel) {
-    QTextEdit* editor = panel->editor();
-    if (panel->changeSuppressed() || focusWidget() != editor)
-        return;
-    // The scroll box keeps the caret's line in view while notes are typed.
-    const QRect caret = editor->cursorRect();
-    const QPoint centre = editor->viewport()->mapTo(scrollContent_, caret.center());
-    scrollBox1_->ensureVisible(centre.x(), centre.y(), 0, caret.height());
-}
-
-void TForm1::ScrollToTop() {
-    scrollBox1_->verticalScrollBar()->setValue(0);
-}
-
-void TForm1::StackPanels() {
-    std::vector<int> heights;
-    for (const GroupPanel* panel : panels_) {
-        if (!panel)
-            return; // still being built
-        heights.push_back(panel->height());
-    }
-    const std::vector<int> tops = StackedTops(panels_[0]->y(), heights, kPanelGap);
-    for (int k = 1; k < kGroupCount; ++k)
-        panels_[k]->move(panels_[k]->x(), tops[k]);
-    const GroupPanel* last = panels_[kGroupCount - 1];
-    scrollContent_->resize(scrollContent_->width(), last->y() + last->height() + 3);
 }
 
 // ---- window -------------------------------------------------------------

@@ -20,7 +20,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QTextEdit;
 class QToolButton;
 
@@ -28,6 +27,7 @@ namespace tokki::entry {
 
 class GroupPanel;
 class NumberBox;
+class PanelColumn;
 class RecordSession;
 class StatusLine;
 
@@ -96,13 +96,9 @@ class TForm1 : public QWidget, public EditorHost {
 
   private:
     void BuildTopArea();
-    void BuildPanels();
     void SetTabOrder();
     void MemoEdited();
     void UpdateButton6();
-    void FollowCaret(GroupPanel* panel);
-    void StackPanels();
-    void ScrollToTop();
 
     EntryProgram& program_;
     RecordWorkflow workflow_;
@@ -120,9 +116,8 @@ class TForm1 : public QWidget, public EditorHost {
     QLineEdit* edit1_ = nullptr;
     QLabel* label13_ = nullptr;
     QToolButton* speedButton59_ = nullptr;
-    QScrollArea* scrollBox1_ = nullptr;
+    PanelColumn* scrollBox1_ = nullptr;
     StatusLine* statusLine_ = nullptr;
-    QWidget* scrollContent_ = nullptr;
     std::array<GroupPanel*, 7> panels_{};
     RecordSession* session_ = nullptr;
     QString acceptedMemo_;
