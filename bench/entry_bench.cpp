@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFocusEvent>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -227,7 +229,9 @@ void CountWrapping(const Window& w, benchmark::State& state) {
 // "既存のデータを読み出す" on the big record until the window has shown it
 // (timed); then the surveyor scrolls through it, each group laid out as it
 // comes into sight; "保存せずに編集終了" after it (not timed). The counters:
-// held_groups, the groups not laid out when the window showed the record;
+// idle_500ms_busy_ms, the busy time of the half second after the window
+// showed the record, the surveyor doing nothing; held_groups, the groups
+// not laid out by then;
 // settled_ms, the busy time from the click until the last group was laid out
 // by the scrolling; longest_turn_ms, the longest turn of the event loop of
 // that scrolling.
@@ -244,11 +248,18 @@ void ReadBigRecord(benchmark::State& state) {
     double settledMs = 0;
     double longestTurnMs = 0;
     double held = 0;
+    double afterMs = 0;
     for (auto _ : state) {
         const double start = ThreadCpuMs();
         read->click();
         QCoreApplication::processEvents();
         state.PauseTiming();
+        // Left alone for half a second: the busy time of the window meanwhile.
+        const double shown = ThreadCpuMs();
+        QEventLoop halfSecond;
+        QTimer::singleShot(500, &halfSecond, &QEventLoop::quit);
+        halfSecond.exec();
+        afterMs = std::max(afterMs, ThreadCpuMs() - shown);
         held = static_cast<double>(std::count_if(panels.begin(), panels.end(),
                                                  [](const auto* p) { return p->settling(); }));
         std::vector<int> estimated;
@@ -285,6 +296,7 @@ void ReadBigRecord(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["held_groups"] = held;
+    state.counters["idle_500ms_busy_ms"] = afterMs;
     state.counters["settled_ms"] = settledMs;
     state.counters["longest_turn_ms"] = longestTurnMs;
     state.counters["rss_MB"] = RssMegabytes();
