@@ -141,14 +141,8 @@ bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
         Settle(static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason);
     // A held editor comes into sight: laid out and fitted right after this
     // paint, which shows its background.
-    if (watched == editor_->viewport() && event->type() == QEvent::Paint && held_ &&
-        !settleQueued_) {
-        settleQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            settleQueued_ = false;
-            Settle();
-        });
-    }
+    if (watched == editor_->viewport() && event->type() == QEvent::Paint && held_)
+        SettleSoon();
     if (watched == editor_ && event->type() == QEvent::FocusOut) {
         // Leaving for a popup or another window is no exit from the editor.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -156,6 +150,30 @@ bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
             EditorLeft();
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void GroupPanel::SettleSoon() {
+    if (settleQueued_)
+        return;
+    settleQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        settleQueued_ = false;
+        // Seen while a save or a fill holds the editors still: laid out
+        // as soon as they are free again.
+        if (suppressed_)
+            seenSuppressed_ = true;
+        else
+            Settle();
+    });
+}
+
+void GroupPanel::SetChangeSuppressed(bool suppressed) {
+    suppressed_ = suppressed;
+    if (!suppressed_ && seenSuppressed_) {
+        seenSuppressed_ = false;
+        if (held_)
+            SettleSoon();
+    }
 }
 
 QTextEdit* GroupPanel::editor() const {

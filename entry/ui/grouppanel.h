@@ -35,7 +35,7 @@ class GroupPanel : public QFrame {
     void SetEditingEnabled(bool enabled);
     // While set, a change of the editor's text does not resize anything; the
     // next change after it catches up.
-    void SetChangeSuppressed(bool suppressed) { suppressed_ = suppressed; }
+    void SetChangeSuppressed(bool suppressed);
     bool changeSuppressed() const { return suppressed_; }
     void SetScreenPxPerMm(double pxPerMm) { pxPerMm_ = pxPerMm; }
 
@@ -89,6 +89,8 @@ class GroupPanel : public QFrame {
     void ReplaceLines(const QStringList& lines);
     void PutCaretAtEnd();
     void FitEstimatedHeight(const QStringList& lines);
+    // Settles a held editor in the next turn of the event loop.
+    void SettleSoon();
     QTextBlockFormat SpacingFormat() const;
     // The document is laid out without shaping as long as it holds only
     // characters that shaping would place alike; anything else that comes
@@ -102,8 +104,9 @@ class GroupPanel : public QFrame {
     Qt::ScrollBarPolicy scrollBarPolicy_ = Qt::ScrollBarAlwaysOff;
     int displayedLines_ = 0; // last known count of displayed lines
     bool suppressed_ = false;
-    bool held_ = false;         // filled for later and not yet laid out
-    bool settleQueued_ = false; // seen while held: laid out in the next turn
+    bool held_ = false;           // filled for later and not yet laid out
+    bool settleQueued_ = false;   // seen while held: laid out in the next turn
+    bool seenSuppressed_ = false; // seen while held and changes were suppressed
     AdvanceTable advances_;
     int messageRound_ = 0; // a waiting message belongs to one round
     double pxPerMm_ = 96.0 / 25.4;

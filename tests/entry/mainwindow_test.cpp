@@ -1300,6 +1300,15 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     label.removeSelectedText();
     label.deletePreviousChar();
     EXPECT_TRUE(held(3)) << "a group nobody came to";
+    // Come to while a save holds the editors still: laid out once it is done.
+    auto* panel4 = qobject_cast<GroupPanel*>(Panel(4));
+    panel4->SetChangeSuppressed(true);
+    comeTo(4);
+    EXPECT_TRUE(held(4));
+    panel4->SetChangeSuppressed(false);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(settled(4));
 
     // Scrolled through, every group is laid out where the estimate put it,
     // and shows its notes.
