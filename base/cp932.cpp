@@ -182,24 +182,28 @@ AnsiEncoded ToAnsi(const QString& text) {
 
 QString FromAnsi(const QByteArray& bytes) {
     const Cp932Tables& t = Tables();
-    QString out;
-    out.reserve(bytes.size());
+    // Never more characters than bytes: written in place, cut to length.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
+    qsizetype k = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = from[i];
         if (b < 0x80) {
-            out += QChar(char16_t(b));
+            to[k++] = char16_t(b);
         } else if (Cp932Tables::IsLeadByte(b)) {
-            if (i + 1 < n && Cp932Tables::IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
-                out += QChar(t.Double(b, static_cast<unsigned char>(bytes[i + 1])));
+            if (i + 1 < n && Cp932Tables::IsTrailByte(from[i + 1])) {
+                to[k++] = t.Double(b, from[i + 1]);
                 ++i;
             } else {
-                out += QChar(char16_t(0xFFFD));
+                to[k++] = char16_t(0xFFFD);
             }
         } else {
-            out += QChar(t.Single(b));
+            to[k++] = t.Single(b);
         }
     }
+    out.truncate(k);
     return out;
 }
 
