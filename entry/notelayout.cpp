@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <memory>
@@ -59,7 +60,26 @@ std::unique_ptr<std::bitset<0x10000>> LayoutAlikeCharacters() {
     alike->set(QChar::LineSeparator);
     return alike;
 }
+const std::vector<int> kLefts6 = {8, 144, 280, 416, 552, 689};
+const std::vector<int> kLefts6b = {8, 144, 281, 417, 554, 691};
+const std::vector<int> kLefts7 = {8, 125, 242, 359, 476, 593, 711};
+
 } // namespace
+
+const GroupPanelLayout& PanelLayoutOf(int g) {
+    static const std::array<GroupPanelLayout, 7> layouts = {{
+        {{{27, 1, 6, 128, kLefts6}, {55, 7, 13, 106, kLefts7}}, 83, 126},
+        {{{27, 1, 7, 106, kLefts7}, {57, 8, 12, 128, {8, 144, 280, 416, 552}}}, 85, 130},
+        {{{27, 1, 6, 128, kLefts6}, {55, 7, 9, 128, {8, 144, 280}}}, 85, 130},
+        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {83, 13, 15, 140, {8, 155, 302}}},
+         111,
+         154},
+        {{{28, 1, 6, 128, kLefts6b}}, 61, 106},
+        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {82, 13, 13, 128, {8}}}, 110, 154},
+        {{{27, 1, 2, 260, {8, 277}}}, 61, 103},
+    }};
+    return layouts[static_cast<size_t>(std::clamp(g, 1, 7) - 1)];
+}
 
 void AdvanceTable::SetFont(const QFont& font) {
     font_ = font;

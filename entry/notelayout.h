@@ -30,6 +30,25 @@ int EditorHeight(int displayedLines, double millimetres, double pxPerMm);
 // first one staying at `firstTop`.
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap);
 
+// Where a group's panel places a row of its item buttons: the buttons of
+// items firstItem to lastItem, `width` wide, at `lefts`.
+struct ItemButtonRow {
+    int top;
+    int firstItem;
+    int lastItem;
+    int width;
+    std::vector<int> lefts;
+};
+// A group's panel: its rows of item buttons, the top of its editor and its
+// height before anything is typed.
+struct GroupPanelLayout {
+    std::vector<ItemButtonRow> rows;
+    int editorTop;
+    int startHeight;
+};
+// The panel of group g (1 to 7).
+const GroupPanelLayout& PanelLayoutOf(int g);
+
 // The top of a window `height` high that opens beside a panel: below it, or
 // above it when a screen `screenHeight` high has less room below the panel
 // than above it.

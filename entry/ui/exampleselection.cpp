@@ -5,18 +5,17 @@
 #include "entry/entryprogram.h"
 #include "entry/examples.h"
 #include "entry/ui/displayedlines.h"
+#include "entry/ui/windowlayout.h"
 #include "platform/fonts.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -39,11 +38,6 @@ QString ToEditorText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
-}
-
-QRect WorkArea(const QWidget* widget) {
-    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 } // namespace
@@ -152,7 +146,7 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormCreate() {
-    const QRect area = WorkArea(this);
+    const QRect area = ui::WorkArea(this);
     const StoredDialogPlace fallback = DefaultExampleDialogPlace(area);
     const platform::IniFile ini(program_.ControlIniPath());
     const QString section = QStringLiteral("ReibunForm");
@@ -234,7 +228,7 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
                                 ? frameGeometry().height()
                                 : StoredExampleDialogPlace(geometry()).height;
     const QPoint place = host_.ExampleWindowPosition(g, outerHeight);
-    move(place.x(), ExampleDialogTop(place.y(), WorkArea(this)));
+    move(place.x(), ExampleDialogTop(place.y(), ui::WorkArea(this)));
 
     if (!isVisible())
         show();

@@ -22,7 +22,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace tokki::entry {
@@ -35,48 +34,15 @@ constexpr int kButtonHeight = 22;
 constexpr int kPanelWidth = 844;
 constexpr int kDocumentMargin = 3;
 
-struct ButtonRow {
-    int top;
-    int firstItem;
-    int lastItem;
-    int width;
-    std::vector<int> lefts;
-};
-
-struct PanelLayout {
-    std::vector<ButtonRow> rows;
-    int editorTop;
-    int startHeight;
-};
-
-const std::vector<int> kLefts6 = {8, 144, 280, 416, 552, 689};
-const std::vector<int> kLefts6b = {8, 144, 281, 417, 554, 691};
-const std::vector<int> kLefts7 = {8, 125, 242, 359, 476, 593, 711};
-
-const std::array<PanelLayout, 7>& PanelLayouts() {
-    static const std::array<PanelLayout, 7> layouts = {{
-        {{{27, 1, 6, 128, kLefts6}, {55, 7, 13, 106, kLefts7}}, 83, 126},
-        {{{27, 1, 7, 106, kLefts7}, {57, 8, 12, 128, {8, 144, 280, 416, 552}}}, 85, 130},
-        {{{27, 1, 6, 128, kLefts6}, {55, 7, 9, 128, {8, 144, 280}}}, 85, 130},
-        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {83, 13, 15, 140, {8, 155, 302}}},
-         111,
-         154},
-        {{{28, 1, 6, 128, kLefts6b}}, 61, 106},
-        {{{27, 1, 6, 128, kLefts6b}, {55, 7, 12, 128, kLefts6b}, {82, 13, 13, 128, {8}}}, 110, 154},
-        {{{27, 1, 2, 260, {8, 277}}}, 61, 103},
-    }};
-    return layouts;
-}
-
 } // namespace
 
 int GroupPanel::StartHeight(int g) {
-    return PanelLayouts()[g - 1].startHeight;
+    return PanelLayoutOf(g).startHeight;
 }
 
 GroupPanel::GroupPanel(int g, QWidget* parent)
     : QFrame(parent), group_(g), tag_(Group(g).panelTag) {
-    const PanelLayout& layout = PanelLayouts()[g - 1];
+    const GroupPanelLayout& layout = PanelLayoutOf(g);
     setObjectName(QStringLiteral("Panel%1").arg(g));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     resize(kPanelWidth, layout.startHeight);
@@ -86,7 +52,7 @@ GroupPanel::GroupPanel(int g, QWidget* parent)
     heading->setFont(platform::MakePixelFont(kWindowFont, 12));
     heading->adjustSize();
 
-    for (const ButtonRow& row : layout.rows) {
+    for (const ItemButtonRow& row : layout.rows) {
         for (int i = row.firstItem; i <= row.lastItem; ++i) {
             auto* button = new QToolButton(this);
             button->setObjectName(ItemButtonName(g, i));
