@@ -83,7 +83,8 @@ const GroupPanelLayout& PanelLayoutOf(int g) {
 
 void AdvanceTable::SetFont(const QFont& font) {
     font_ = font;
-    basic_.assign(0x10000, std::nanf(""));
+    // The table is made when a width is first asked.
+    basic_.clear();
     beyond_.clear();
 }
 
@@ -104,7 +105,7 @@ qreal AdvanceTable::Advance(char32_t c) {
 
 qreal AdvanceTable::Width(QStringView line) {
     if (basic_.empty())
-        SetFont(font_);
+        basic_.assign(0x10000, std::nanf(""));
     qreal width = 0;
     for (qsizetype k = 0; k < line.size(); ++k) {
         const QChar c = line[k];
