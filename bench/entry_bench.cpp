@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFocusEvent>
@@ -127,19 +128,33 @@ double RssMegabytes() {
 }
 
 struct Window {
-    explicit Window(int count) {
+    // `loginMs`: how long the login takes between the window's making and
+    // its showing.
+    explicit Window(int count, int loginMs = 0) {
         program.programFolder = ProgramFolder(count);
         program.printForms = {QStringLiteral("標準様式,stdprint")};
         form = std::make_unique<TForm1>(program);
+        // As the program does: the folder is read in a thread of its own
+        // from here on, while the surveyor logs in.
+        form->workflow().numberLists().Prefetch();
         form->FormCreate();
+        if (loginMs > 0) {
+            QEventLoop login;
+            QTimer::singleShot(loginMs, &login, &QEventLoop::quit);
+            login.exec();
+        }
         form->show();
         form->FormShow();
         QCoreApplication::processEvents();
-        // The first time the focus comes into a number field after the start
-        // (busy time of this thread: the machine may be shared).
+        // The first time the focus comes into a number field after the start,
+        // right away: the busy time of this thread (the machine may be
+        // shared) and the time it waited.
+        QElapsedTimer wall;
+        wall.start();
         const double before = ThreadCpuMs();
         EnterAndLeave(Combo(1));
         firstFocusMs = ThreadCpuMs() - before;
+        firstFocusWallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     }
     QComboBox* Combo(int n) const {
         return form->findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(n));
@@ -155,6 +170,7 @@ struct Window {
     EntryProgram program;
     tokki::platform::RecordingMessageSink sink;
     double firstFocusMs = 0;
+    double firstFocusWallMs = 0;
     std::unique_ptr<TForm1> form;
 };
 
@@ -177,15 +193,31 @@ void InsurerFieldFocus(benchmark::State& state) {
         w.EnterAndLeave(insurer);
     state.counters["choices"] = insurer->count();
     state.counters["first_ms"] = w.firstFocusMs;
+    state.counters["first_wall_ms"] = w.firstFocusWallMs;
     state.counters["rss_MB"] = RssMegabytes();
 }
 BENCHMARK(InsurerFieldFocus)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first focus change after a start whose login took a second (the time
+// column holds the whole start).
+void FirstFocusAfterLogin(benchmark::State& state) {
+    for (auto _ : state) {
+        const Window w(static_cast<int>(state.range(0)), 1000);
+        state.counters["first_ms"] = w.firstFocusMs;
+        state.counters["first_wall_ms"] = w.firstFocusWallMs;
+    }
+}
+BENCHMARK(FirstFocusAfterLogin)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void InsuredFieldFocus(benchmark::State& state) {
     Window& w = WindowFor(static_cast<int>(state.range(0)));
     w.Combo(1)->setEditText(Insurer(0));
     QComboBox* insured = w.Combo(2);
     insured->setEditText(QStringLiteral("0000000000"));
+    // The first time: the insurer's list of insured numbers is built.
+    const double before = ThreadCpuMs();
+    w.EnterAndLeave(insured);
+    state.counters["first_ms"] = ThreadCpuMs() - before;
     for (auto _ : state)
         w.EnterAndLeave(insured);
     state.counters["choices"] = insured->count();

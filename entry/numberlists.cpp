@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include <dirent.h>
@@ -39,31 +40,47 @@ std::optional<qint64> FileChange(int folder, const QByteArray& name) {
 
 NumberLists::NumberLists(QString dataFolder) : folder_(std::move(dataFolder)) {}
 
-qint64 NumberLists::FolderChange() const {
+NumberLists::~NumberLists() {
+    if (prefetched_.valid())
+        prefetched_.wait();
+}
+
+qint64 NumberLists::FolderChange(const QString& folder) {
     struct stat st {};
-    if (stat(QFile::encodeName(folder_).constData(), &st) != 0)
+    if (stat(QFile::encodeName(folder).constData(), &st) != 0)
         return -1;
     return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+void NumberLists::Prefetch() {
+    if (loaded_ || prefetched_.valid())
+        return;
+    // The thread reads the folder into a result of its own; nothing of this
+    // object is touched until the first use takes it.
+    try {
+        prefetched_ = std::async(std::launch::async, &NumberLists::ReadFolder, folder_);
+    } catch (const std::system_error&) {
+        // No thread to be had: the first use reads the folder itself.
+    }
+}
+
 void NumberLists::Refresh() {
-    const qint64 change = FolderChange();
+    if (prefetched_.valid())
+        Take(prefetched_.get());
+    const qint64 change = FolderChange(folder_);
     if (loaded_ && change == folderChange_)
         return;
-    folderChange_ = change;
     Scan();
 }
 
-void NumberLists::Scan() {
-    ++scans_;
-    loaded_ = true;
-    entries_.clear();
-    changedOf_.clear();
-    insurers_.reset();
-    insureds_.reset();
-    DIR* dir = opendir(QFile::encodeName(folder_).constData());
+NumberLists::Reading NumberLists::ReadFolder(const QString& folder) {
+    Reading reading;
+    // The time before the reading: a file that comes during it makes the
+    // next use read the folder again.
+    reading.folderChange = FolderChange(folder);
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return;
+        return reading;
     const int fd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         const QByteArray raw(entry->d_name);
@@ -73,12 +90,27 @@ void NumberLists::Scan() {
             continue;
         if (const auto changed = FileChange(fd, raw)) {
             const QString name = QFile::decodeName(raw);
-            entries_.push_back({*changed, name});
-            changedOf_.insert(name, *changed);
+            reading.entries.push_back({*changed, name});
+            reading.changedOf.insert(name, *changed);
         }
     }
     closedir(dir);
-    std::sort(entries_.begin(), entries_.end());
+    std::sort(reading.entries.begin(), reading.entries.end());
+    return reading;
+}
+
+void NumberLists::Scan() {
+    Take(ReadFolder(folder_));
+}
+
+void NumberLists::Take(Reading reading) {
+    ++scans_;
+    loaded_ = true;
+    folderChange_ = reading.folderChange;
+    entries_ = std::move(reading.entries);
+    changedOf_ = std::move(reading.changedOf);
+    insurers_.reset();
+    insureds_.reset();
 }
 
 void NumberLists::Remove(const QString& name) {
@@ -110,7 +142,7 @@ void NumberLists::NoteFile(const QString& name) {
     }
     // The folder's time now includes this program's own change; a change by
     // another program after this moment makes the next use read it again.
-    folderChange_ = FolderChange();
+    folderChange_ = FolderChange(folder_);
     insurers_.reset();
     insureds_.reset();
 }

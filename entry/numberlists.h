@@ -4,12 +4,14 @@
 // that it is read again only when its modification time changed (another
 // program, a file copied in by hand), and the files this program writes or
 // removes are noted one by one, so that moving into a number field never
-// costs a walk through a folder of many thousand records.
+// costs a walk through a folder of many thousand records. The first reading
+// may start early, in a thread of its own, while the surveyor logs in.
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,15 @@ namespace tokki::entry {
 class NumberLists {
   public:
     explicit NumberLists(QString dataFolder);
+    // Waits for a reading started by Prefetch().
+    ~NumberLists();
+    NumberLists(const NumberLists&) = delete;
+    NumberLists& operator=(const NumberLists&) = delete;
+
+    // Starts reading the folder in a thread of its own; the first use takes
+    // what it read (waiting for it if need be), or reads the folder again
+    // when it changed since the reading began.
+    void Prefetch();
 
     const QString& dataFolder() const { return folder_; }
 
@@ -43,11 +54,20 @@ class NumberLists {
             return changed != other.changed ? changed < other.changed : name < other.name;
         }
     };
+    // What one reading of the folder found: the folder's modification time
+    // before it began, the files sorted oldest first, each file's time.
+    struct Reading {
+        qint64 folderChange = -1;
+        std::vector<Entry> entries;
+        QHash<QString, qint64> changedOf;
+    };
+    static Reading ReadFolder(const QString& folder);
     void Refresh();
     void Scan();
+    void Take(Reading reading);
     void Remove(const QString& name);
     void Insert(const QString& name, qint64 changed);
-    qint64 FolderChange() const;
+    static qint64 FolderChange(const QString& folder);
 
     QString folder_;
     bool loaded_ = false;
@@ -56,6 +76,7 @@ class NumberLists {
     // Sorted oldest first, as the lists are built from the end.
     std::vector<Entry> entries_;
     QHash<QString, qint64> changedOf_;
+    std::future<Reading> prefetched_;
     // The lists as last built, until the entries change.
     std::optional<QStringList> insurers_;
     QString insuredFor_;

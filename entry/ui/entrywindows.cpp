@@ -45,6 +45,9 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
     }
 
     form1_ = std::make_unique<TForm1>(program_);
+    // The number lists read a folder of many records while the surveyor
+    // logs in, not when the number field is first entered.
+    form1_->workflow().numberLists().Prefetch();
     form1_->FormCreate();
     const MainWindowSettings& s = started.settings;
     form1_->move(s.left, s.top);

@@ -73,6 +73,35 @@ TEST_F(KeptLists, AFolderChangedUnderneathIsReadAgain) {
     EXPECT_FALSE(lists.InsuredChoices("111112").has_value());
 }
 
+// Read early, in a thread of its own, while the surveyor logs in.
+TEST_F(KeptLists, ReadEarlyTheFirstUseTakesWhatWasRead) {
+    NumberLists early{data};
+    early.Prefetch();
+    EXPECT_EQ(early.InsurerChoices(), QStringList({"111112", "222224"}));
+    EXPECT_EQ(early.InsuredChoices("111112"), QStringList({"0000000003", "0000000001"}));
+    EXPECT_EQ(early.scans(), 1);
+    early.Prefetch(); // read already: nothing more
+    EXPECT_EQ(early.InsurerChoices(), QStringList({"111112", "222224"}));
+    EXPECT_EQ(early.scans(), 1);
+
+    // A file that comes while (or after) the thread reads is in the lists
+    // all the same.
+    NumberLists racing{data};
+    racing.Prefetch();
+    MakeFile(data, "333336_0000000004.txt", 1);
+    EXPECT_EQ(racing.InsurerChoices(), QStringList({"333336", "111112", "222224"}));
+
+    // Ended before its first use, and read early from a folder that is not
+    // there: nothing hangs, nothing is offered.
+    {
+        NumberLists unused{data};
+        unused.Prefetch();
+    }
+    NumberLists missing{data + "gone/"};
+    missing.Prefetch();
+    EXPECT_FALSE(missing.InsurerChoices().has_value());
+}
+
 TEST_F(KeptLists, AFieldOffersItsListOnlyWhenItChanged) {
     NumberField insurer(NumberField::Insurer, lists);
     NumberField insured(NumberField::Insured, lists);
