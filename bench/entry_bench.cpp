@@ -225,6 +225,22 @@ void InsuredFieldFocus(benchmark::State& state) {
 }
 BENCHMARK(InsuredFieldFocus)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The insured field's drop-down list opened and closed, with the insured
+// numbers of one insurer (a fifth of the folder).
+void InsuredListDropDown(benchmark::State& state) {
+    Window& w = WindowFor(static_cast<int>(state.range(0)));
+    w.Combo(1)->setEditText(Insurer(0));
+    QComboBox* insured = w.Combo(2);
+    for (auto _ : state) {
+        insured->showPopup();
+        QCoreApplication::processEvents();
+        insured->hidePopup();
+        QCoreApplication::processEvents();
+    }
+    state.counters["choices"] = insured->count();
+}
+BENCHMARK(InsuredListDropDown)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The displayed lines of the seven editors, and how many of them start or
 // end elsewhere than when the same text is laid out in the editor's own
 // shaped font at the same width (none, as long as the editors wrap alike).
