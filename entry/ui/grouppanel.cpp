@@ -103,8 +103,11 @@ void GroupPanel::WatchShaping(QTextDocument* document) {
 bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
     // Coming into the editor settles it first; a click then puts the caret
     // where it points, other ways in find it behind the last note.
-    if (watched == editor_ && event->type() == QEvent::FocusIn)
+    if (watched == editor_ && event->type() == QEvent::FocusIn) {
         Settle(static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason);
+        if (held_) // the editors are held still: as soon as they are free
+            SettleSoon();
+    }
     // A held editor comes into sight: laid out and fitted right after this
     // paint, which shows its background.
     if (watched == editor_->viewport() && event->type() == QEvent::Paint && held_)

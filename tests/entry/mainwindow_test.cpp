@@ -1309,6 +1309,16 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     EXPECT_TRUE(settled(4));
+    // So is one that takes the focus meanwhile.
+    auto* panel2 = qobject_cast<GroupPanel*>(Panel(2));
+    panel2->SetChangeSuppressed(true);
+    QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(Editor(2), &tabIn);
+    EXPECT_TRUE(held(2));
+    panel2->SetChangeSuppressed(false);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(settled(2));
 
     // Scrolled through, every group is laid out where the estimate put it,
     // and shows its notes.
