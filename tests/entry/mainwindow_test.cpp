@@ -1368,6 +1368,28 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     EXPECT_TRUE(settled(3));
 }
 
+// A long record whose first group is short shows the second one at once:
+// it is laid out as soon as the window has painted it; the groups below the
+// view wait.
+TEST_F(SurveyorWindow, ALongRecordLaysOutTheGroupsInSightAtOnce) {
+    WriteBytes(DataFile(), ToAnsi(LongRecord([](int g) {
+                               return g == 1 ? QString("見守りが必要。")
+                                             : QString("見守りが必要である。").repeated(200);
+                           })).bytes);
+    SetNumbers(kInsurer, kInsured);
+    Click("Button1");
+    ASSERT_TRUE(Editing());
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    ASSERT_LT(Panel(2)->y(), box->viewport()->height()) << "the second group should be in sight";
+    EXPECT_FALSE(qobject_cast<GroupPanel*>(Panel(2))->settling());
+    EXPECT_EQ(Editor(2)->height(), EditorHeight(TForm1::DisplayedLineCount(Editor(2)), kLinePitchMm,
+                                                program.screenPxPerMm));
+    for (int g = 3; g <= 7; ++g)
+        EXPECT_TRUE(qobject_cast<GroupPanel*>(Panel(g))->settling()) << g;
+}
+
 // Scrolling up into a group not laid out yet keeps its end, and the next
 // group, in place when the group's true height differs from the estimate
 // (words that wrap whole take more lines than their characters' width).
