@@ -30,6 +30,9 @@ int EditorHeight(int displayedLines, double millimetres, double pxPerMm);
 // first one staying at `firstTop`.
 std::vector<int> StackedTops(int firstTop, const std::vector<int>& heights, int gap);
 
+// The width of a group's panel.
+constexpr int kGroupPanelWidth = 844;
+
 // Where a group's panel places a row of its item buttons: the buttons of
 // items firstItem to lastItem, `width` wide, at `lefts`.
 struct ItemButtonRow {

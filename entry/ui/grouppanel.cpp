@@ -31,7 +31,6 @@ namespace {
 const QString kWindowFont = QStringLiteral("Tahoma");
 const QString kEditorFont = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr int kButtonHeight = 22;
-constexpr int kPanelWidth = 844;
 constexpr int kDocumentMargin = 3;
 
 } // namespace
@@ -45,7 +44,7 @@ GroupPanel::GroupPanel(int g, QWidget* parent)
     const GroupPanelLayout& layout = PanelLayoutOf(g);
     setObjectName(QStringLiteral("Panel%1").arg(g));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    resize(kPanelWidth, layout.startHeight);
+    resize(kGroupPanelWidth, layout.startHeight);
 
     auto* heading =
         platform::PlaceLabel(this, QStringLiteral("Label%1").arg(5 + g), Group(g).heading, {8, 8});

@@ -13,7 +13,6 @@ namespace tokki::entry {
 
 namespace {
 constexpr int kPanelLeft = 3;
-constexpr int kPanelWidth = 844;
 constexpr int kPanelGap = 10;
 } // namespace
 
@@ -44,7 +43,7 @@ PanelColumn::PanelColumn(QWidget* parent) : QScrollArea(parent) {
         connect(panel, &GroupPanel::caretMayHaveMoved, this, [this, panel] { FollowCaret(panel); });
         panels_[g - 1] = panel;
     }
-    content_->resize(kPanelLeft + kPanelWidth + 3, tops.back() + heights.back() + kPanelGap);
+    content_->resize(kPanelLeft + kGroupPanelWidth + 3, tops.back() + heights.back() + kPanelGap);
 }
 
 void PanelColumn::StackPanels() {
