@@ -103,7 +103,7 @@ GeneralSituationStore StoreChangedGeneralSituation(const GeneralSituationText& f
     if (!unencodable.isEmpty() &&
         !AskYesNo(GeneralSituationUnencodableQuestion(unencodable), DefaultAnswer::No))
         return GeneralSituationStore::Kept;
-    QDir().mkpath(QFileInfo(found.path).path());
+    MakePrivateFolder(QFileInfo(found.path).path());
     const QString error = WriteFileAtomically(found.path, bytes);
     if (!error.isEmpty()) {
         ShowMessage(GeneralSituationWriteFailedMessage(error), MessageKind::Error);
@@ -115,7 +115,7 @@ GeneralSituationStore StoreChangedGeneralSituation(const GeneralSituationText& f
 bool OpenGeneralSituation(const QString& programFolder, const QString& insurer,
                           const QString& insured, GeneralSituationText* text) {
     *text = GeneralSituationText();
-    QDir().mkpath(DataFolder(programFolder) + QStringLiteral("Gaikyo"));
+    MakePrivateFolder(DataFolder(programFolder) + QStringLiteral("Gaikyo"));
     if (insurer == QLatin1String("000000") || insured == QLatin1String("0000000000")) {
         ShowMessage(QStringLiteral("保険者番号もしくは被保険者番号を入力してください。"));
         return false;

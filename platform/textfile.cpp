@@ -2,6 +2,7 @@
 
 #include "base/cp932.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -207,15 +208,12 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const QString failed = QStringLiteral("ファイル「%1」を保存できませんでした。").arg(path);
 
-    static const mode_t processUmask = [] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
-    mode_t mode = 0666 & ~processUmask;
+    // The files hold a person's health notes: the user's alone, whatever
+    // the umask. A file that is already stricter stays so; none gets wider.
+    mode_t mode = kPrivateFileMode;
     struct stat st {};
     if (::stat(target.constData(), &st) == 0)
-        mode = st.st_mode & 07777;
+        mode = st.st_mode & kPrivateFileMode;
 
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -253,7 +251,24 @@ QString CopyTextFile(const QString& from, const QString& to) {
     const TextReadResult read = ReadTextFile(from);
     if (!read.ok())
         return read.error;
-    return WriteTextFile(to, read.lines, read.encoding).error;
+    QString error = WriteTextFile(to, read.lines, read.encoding).error;
+    // A copy is no more open than its source.
+    struct stat source {};
+    if (error.isEmpty() && ::stat(QFile::encodeName(from).constData(), &source) == 0)
+        ::chmod(QFile::encodeName(to).constData(), source.st_mode & kPrivateFileMode);
+    return error;
+}
+
+bool MakePrivateFolder(const QString& path) {
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(absolute).isDir())
+        return true;
+    // Every folder made on the way is the user's alone.
+    const QString parent = QFileInfo(absolute).path();
+    if (parent != absolute && !MakePrivateFolder(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(absolute).constData(), kPrivateFolderMode) == 0 ||
+           errno == EEXIST;
 }
 
 QString UnencodableMessage(const QString& characters) {

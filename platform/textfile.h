@@ -39,11 +39,22 @@ TextReadResult ReadTextFile(const QString& path, qint64 maxBytes = -1);
 QString UnencodableMessage(const QString& characters);
 TextWriteResult WriteTextFile(const QString& path, const QStringList& lines,
                               TextEncoding encoding = TextEncoding::Ansi);
+// The files and folders the programs make are their user's alone: they hold
+// a person's health notes.
+constexpr unsigned kPrivateFileMode = 0600;
+constexpr unsigned kPrivateFolderMode = 0700;
+
 // Writes bytes to a file as a whole: the old file stays until the new one is
-// complete on disk.
+// complete on disk. A new file is made 0600; a file that is there keeps its
+// mode where that is stricter, and is narrowed to 0600 where it is wider.
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
-// A line-by-line copy that keeps the encoding of the file copied.
+// Makes a folder and any folder missing on the way to it, each 0700; true
+// when the folder is there afterwards.
+bool MakePrivateFolder(const QString& path);
+
+// A line-by-line copy that keeps the encoding of the file copied; the copy
+// is no more open than its source.
 QString CopyTextFile(const QString& from, const QString& to);
 
 } // namespace tokki::platform

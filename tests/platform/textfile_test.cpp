@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace tokki::platform;
 using tokki::test::ReadBytes;
@@ -125,6 +126,51 @@ TEST(TextFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
     const TextWriteResult missing =
         WriteTextFile(dir.file("no/such/folder.txt"), {QStringLiteral("x")});
     EXPECT_FALSE(missing.ok());
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+// A person's notes are the user's alone whatever the umask: a new file is
+// 0600, a wider one is narrowed, a stricter one stays as it is, and a copy
+// is no more open than its source.
+TEST(TextFile, FilesAreTheUsersAloneAndNeverWidened) {
+    const mode_t oldUmask = ::umask(022);
+    struct Case {
+        const char* what;
+        int before; // -1: no file yet
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"new file", -1, 0600},
+        {"every user may read", 0644, 0600},
+        {"every user may write", 0666, 0600},
+        {"already the user's", 0600, 0600},
+        {"read-only for the user", 0400, 0400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const QString path = dir.file("data.txt");
+        if (c.before >= 0) {
+            WriteBytes(path, "old\r\n");
+            ::chmod(QFile::encodeName(path).constData(), c.before);
+        }
+        ASSERT_TRUE(WriteTextFile(path, {QStringLiteral("new")}).ok());
+        EXPECT_EQ(ModeOf(path), c.after);
+        ASSERT_TRUE(CopyTextFile(path, dir.file("copy.txt")).isEmpty());
+        EXPECT_EQ(ModeOf(dir.file("copy.txt")), c.after);
+    }
+    TempFolder dir;
+    EXPECT_TRUE(MakePrivateFolder(dir.file("a/b/c")));
+    for (const char* folder : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(ModeOf(dir.file(folder)), 0700u) << folder;
+    EXPECT_TRUE(MakePrivateFolder(dir.file("a/b/c")));
+    WriteBytes(dir.file("file"), "x");
+    EXPECT_FALSE(MakePrivateFolder(dir.file("file/d")));
+    ::umask(oldUmask);
 }
 
 TEST(TextFile, MissingFileIsAnError) {
