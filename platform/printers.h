@@ -34,8 +34,12 @@ class PrintJob {
     virtual QPointF PhysicalOffsetMm() const { return {}; }
     // Starts the next sheet.
     virtual void NewPage() = 0;
-    // Sends the job; an error text when the system refused it or it failed.
+    // Sends the job; an error text when the system refused it or it failed,
+    // and so nothing will be printed.
     virtual QString End() = 0;
+    // After an End without error: a text when the system took the job but
+    // it waits (a paused queue, a held job) instead of being printed.
+    virtual QString WaitingText() const { return {}; }
 };
 
 class Printers {

@@ -16,7 +16,8 @@ run | test) ;;
   ;;
 esac
 
-# Compiler, build tools, Qt, fonts, libsodium, libqrencode for the QR code
+# Compiler, build tools, Qt, fonts, libsodium, libcups (print jobs are handed
+# to CUPS by the programs), libqrencode for the QR code
 # that the 星見市 form makes at build time, and what package.sh packs with
 # (dpkg-shlibdeps of dpkg-dev, file). IPAmj Mincho has the kanji beyond the
 # IPA fonts (𠮷 and the like), so that the entry program can show the
@@ -27,7 +28,7 @@ run_packages=(
   libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipamj-mincho fontconfig
   libsodium-dev qt6-translations-l10n
-  libqrencode-dev
+  libqrencode-dev libcups2-dev
 )
 # GoogleTest, Google Benchmark, clang for fuzzing, the format check, and the
 # tools the tests read their results with: poppler (PDF), CUPS with its PDF

@@ -9,8 +9,10 @@ namespace {
 
 class RecordingJob : public PrintJob {
   public:
-    RecordingJob(RecordingPrinters::Job& job, double dpi, QPointF offsetMm, QString refuseWith)
-        : job_(job), dpi_(dpi), offsetMm_(offsetMm), refuseWith_(std::move(refuseWith)) {
+    RecordingJob(RecordingPrinters::Job& job, double dpi, QPointF offsetMm, QString refuseWith,
+                 QString waitWith)
+        : job_(job), dpi_(dpi), offsetMm_(offsetMm), refuseWith_(std::move(refuseWith)),
+          waitWith_(std::move(waitWith)) {
         NewPage();
     }
     Canvas& canvas() override { return *job_.sheets.back(); }
@@ -22,12 +24,14 @@ class RecordingJob : public PrintJob {
         job_.ended = true;
         return refuseWith_;
     }
+    QString WaitingText() const override { return refuseWith_.isEmpty() ? waitWith_ : QString(); }
 
   private:
     RecordingPrinters::Job& job_;
     double dpi_;
     QPointF offsetMm_;
     QString refuseWith_;
+    QString waitWith_;
 };
 
 } // namespace
@@ -52,7 +56,8 @@ std::unique_ptr<PrintJob> RecordingPrinters::BeginJob(const QString& printerName
     job->printerName = printerName;
     job->title = title;
     jobs.push_back(std::move(job));
-    return std::make_unique<RecordingJob>(*jobs.back(), dpi, physicalOffsetMm, refuseWith);
+    return std::make_unique<RecordingJob>(*jobs.back(), dpi, physicalOffsetMm, refuseWith,
+                                          waitWith);
 }
 
 std::unique_ptr<PrintJob> RecordingPrinters::BeginPdfJob(const QString& path, const QString& title,
@@ -61,7 +66,7 @@ std::unique_ptr<PrintJob> RecordingPrinters::BeginPdfJob(const QString& path, co
     job->pdfPath = path;
     job->title = title;
     jobs.push_back(std::move(job));
-    return std::make_unique<RecordingJob>(*jobs.back(), dpi, QPointF(), refuseWith);
+    return std::make_unique<RecordingJob>(*jobs.back(), dpi, QPointF(), refuseWith, QString());
 }
 
 } // namespace tokki::platform

@@ -32,6 +32,7 @@ class RecordingPrinters : public Printers {
     // file has none).
     QPointF physicalOffsetMm;
     QString refuseWith; // when set, every job ends with this error
+    QString waitWith;   // when set, every job is taken but waits, with this text
     std::vector<std::unique_ptr<Job>> jobs;
 
     QStringList PrinterNames() override { return names; }

@@ -75,8 +75,18 @@ int RunBatch(const PrintProgramArgs& args, PrintShell& shell) {
             platform::ShowMessage(QStringLiteral("プリンタがありません。印刷できませんでした。"),
                                   platform::MessageKind::Error);
             code = kExitFailed;
-        } else if (!shell.PrintPages(1, shell.PageCount)) {
-            code = kExitFailed;
+        } else {
+            switch (shell.PrintPages(1, shell.PageCount)) {
+            case PrintShell::PrintOutcome::Printed:
+                break;
+            case PrintShell::PrintOutcome::Waiting:
+                if (code == kExitDone)
+                    code = kExitWaiting;
+                break;
+            case PrintShell::PrintOutcome::Failed:
+                code = kExitFailed;
+                break;
+            }
         }
     }
     return code;

@@ -38,7 +38,9 @@ struct PrintProgramArgs {
 // The arguments after the program name.
 PrintProgramArgs ParsePrintArguments(const QStringList& arguments);
 
-enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitRefused = 2 };
+// 4: the printing system took the job but it waits (a paused queue, a held
+// job): nothing is on paper yet.
+enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitRefused = 2, kExitWaiting = 4 };
 
 // The single-instance check, the window's creation checks and, for a batch
 // run, the output. runWindow shows the preview and runs the event loop.

@@ -188,29 +188,33 @@ void PrintShell::DrawPages(platform::PrintJob& job, int first, int last) {
     }
 }
 
-bool PrintShell::PrintPages(int first, int last, const QString& pdfPath) {
+PrintShell::PrintOutcome PrintShell::PrintPages(int first, int last, const QString& pdfPath) {
     const QString title = form_.PrintJobTitle();
     QString error;
     std::unique_ptr<platform::PrintJob> job;
     if (printerName_.isEmpty()) {
         if (pdfPath.isEmpty())
-            return false;
+            return PrintOutcome::Failed;
         job = printers_.BeginPdfJob(pdfPath, title, &error);
     } else {
         job = printers_.BeginJob(printerName_, title, &error);
     }
     if (!job) {
         platform::ShowMessage(error, platform::MessageKind::Error);
-        return false;
+        return PrintOutcome::Failed;
     }
     DrawPages(*job, first, last);
     error = job->End();
     if (!error.isEmpty()) {
         platform::ShowMessage(error, platform::MessageKind::Error);
-        return false;
+        return PrintOutcome::Failed;
+    }
+    if (const QString waiting = job->WaitingText(); !waiting.isEmpty()) {
+        platform::ShowMessage(waiting, platform::MessageKind::Warning);
+        return PrintOutcome::Waiting;
     }
     platform::ShowMessage(PrintedMessage());
-    return true;
+    return PrintOutcome::Printed;
 }
 
 QString PrintShell::ExportPdf(const QString& path) {

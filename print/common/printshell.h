@@ -81,8 +81,11 @@ class PrintShell {
 
     // Prints pages first to last in one job on the selected printer, or into
     // the PDF file pdfPath when there is no printer. Shows the confirmation
-    // for an accepted job and the reason for a failed one; true when accepted.
-    bool PrintPages(int first, int last, const QString& pdfPath = QString());
+    // only for a job the printing system took and passed to the printer,
+    // that the job waits (a paused queue, a held job), or the reason why
+    // nothing was printed.
+    enum class PrintOutcome { Printed, Waiting, Failed };
+    PrintOutcome PrintPages(int first, int last, const QString& pdfPath = QString());
     // Every page as printed pages into a PDF file; an error text or empty.
     QString ExportPdf(const QString& path);
 

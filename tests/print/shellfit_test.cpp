@@ -96,7 +96,8 @@ TEST(ShellFitTest, APdfFileHasNoPhysicalOffset) {
     RecordingMessageSink sink;
     ASSERT_TRUE(shell.Create(data, LaunchToken(), QSize(1280, 1024)));
     shell.Prepare();
-    ASSERT_TRUE(shell.PrintPages(1, 1, folder.file("a.pdf")));
+    ASSERT_EQ(shell.PrintPages(1, 1, folder.file("a.pdf")),
+              print::PrintShell::PrintOutcome::Printed);
     EXPECT_EQ(printers.jobs[0]->sheets[0]->calls[0].rect.topLeft(),
               QPoint(Px(10, 600), Px(20, 600)));
     // The batch export writes a real PDF file.
