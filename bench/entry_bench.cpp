@@ -51,7 +51,7 @@
 namespace {
 
 using tokki::entry::EntryProgram;
-using tokki::entry::TForm1;
+using tokki::entry::MainWindow;
 
 // A surveyor works for a few insurers: the records are spread over five.
 constexpr int kInsurers = 5;
@@ -133,7 +133,7 @@ struct Window {
     explicit Window(int count, int loginMs = 0) {
         program.programFolder = ProgramFolder(count);
         program.printForms = {QStringLiteral("標準様式,stdprint")};
-        form = std::make_unique<TForm1>(program);
+        form = std::make_unique<MainWindow>(program);
         // As the program does: the folder is read in a thread of its own
         // from here on, while the surveyor logs in.
         form->workflow().numberLists().Prefetch();
@@ -171,7 +171,7 @@ struct Window {
     tokki::platform::RecordingMessageSink sink;
     double firstFocusMs = 0;
     double firstFocusWallMs = 0;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 // One window per folder size, made on first use and closed before the

@@ -9,18 +9,14 @@
 // The side file is written before the backup and removed after it, so a
 // backup without a side file is one whose record is unknown.
 
+#include "entry/recordkey.h"
+
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 namespace tokki::entry {
-
-struct RecordKey {
-    QString insurer;
-    QString insured;
-    bool operator==(const RecordKey&) const = default;
-};
 
 enum class BackupKind { SurveyData, GeneralSituation };
 

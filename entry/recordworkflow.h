@@ -7,6 +7,7 @@
 #include "entry/backups.h"
 #include "entry/numberfield.h"
 #include "entry/numberlists.h"
+#include "entry/recordkey.h"
 #include "entry/surveystore.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 // and the general situation while its window is open. It is written as a
 // whole through a temporary file, so it is always the old or the new state.
 
-#include "entry/backups.h"
+#include "entry/recordkey.h"
 
 #include <QDate>
 #include <QObject>

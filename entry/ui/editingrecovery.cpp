@@ -18,9 +18,10 @@
 
 namespace tokki::entry {
 
-EditingRecovery::EditingRecovery(EntryProgram& program, TForm1& form1, TForm5& form5)
-    : QObject(&form1), program_(program), form1_(form1), form5_(form5),
-      keeper_(DataFolder(program.WorkingFolder()), MemoKey()) {
+EditingRecovery::EditingRecovery(EntryProgram& program, MainWindow& mainWindow,
+                                 GeneralSituationDialog& generalSituation)
+    : QObject(&mainWindow), program_(program), mainWindow_(mainWindow),
+      generalSituation_(generalSituation), keeper_(DataFolder(program.WorkingFolder()), MemoKey()) {
     keeper_.snapshot = [this] { return Snapshot(); };
     keeper_.onWriteFailed = [](const QString& error) {
         platform::ShowMessage(QStringLiteral("入力中の内容を一時保存できませんでした。\r\n") +
@@ -29,13 +30,15 @@ EditingRecovery::EditingRecovery(EntryProgram& program, TForm1& form1, TForm5& f
                               platform::MessageKind::Warning);
     };
     for (int g = 1; g <= kGroupCount; ++g)
-        connect(form1_.GroupEditor(g), &QTextEdit::textChanged, this, &EditingRecovery::Changed);
-    connect(form1_.findChild<QLineEdit*>(QStringLiteral("Edit1")), &QLineEdit::textChanged, this,
-            &EditingRecovery::Changed);
-    connect(form1_.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")),
+        connect(mainWindow_.GroupEditor(g), &QTextEdit::textChanged, this,
+                &EditingRecovery::Changed);
+    connect(mainWindow_.findChild<QLineEdit*>(QStringLiteral("Edit1")), &QLineEdit::textChanged,
+            this, &EditingRecovery::Changed);
+    connect(mainWindow_.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")),
             &QDateEdit::dateChanged, this, &EditingRecovery::Changed);
-    connect(form5_.Memo1, &QPlainTextEdit::textChanged, this, &EditingRecovery::Changed);
-    form1_.workflow().onEvent = [this](WorkflowEvent event) {
+    connect(generalSituation_.textEdit(), &QPlainTextEdit::textChanged, this,
+            &EditingRecovery::Changed);
+    mainWindow_.workflow().onEvent = [this](WorkflowEvent event) {
         switch (event) {
         case WorkflowEvent::Opened:
         case WorkflowEvent::Saved:
@@ -51,23 +54,23 @@ EditingRecovery::EditingRecovery(EntryProgram& program, TForm1& form1, TForm5& f
 }
 
 void EditingRecovery::Changed() {
-    if (form1_.editing() && !form1_.session().changesSuppressed())
+    if (mainWindow_.editing() && !mainWindow_.session().changesSuppressed())
         keeper_.Changed();
 }
 
 std::optional<RecoveryState> EditingRecovery::Snapshot() const {
-    if (!form1_.editing())
+    if (!mainWindow_.editing())
         return std::nullopt;
-    RecordWorkflow& workflow = form1_.workflow();
-    const SurveyRecord record = form1_.CurrentRecord();
+    RecordWorkflow& workflow = mainWindow_.workflow();
+    const SurveyRecord record = mainWindow_.CurrentRecord();
     RecoveryState state;
     state.record = workflow.record();
     state.isNewRecord = workflow.isNewRecord();
     state.surveyDate = record.surveyDate;
     state.memo = record.memo;
     state.groups = record.groups;
-    if (form5_.isVisible() && form5_.Memo1->document()->isModified())
-        state.generalSituation = platform::SplitLines(form5_.Memo1->toPlainText());
+    if (generalSituation_.isVisible() && generalSituation_.textEdit()->document()->isModified())
+        state.generalSituation = platform::SplitLines(generalSituation_.textEdit()->toPlainText());
     return state;
 }
 
@@ -92,7 +95,7 @@ void EditingRecovery::OfferAtStart() {
 }
 
 bool EditingRecovery::Resume(const RecoveryState& state) {
-    if (!form1_.session().Resume(state))
+    if (!mainWindow_.session().Resume(state))
         return false;
     // Text typed into the general-situation window goes to its file, as its
     // window would have written it on closing; the backup puts it back when

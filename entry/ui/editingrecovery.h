@@ -12,13 +12,14 @@
 namespace tokki::entry {
 
 struct EntryProgram;
-class TForm1;
-class TForm5;
+class MainWindow;
+class GeneralSituationDialog;
 
 class EditingRecovery : public QObject {
     Q_OBJECT
   public:
-    EditingRecovery(EntryProgram& program, TForm1& form1, TForm5& form5);
+    EditingRecovery(EntryProgram& program, MainWindow& mainWindow,
+                    GeneralSituationDialog& generalSituation);
 
     RecoveryKeeper& keeper() { return keeper_; }
 
@@ -37,8 +38,8 @@ class EditingRecovery : public QObject {
     bool Resume(const RecoveryState& state);
 
     EntryProgram& program_;
-    TForm1& form1_;
-    TForm5& form5_;
+    MainWindow& mainWindow_;
+    GeneralSituationDialog& generalSituation_;
     RecoveryKeeper keeper_;
 };
 

@@ -44,24 +44,24 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
         return false;
     }
 
-    form1_ = std::make_unique<TForm1>(program_);
+    mainWindow_ = std::make_unique<MainWindow>(program_);
     // The number lists read a folder of many records while the surveyor
     // logs in, not when the number field is first entered.
-    form1_->workflow().numberLists().Prefetch();
-    form1_->FormCreate();
+    mainWindow_->workflow().numberLists().Prefetch();
+    mainWindow_->FormCreate();
     const MainWindowSettings& s = started.settings;
-    form1_->move(s.left, s.top);
-    form1_->resize(s.width - kMainFrameWidth, s.height - kMainFrameHeight);
-    form1_->SetInsurerNumber(s.city);
-    form1_->SetPrintForm(s.printForm);
+    mainWindow_->move(s.left, s.top);
+    mainWindow_->resize(s.width - kMainFrameWidth, s.height - kMainFrameHeight);
+    mainWindow_->SetInsurerNumber(s.city);
+    mainWindow_->SetPrintForm(s.printForm);
 
     // The other windows exist before the main window is first shown.
-    examples_ = new ExampleDialogs(program_, *form1_, form1_.get());
+    examples_ = new ExampleDialogs(program_, *mainWindow_, mainWindow_.get());
     for (int g = 1; g <= kGroupCount; ++g)
-        examples_->AttachEditor(form1_->GroupEditor(g));
-    settei_ = new TFormSettei(program_, form1_.get());
-    form5_ = new TForm5(form1_.get());
-    recovery_ = new EditingRecovery(program_, *form1_, *form5_);
+        examples_->AttachEditor(mainWindow_->GroupEditor(g));
+    settings_ = new SettingsDialog(program_, mainWindow_.get());
+    generalSituation_ = new GeneralSituationDialog(mainWindow_.get());
+    recovery_ = new EditingRecovery(program_, *mainWindow_, *generalSituation_);
     Connect();
 
     // The first showing: the login before anything else, then the OS warning.
@@ -72,27 +72,28 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
         return false;
     }
     RunOsCheck(program_);
-    form1_->show();
-    form1_->FormShow();
+    mainWindow_->show();
+    mainWindow_->FormShow();
     return true;
 }
 
 void EntryWindows::Connect() {
-    TForm1* form = form1_.get();
-    QObject::connect(form, &TForm1::itemButtonClicked, examples_,
+    MainWindow* form = mainWindow_.get();
+    QObject::connect(form, &MainWindow::itemButtonClicked, examples_,
                      &ExampleDialogs::OpenExampleSelection);
-    QObject::connect(form, &TForm1::printRequested, form, [this] { Print(); });
-    QObject::connect(form, &TForm1::generalSituationRequested, form, [this, form] {
-        form5_->EditRecord(program_.WorkingFolder(), form->InsurerNumber(), form->InsuredNumber());
+    QObject::connect(form, &MainWindow::printRequested, form, [this] { Print(); });
+    QObject::connect(form, &MainWindow::generalSituationRequested, form, [this, form] {
+        generalSituation_->EditRecord(program_.WorkingFolder(), form->InsurerNumber(),
+                                      form->InsuredNumber());
         recovery_->GeneralSituationClosed();
     });
-    QObject::connect(form, &TForm1::settingsRequested, form, [this] {
-        settei_->show();
-        settei_->raise();
-        settei_->activateWindow();
+    QObject::connect(form, &MainWindow::settingsRequested, form, [this] {
+        settings_->show();
+        settings_->raise();
+        settings_->activateWindow();
     });
-    QObject::connect(form, &TForm1::firstShowing, recovery_, &EditingRecovery::OfferAtStart);
-    QObject::connect(form, &TForm1::closing, form, [this] {
+    QObject::connect(form, &MainWindow::firstShowing, recovery_, &EditingRecovery::OfferAtStart);
+    QObject::connect(form, &MainWindow::closing, form, [this] {
         recovery_->ProgramEnds();
         WriteSettingsAtClose();
     });
@@ -102,7 +103,7 @@ void EntryWindows::Print() {
     // A form without a program does nothing, not even save; otherwise the
     // record is saved as it stands (its questions and reports included)
     // and the print program gets the file that was written.
-    TForm1* form = form1_.get();
+    MainWindow* form = mainWindow_.get();
     if (PrintProgramName(program_.printForms, form->PrintForm()).isEmpty())
         return;
     if (!form->SaveRecord())
@@ -112,7 +113,7 @@ void EntryWindows::Print() {
 }
 
 void EntryWindows::WriteSettingsAtClose() {
-    TForm1* form = form1_.get();
+    MainWindow* form = mainWindow_.get();
     MainWindowSettings s;
     s.left = form->frameGeometry().left();
     s.top = form->frameGeometry().top();

@@ -13,9 +13,9 @@
 namespace tokki::entry {
 
 struct EntryProgram;
-class TForm1;
-class TForm5;
-class TFormSettei;
+class MainWindow;
+class GeneralSituationDialog;
+class SettingsDialog;
 class ExampleDialogs;
 class DataFolderLock;
 class EditingRecovery;
@@ -38,9 +38,9 @@ class EntryWindows {
     bool Start(const QString& programFolder, const QRect& workArea,
                const QString& workFolder = QString());
 
-    TForm1* mainWindow() const { return form1_.get(); }
-    TFormSettei* settingsDialog() const { return settei_; }
-    TForm5* generalSituationWindow() const { return form5_; }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
+    SettingsDialog* settingsDialog() const { return settings_; }
+    GeneralSituationDialog* generalSituationWindow() const { return generalSituation_; }
 
     // "印刷": saves the record, then starts the print program of the chosen
     // form. Tests may start something else instead of the program.
@@ -53,10 +53,10 @@ class EntryWindows {
 
     EntryProgram& program_;
     std::unique_ptr<DataFolderLock> folderLock_; // held until the program ends
-    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<MainWindow> mainWindow_;
     ExampleDialogs* examples_ = nullptr;
-    TFormSettei* settei_ = nullptr;
-    TForm5* form5_ = nullptr;
+    SettingsDialog* settings_ = nullptr;
+    GeneralSituationDialog* generalSituation_ = nullptr;
     EditingRecovery* recovery_ = nullptr;
     ProcessStarter starter_ = platform::StartDetached;
 };

@@ -17,42 +17,42 @@ namespace tokki::entry {
 
 ExampleDialogs::ExampleDialogs(EntryProgram& program, EditorHost& host, QWidget* mainWindow)
     : QObject(mainWindow), program_(program), host_(host), mainWindow_(mainWindow) {
-    form2_ = new TForm2(program, host, mainWindow);
-    form3_ = new TForm3(program, mainWindow);
-    form4_ = new TForm4(program, mainWindow);
+    selection_ = new ExampleSelectionDialog(program, host, mainWindow);
+    registration_ = new ExampleRegistrationDialog(program, mainWindow);
+    fileEditor_ = new ExampleFileEditor(program, mainWindow);
 
-    popupMenu1_ = new QMenu(mainWindow);
-    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
-    n1_ = popupMenu1_->addAction(QStringLiteral("例文登録"));
-    n1_->setObjectName(QStringLiteral("N1"));
-    n1_->setShortcut(QKeySequence(Qt::Key_F5));
+    editorMenu_ = new QMenu(mainWindow);
+    editorMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    registerAction_ = editorMenu_->addAction(QStringLiteral("例文登録"));
+    registerAction_->setObjectName(QStringLiteral("N1"));
+    registerAction_->setShortcut(QKeySequence(Qt::Key_F5));
     // F5 belongs to the editors that carry the menu, and to no other control.
-    n1_->setShortcutContext(Qt::WidgetShortcut);
-    n2_ = popupMenu1_->addAction(QStringLiteral("例文ファイルを直接編集"));
-    n2_->setObjectName(QStringLiteral("N2"));
-    n3_ = popupMenu1_->addAction(QStringLiteral("閉じる"));
-    n3_->setObjectName(QStringLiteral("N3"));
+    registerAction_->setShortcutContext(Qt::WidgetShortcut);
+    editFileAction_ = editorMenu_->addAction(QStringLiteral("例文ファイルを直接編集"));
+    editFileAction_->setObjectName(QStringLiteral("N2"));
+    closeAction_ = editorMenu_->addAction(QStringLiteral("閉じる"));
+    closeAction_->setObjectName(QStringLiteral("N3"));
 
-    connect(n1_, &QAction::triggered, this, &ExampleDialogs::N1Click);
-    connect(n2_, &QAction::triggered, this, &ExampleDialogs::N2Click);
+    connect(registerAction_, &QAction::triggered, this, &ExampleDialogs::RegisterExampleAtCaret);
+    connect(editFileAction_, &QAction::triggered, this, &ExampleDialogs::EditExampleFile);
 }
 
 ExampleDialogs::~ExampleDialogs() = default;
 
 void ExampleDialogs::OpenExampleSelection(const QString& itemCode) {
-    form2_->OpenExampleSelection(itemCode);
+    selection_->OpenExampleSelection(itemCode);
 }
 
 void ExampleDialogs::AttachEditor(QTextEdit* editor) {
-    editor->addAction(n1_);
+    editor->addAction(registerAction_);
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(editor, &QWidget::customContextMenuRequested, popupMenu1_,
+    connect(editor, &QWidget::customContextMenuRequested, editorMenu_,
             [this, editor](const QPoint& pos) {
-                popupMenu1_->popup(editor->viewport()->mapToGlobal(pos));
+                editorMenu_->popup(editor->viewport()->mapToGlobal(pos));
             });
 }
 
-void ExampleDialogs::N1Click() {
+void ExampleDialogs::RegisterExampleAtCaret() {
     QTextEdit* editor = nullptr;
     QWidget* focused = mainWindow_->focusWidget();
     for (int g = 1; g <= 7 && !editor; ++g) {
@@ -71,15 +71,15 @@ void ExampleDialogs::N1Click() {
         platform::ShowMessage(QStringLiteral("項目番号(○-○)がある行をクリックしてください。"));
         return;
     }
-    form3_->Prepare(*note);
-    form3_->exec();
+    registration_->Prepare(*note);
+    registration_->exec();
 }
 
-void ExampleDialogs::N2Click() {
-    if (!form4_->FormShow())
+void ExampleDialogs::EditExampleFile() {
+    if (!fileEditor_->FormShow())
         return;
     // On "OK" the dialog has stored the file and loaded the list again.
-    form4_->exec();
+    fileEditor_->exec();
 }
 
 } // namespace tokki::entry

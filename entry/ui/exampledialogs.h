@@ -1,8 +1,14 @@
 #pragma once
 // The example sentences as the main window uses them: the selection dialog
-// for the item buttons, and the editors' popup menu PopupMenu1 with
-// "例文登録" (F5), "例文ファイルを直接編集" and "閉じる". The main window
-// creates one of these after its editors and attaches each editor.
+// for the item buttons, and the editors' popup menu with "例文登録" (F5),
+// "例文ファイルを直接編集" and "閉じる". The main window creates one of these
+// after its editors and attaches each editor.
+//
+// Object name  member            caption
+// PopupMenu1   editorMenu_       the editors' popup menu
+// N1           registerAction_   例文登録
+// N2           editFileAction_   例文ファイルを直接編集
+// N3           closeAction_      閉じる
 
 #include <QObject>
 
@@ -15,9 +21,9 @@ namespace tokki::entry {
 
 struct EntryProgram;
 class EditorHost;
-class TForm2;
-class TForm3;
-class TForm4;
+class ExampleSelectionDialog;
+class ExampleRegistrationDialog;
+class ExampleFileEditor;
 
 class ExampleDialogs : public QObject {
     Q_OBJECT
@@ -35,27 +41,27 @@ class ExampleDialogs : public QObject {
     // while it has the focus.
     void AttachEditor(QTextEdit* editor);
 
-    // "例文登録" (N1): registers the note at the caret of the focused editor.
-    void N1Click();
-    // "例文ファイルを直接編集" (N2).
-    void N2Click();
+    // "例文登録": registers the note at the caret of the focused editor.
+    void RegisterExampleAtCaret();
+    // "例文ファイルを直接編集": the user's example file in its editor.
+    void EditExampleFile();
 
-    TForm2* Form2() const { return form2_; }
-    TForm3* Form3() const { return form3_; }
-    TForm4* Form4() const { return form4_; }
-    QMenu* PopupMenu1() const { return popupMenu1_; }
+    ExampleSelectionDialog* selectionDialog() const { return selection_; }
+    ExampleRegistrationDialog* registrationDialog() const { return registration_; }
+    ExampleFileEditor* fileEditor() const { return fileEditor_; }
+    QMenu* editorMenu() const { return editorMenu_; }
 
   private:
     EntryProgram& program_;
     EditorHost& host_;
     QWidget* mainWindow_;
-    TForm2* form2_;
-    TForm3* form3_;
-    TForm4* form4_;
-    QMenu* popupMenu1_;
-    QAction* n1_;
-    QAction* n2_;
-    QAction* n3_;
+    ExampleSelectionDialog* selection_;
+    ExampleRegistrationDialog* registration_;
+    ExampleFileEditor* fileEditor_;
+    QMenu* editorMenu_;
+    QAction* registerAction_;
+    QAction* editFileAction_;
+    QAction* closeAction_;
 };
 
 } // namespace tokki::entry

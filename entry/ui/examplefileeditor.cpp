@@ -19,7 +19,7 @@ namespace tokki::entry {
 using platform::MakeFont;
 using platform::MakePixelFont;
 
-TForm4::TForm4(EntryProgram& program, QWidget* parent)
+ExampleFileEditor::ExampleFileEditor(EntryProgram& program, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       program_(program) {
     setObjectName(QStringLiteral("Form4"));
@@ -41,32 +41,32 @@ TForm4::TForm4(EntryProgram& program, QWidget* parent)
         label->adjustSize();
     }
 
-    button1_ = new QPushButton(QStringLiteral("編集を有効で終わる"), this);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(512, 8, 129, 25);
-    button2_ = new QPushButton(QStringLiteral("編集なしで終わる"), this);
-    button2_->setObjectName(QStringLiteral("Button2"));
-    button2_->setGeometry(677, 8, 113, 25);
-    button3_ = new QPushButton(QStringLiteral("最終行を表示"), this);
-    button3_->setObjectName(QStringLiteral("Button3"));
-    button3_->setGeometry(360, 52, 101, 25);
-    for (QPushButton* button : {button1_, button2_, button3_})
+    storeButton_ = new QPushButton(QStringLiteral("編集を有効で終わる"), this);
+    storeButton_->setObjectName(QStringLiteral("Button1"));
+    storeButton_->setGeometry(512, 8, 129, 25);
+    discardButton_ = new QPushButton(QStringLiteral("編集なしで終わる"), this);
+    discardButton_->setObjectName(QStringLiteral("Button2"));
+    discardButton_->setGeometry(677, 8, 113, 25);
+    lastLineButton_ = new QPushButton(QStringLiteral("最終行を表示"), this);
+    lastLineButton_->setObjectName(QStringLiteral("Button3"));
+    lastLineButton_->setGeometry(360, 52, 101, 25);
+    for (QPushButton* button : {storeButton_, discardButton_, lastLineButton_})
         button->setAutoDefault(false);
 
-    memo1_ = new QPlainTextEdit(this);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
-    memo1_->setGeometry(8, 88, 782, 272);
-    memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fileText_ = new QPlainTextEdit(this);
+    fileText_->setObjectName(QStringLiteral("Memo1"));
+    fileText_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
+    fileText_->setGeometry(8, 88, 782, 272);
+    fileText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fileText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fileText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    connect(button1_, &QPushButton::clicked, this, &TForm4::Button1Click);
-    connect(button2_, &QPushButton::clicked, this, &TForm4::Button2Click);
-    connect(button3_, &QPushButton::clicked, this, &TForm4::Button3Click);
+    connect(storeButton_, &QPushButton::clicked, this, &ExampleFileEditor::StoreEdits);
+    connect(discardButton_, &QPushButton::clicked, this, &ExampleFileEditor::DiscardEdits);
+    connect(lastLineButton_, &QPushButton::clicked, this, &ExampleFileEditor::ShowLastLine);
 }
 
-bool TForm4::FormShow() {
+bool ExampleFileEditor::FormShow() {
     const platform::TextReadResult read = platform::ReadTextFile(program_.UserExamplesPath());
     if (!read.ok()) {
         platform::ShowMessage(QStringLiteral("例文ファイル「Reibun.txt」を読み込めませんでした。") +
@@ -74,21 +74,21 @@ bool TForm4::FormShow() {
                               platform::MessageKind::Error);
         return false;
     }
-    memo1_->setPlainText(read.lines.join(u'\n'));
-    memo1_->moveCursor(QTextCursor::Start);
+    fileText_->setPlainText(read.lines.join(u'\n'));
+    fileText_->moveCursor(QTextCursor::Start);
     // At the top-left corner of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft());
     return true;
 }
 
-void TForm4::Button1Click() {
+void ExampleFileEditor::StoreEdits() {
     if (!platform::AskYesNo(QStringLiteral("更新を実行しますか？"))) {
         platform::ShowMessage(QStringLiteral("変更は無効になりました。"));
         reject();
         return;
     }
-    const QStringList lines = ExampleFileLines(memo1_->toPlainText());
+    const QStringList lines = ExampleFileLines(fileText_->toPlainText());
     const QString unstorable = UnstorableMessage(program_, lines);
     if (!unstorable.isEmpty()) {
         platform::ShowMessage(unstorable, platform::MessageKind::Warning);
@@ -103,20 +103,20 @@ void TForm4::Button1Click() {
     accept();
 }
 
-void TForm4::Button2Click() {
+void ExampleFileEditor::DiscardEdits() {
     reject();
 }
 
-void TForm4::Button3Click() {
-    memo1_->moveCursor(QTextCursor::End);
-    memo1_->ensureCursorVisible();
-    memo1_->verticalScrollBar()->setValue(memo1_->verticalScrollBar()->maximum());
+void ExampleFileEditor::ShowLastLine() {
+    fileText_->moveCursor(QTextCursor::End);
+    fileText_->ensureCursorVisible();
+    fileText_->verticalScrollBar()->setValue(fileText_->verticalScrollBar()->maximum());
 }
 
-void TForm4::resizeEvent(QResizeEvent* event) {
+void ExampleFileEditor::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    memo1_->resize(std::max(50, width() - 5 - memo1_->x()),
-                   std::max(50, height() - 5 - memo1_->y()));
+    fileText_->resize(std::max(50, width() - 5 - fileText_->x()),
+                      std::max(50, height() - 5 - fileText_->y()));
 }
 
 } // namespace tokki::entry

@@ -16,7 +16,7 @@ namespace tokki::entry {
 using platform::MakeFont;
 using platform::MakePixelFont;
 
-TForm3::TForm3(EntryProgram& program, QWidget* parent)
+ExampleRegistrationDialog::ExampleRegistrationDialog(EntryProgram& program, QWidget* parent)
     : QDialog(parent, Qt::Tool), program_(program) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("例文登録"));
@@ -24,63 +24,66 @@ TForm3::TForm3(EntryProgram& program, QWidget* parent)
     setFont(MakeFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(645, 295);
 
-    label2_ = new QLabel(QStringLiteral("？"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 17));
-    label2_->move(8, 3);
+    headingLabel_ = new QLabel(QStringLiteral("？"), this);
+    headingLabel_->setObjectName(QStringLiteral("Label2"));
+    headingLabel_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 17));
+    headingLabel_->move(8, 3);
 
-    button2_ = new QPushButton(QStringLiteral("キャンセルして閉じる"), this);
-    button2_->setObjectName(QStringLiteral("Button2"));
-    button2_->setGeometry(499, 8, 138, 25);
-    button2_->setAutoDefault(false);
+    cancelButton_ = new QPushButton(QStringLiteral("キャンセルして閉じる"), this);
+    cancelButton_->setObjectName(QStringLiteral("Button2"));
+    cancelButton_->setGeometry(499, 8, 138, 25);
+    cancelButton_->setAutoDefault(false);
 
-    label1_ = new QLabel(
+    noteStepLabel_ = new QLabel(
         QStringLiteral("１．例文として登録する文章を確認します。内容の修正もできます。"), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->move(8, 30);
+    noteStepLabel_->setObjectName(QStringLiteral("Label1"));
+    noteStepLabel_->move(8, 30);
 
-    memo1_ = new QPlainTextEdit(this);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
-    memo1_->setGeometry(8, 49, 629, 88);
+    noteEdit_ = new QPlainTextEdit(this);
+    noteEdit_->setObjectName(QStringLiteral("Memo1"));
+    noteEdit_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
+    noteEdit_->setGeometry(8, 49, 629, 88);
 
-    label3_ = new QLabel(
+    choiceStepLabel_ = new QLabel(
         QStringLiteral(
             "２．以下の選択肢をクリックして、上記の文章を選択肢の内容として例文登録します。"),
         this);
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->move(8, 162);
+    choiceStepLabel_->setObjectName(QStringLiteral("Label3"));
+    choiceStepLabel_->move(8, 162);
 
-    listBox1_ = new QListWidget(this);
-    listBox1_->setObjectName(QStringLiteral("ListBox1"));
-    listBox1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
-    listBox1_->setGeometry(8, 181, 441, 100);
+    choiceList_ = new QListWidget(this);
+    choiceList_->setObjectName(QStringLiteral("ListBox1"));
+    choiceList_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
+    choiceList_->setGeometry(8, 181, 441, 100);
 
-    button1_ = new QPushButton(QStringLiteral("この内容で登録する"), this);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(466, 205, 163, 25);
-    button1_->setAutoDefault(false);
+    registerButton_ = new QPushButton(QStringLiteral("この内容で登録する"), this);
+    registerButton_->setObjectName(QStringLiteral("Button1"));
+    registerButton_->setGeometry(466, 205, 163, 25);
+    registerButton_->setAutoDefault(false);
 
-    for (QLabel* label : {label2_, label1_, label3_})
+    for (QLabel* label : {headingLabel_, noteStepLabel_, choiceStepLabel_})
         label->adjustSize();
 
-    connect(listBox1_, &QListWidget::itemSelectionChanged, this, &TForm3::ListBox1Click);
-    connect(button1_, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(button2_, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(choiceList_, &QListWidget::itemSelectionChanged, this,
+            &ExampleRegistrationDialog::AllowRegistration);
+    connect(registerButton_, &QPushButton::clicked, this,
+            &ExampleRegistrationDialog::RegisterExample);
+    connect(cancelButton_, &QPushButton::clicked, this,
+            &ExampleRegistrationDialog::CancelRegistration);
 }
 
-void TForm3::Prepare(const QString& note) {
-    memo1_->setPlainText(note);
+void ExampleRegistrationDialog::Prepare(const QString& note) {
+    noteEdit_->setPlainText(note);
     const qsizetype close = note.indexOf(u')');
     const ItemChoices item = program_.itemTable.ListItemChoices(note.left(close + 1));
-    label2_->setText(item.heading);
-    label2_->adjustSize();
-    listBox1_->clear();
-    listBox1_->addItems(item.choices);
+    headingLabel_->setText(item.heading);
+    headingLabel_->adjustSize();
+    choiceList_->clear();
+    choiceList_->addItems(item.choices);
 }
 
-void TForm3::showEvent(QShowEvent* event) {
-    button1_->setEnabled(false);
+void ExampleRegistrationDialog::showEvent(QShowEvent* event) {
+    registerButton_->setEnabled(false);
     // Centred on the main window.
     if (QWidget* owner = parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();
@@ -89,19 +92,19 @@ void TForm3::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TForm3::ListBox1Click() {
-    if (!listBox1_->selectedItems().isEmpty())
-        button1_->setEnabled(true);
+void ExampleRegistrationDialog::AllowRegistration() {
+    if (!choiceList_->selectedItems().isEmpty())
+        registerButton_->setEnabled(true);
 }
 
-void TForm3::Button1Click() {
-    const QList<QListWidgetItem*> selected = listBox1_->selectedItems();
+void ExampleRegistrationDialog::RegisterExample() {
+    const QList<QListWidgetItem*> selected = choiceList_->selectedItems();
     if (selected.isEmpty()) {
         platform::ShowMessage(QStringLiteral("選択肢をクリックしてください。"));
         return;
     }
-    const int n = listBox1_->row(selected.first()) + 1;
-    const UserExampleLine made = MakeUserExampleLine(memo1_->toPlainText(), n);
+    const int n = choiceList_->row(selected.first()) + 1;
+    const UserExampleLine made = MakeUserExampleLine(noteEdit_->toPlainText(), n);
     if (!made.ok()) {
         platform::ShowMessage(made.error, platform::MessageKind::Warning);
         return;
@@ -119,7 +122,7 @@ void TForm3::Button1Click() {
     accept();
 }
 
-void TForm3::Button2Click() {
+void ExampleRegistrationDialog::CancelRegistration() {
     reject();
 }
 

@@ -47,7 +47,8 @@ void ExampleListEdit::mouseReleaseEvent(QMouseEvent* event) {
     emit clicked();
 }
 
-TForm2::TForm2(EntryProgram& program, EditorHost& host, QWidget* parent)
+ExampleSelectionDialog::ExampleSelectionDialog(EntryProgram& program, EditorHost& host,
+                                               QWidget* parent)
     : QDialog(parent, Qt::Tool), program_(program), host_(host) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("例文選択"));
@@ -55,97 +56,100 @@ TForm2::TForm2(EntryProgram& program, EditorHost& host, QWidget* parent)
     setFont(MakeFont(QStringLiteral("Tahoma"), 8));
     setSizeGripEnabled(true);
 
-    label4_ = new QLabel(this);
-    label4_->setObjectName(QStringLiteral("Label4"));
-    label4_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 15));
-    label4_->move(25, 0);
+    headingLabel_ = new QLabel(this);
+    headingLabel_->setObjectName(QStringLiteral("Label4"));
+    headingLabel_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 15));
+    headingLabel_->move(25, 0);
 
-    label1_ = new QLabel(QStringLiteral("調査結果の選択"), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 12));
-    label1_->move(25, 20);
+    choicesLabel_ = new QLabel(QStringLiteral("調査結果の選択"), this);
+    choicesLabel_->setObjectName(QStringLiteral("Label1"));
+    choicesLabel_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 12));
+    choicesLabel_->move(25, 20);
 
-    listBox1_ = new QListWidget(this);
-    listBox1_->setObjectName(QStringLiteral("ListBox1"));
-    listBox1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
-    listBox1_->setGeometry(8, 40, 529, 70);
-    listBox1_->setFlow(QListView::TopToBottom);
-    listBox1_->setResizeMode(QListView::Adjust);
-    listBox1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    choiceList_ = new QListWidget(this);
+    choiceList_->setObjectName(QStringLiteral("ListBox1"));
+    choiceList_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
+    choiceList_->setGeometry(8, 40, 529, 70);
+    choiceList_->setFlow(QListView::TopToBottom);
+    choiceList_->setResizeMode(QListView::Adjust);
+    choiceList_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
-    checkBox1_ = new QCheckBox(QStringLiteral("選択肢の基準を表示"), this);
-    checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
-    checkBox1_->setGeometry(543, 16, 145, 17);
-    checkBox1_->setChecked(true);
+    showCriteriaBox_ = new QCheckBox(QStringLiteral("選択肢の基準を表示"), this);
+    showCriteriaBox_->setObjectName(QStringLiteral("CheckBox1"));
+    showCriteriaBox_->setGeometry(543, 16, 145, 17);
+    showCriteriaBox_->setChecked(true);
 
-    memo1_ = new QPlainTextEdit(this);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
-    memo1_->setGeometry(543, 39, 290, 70);
-    memo1_->setReadOnly(true);
-    memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette grey = memo1_->palette();
+    criteriaView_ = new QPlainTextEdit(this);
+    criteriaView_->setObjectName(QStringLiteral("Memo1"));
+    criteriaView_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
+    criteriaView_->setGeometry(543, 39, 290, 70);
+    criteriaView_->setReadOnly(true);
+    criteriaView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette grey = criteriaView_->palette();
     grey.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
-    memo1_->setPalette(grey);
+    criteriaView_->setPalette(grey);
 
-    button1_ = new QPushButton(QStringLiteral("閉じる"), this);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(758, 8, 75, 25);
-    button1_->setAutoDefault(false);
+    closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setGeometry(758, 8, 75, 25);
+    closeButton_->setAutoDefault(false);
 
-    label2_ = new QLabel(QStringLiteral("例文一覧"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
-    label2_->move(25, 124);
+    examplesLabel_ = new QLabel(QStringLiteral("例文一覧"), this);
+    examplesLabel_->setObjectName(QStringLiteral("Label2"));
+    examplesLabel_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
+    examplesLabel_->move(25, 124);
 
-    label3_ = new QLabel(kClickInserts, this);
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->move(103, 127);
+    modeLabel_ = new QLabel(kClickInserts, this);
+    modeLabel_->setObjectName(QStringLiteral("Label3"));
+    modeLabel_->move(103, 127);
 
-    checkBox2_ = new QCheckBox(QStringLiteral("常時参照を有効"), this);
-    checkBox2_->setObjectName(QStringLiteral("CheckBox2"));
-    checkBox2_->setGeometry(379, 121, 110, 17);
+    referenceModeBox_ = new QCheckBox(QStringLiteral("常時参照を有効"), this);
+    referenceModeBox_->setObjectName(QStringLiteral("CheckBox2"));
+    referenceModeBox_->setGeometry(379, 121, 110, 17);
 
-    speedButton1_ = new QToolButton(this);
-    speedButton1_->setObjectName(QStringLiteral("SpeedButton1"));
-    speedButton1_->setText(QStringLiteral("選択部分を貼り付ける"));
-    speedButton1_->setGeometry(543, 117, 161, 25);
+    pasteButton_ = new QToolButton(this);
+    pasteButton_->setObjectName(QStringLiteral("SpeedButton1"));
+    pasteButton_->setText(QStringLiteral("選択部分を貼り付ける"));
+    pasteButton_->setGeometry(543, 117, 161, 25);
     // Clicking it must not take the focus, nor the selection, from the list.
-    speedButton1_->setFocusPolicy(Qt::NoFocus);
+    pasteButton_->setFocusPolicy(Qt::NoFocus);
 
-    richEdit1_ = new ExampleListEdit(this);
-    richEdit1_->setObjectName(QStringLiteral("RichEdit1"));
-    richEdit1_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
-    richEdit1_->setGeometry(8, 144, 825, 153);
-    richEdit1_->setReadOnly(true);
-    richEdit1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    richEdit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    richEdit1_->setLineWrapMode(QTextEdit::WidgetWidth);
-    richEdit1_->setWhatsThis(QStringLiteral("Tから始まる文章は調査員テキストの例文です。"));
+    exampleList_ = new ExampleListEdit(this);
+    exampleList_->setObjectName(QStringLiteral("RichEdit1"));
+    exampleList_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
+    exampleList_->setGeometry(8, 144, 825, 153);
+    exampleList_->setReadOnly(true);
+    exampleList_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    exampleList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    exampleList_->setLineWrapMode(QTextEdit::WidgetWidth);
+    exampleList_->setWhatsThis(QStringLiteral("Tから始まる文章は調査員テキストの例文です。"));
 
-    for (QLabel* label : {label4_, label1_, label2_, label3_})
+    for (QLabel* label : {headingLabel_, choicesLabel_, examplesLabel_, modeLabel_})
         label->adjustSize();
 
-    connect(listBox1_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    connect(listBox1_, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(choiceList_, &QListWidget::itemClicked, this, [this] { ShowChoiceExamples(); });
+    connect(choiceList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            ListBox1Click();
+            ShowChoiceExamples();
     });
-    connect(richEdit1_, &ExampleListEdit::clicked, this, &TForm2::RichEdit1Click);
-    connect(speedButton1_, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
-    connect(checkBox2_, &QCheckBox::clicked, this, &TForm2::CheckBox2Click);
-    connect(button1_, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(exampleList_, &ExampleListEdit::clicked, this,
+            &ExampleSelectionDialog::TakeClickedExample);
+    connect(pasteButton_, &QToolButton::clicked, this,
+            &ExampleSelectionDialog::PasteSelectedExample);
+    connect(referenceModeBox_, &QCheckBox::clicked, this,
+            &ExampleSelectionDialog::SwitchReferenceMode);
+    connect(closeButton_, &QPushButton::clicked, this, &ExampleSelectionDialog::CloseSelection);
 
     FormCreate();
 }
 
-TForm2::~TForm2() {
+ExampleSelectionDialog::~ExampleSelectionDialog() {
     // The program ends with the dialog open: keep its place for the next run.
     if (isVisible())
         FormClose();
 }
 
-void TForm2::FormCreate() {
+void ExampleSelectionDialog::FormCreate() {
     const QRect area = ui::WorkArea(this);
     const StoredDialogPlace fallback = DefaultExampleDialogPlace(area);
     const platform::IniFile ini(program_.ControlIniPath());
@@ -159,12 +163,14 @@ void TForm2::FormCreate() {
     resize(client.size());
     move(client.topLeft());
 
-    checkBox1_->setChecked(ini.ReadBool(QStringLiteral("HelpText"), QStringLiteral("SW"), true));
-    checkBox2_->setChecked(ini.ReadBool(QStringLiteral("Reference"), QStringLiteral("SW"), false));
-    CheckBox2Click();
+    showCriteriaBox_->setChecked(
+        ini.ReadBool(QStringLiteral("HelpText"), QStringLiteral("SW"), true));
+    referenceModeBox_->setChecked(
+        ini.ReadBool(QStringLiteral("Reference"), QStringLiteral("SW"), false));
+    SwitchReferenceMode();
 }
 
-void TForm2::FormClose() {
+void ExampleSelectionDialog::FormClose() {
     platform::IniFile ini(program_.ControlIniPath());
     const StoredDialogPlace stored = StoredExampleDialogPlace(QRect(pos(), size()));
     const QString section = QStringLiteral("ReibunForm");
@@ -172,11 +178,12 @@ void TForm2::FormClose() {
     ini.WriteInteger(section, QStringLiteral("Left"), stored.left);
     ini.WriteInteger(section, QStringLiteral("Height"), stored.height);
     ini.WriteInteger(section, QStringLiteral("Width"), stored.width);
-    ini.WriteBool(QStringLiteral("HelpText"), QStringLiteral("SW"), checkBox1_->isChecked());
-    ini.WriteBool(QStringLiteral("Reference"), QStringLiteral("SW"), checkBox2_->isChecked());
+    ini.WriteBool(QStringLiteral("HelpText"), QStringLiteral("SW"), showCriteriaBox_->isChecked());
+    ini.WriteBool(QStringLiteral("Reference"), QStringLiteral("SW"),
+                  referenceModeBox_->isChecked());
 }
 
-void TForm2::OpenExampleSelection(const QString& itemCode) {
+void ExampleSelectionDialog::OpenExampleSelection(const QString& itemCode) {
     const int g = itemCode.left(2).toInt();
     const int i = itemCode.mid(2, 2).toInt();
     if (g >= 1 && g <= 7) {
@@ -201,26 +208,26 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
     }
     host_.Delay(100);
 
-    listBox1_->clear();
-    richEdit1_->clear();
+    choiceList_->clear();
+    exampleList_->clear();
     const ItemChoices item = program_.itemTable.ChoicesOf(g, i);
     int widest = 0;
     for (const QString& choice : item.choices) {
-        auto* row = new QListWidgetItem(choice, listBox1_);
+        auto* row = new QListWidgetItem(choice, choiceList_);
         row->setToolTip(choice);
-        widest = std::max(widest, listBox1_->fontMetrics().horizontalAdvance(choice));
+        widest = std::max(widest, choiceList_->fontMetrics().horizontalAdvance(choice));
     }
     // Two columns of half the list each; choices too long for that (the
     // independence ranks of group 7) stand in one column that scrolls down,
     // so that none is cut.
-    const int inner = listBox1_->width() - 2 * listBox1_->frameWidth();
+    const int inner = choiceList_->width() - 2 * choiceList_->frameWidth();
     const bool twoColumns = widest + 16 <= inner / 2 - 1;
-    listBox1_->setWrapping(twoColumns);
-    listBox1_->setGridSize(twoColumns ? QSize(inner / 2 - 1, listBox1_->fontMetrics().height() + 2)
-                                      : QSize());
+    choiceList_->setWrapping(twoColumns);
+    choiceList_->setGridSize(
+        twoColumns ? QSize(inner / 2 - 1, choiceList_->fontMetrics().height() + 2) : QSize());
     if (!item.heading.isEmpty()) {
-        label4_->setText(item.heading);
-        label4_->adjustSize();
+        headingLabel_->setText(item.heading);
+        headingLabel_->adjustSize();
     }
     currentItem_ = QStringLiteral("%1-%2").arg(g).arg(i);
 
@@ -234,35 +241,35 @@ void TForm2::OpenExampleSelection(const QString& itemCode) {
         show();
 }
 
-void TForm2::showEvent(QShowEvent* event) {
-    richEdit1_->clear();
-    memo1_->clear();
+void ExampleSelectionDialog::showEvent(QShowEvent* event) {
+    exampleList_->clear();
+    criteriaView_->clear();
     QDialog::showEvent(event);
 }
 
-void TForm2::ListBox1Click() {
-    richEdit1_->clear();
-    speedButton1_->setEnabled(false);
-    const QList<QListWidgetItem*> selected = listBox1_->selectedItems();
+void ExampleSelectionDialog::ShowChoiceExamples() {
+    exampleList_->clear();
+    pasteButton_->setEnabled(false);
+    const QList<QListWidgetItem*> selected = choiceList_->selectedItems();
     if (selected.isEmpty())
         return;
-    const QString key = ChoiceKey(currentItem_, listBox1_->row(selected.first()) + 1);
+    const QString key = ChoiceKey(currentItem_, choiceList_->row(selected.first()) + 1);
     ShowExamples(key);
     ShowCriteria(key);
-    memo1_->verticalScrollBar()->setValue(0);
-    memo1_->moveCursor(QTextCursor::Start);
+    criteriaView_->verticalScrollBar()->setValue(0);
+    criteriaView_->moveCursor(QTextCursor::Start);
 }
 
-void TForm2::ShowExamples(const QString& key) {
-    richEdit1_->clear();
+void ExampleSelectionDialog::ShowExamples(const QString& key) {
+    exampleList_->clear();
     QTextCharFormat text;
-    text.setFont(richEdit1_->font());
+    text.setFont(exampleList_->font());
     // The spacer between two examples: one full-width space in a tiny size,
     // so that the examples stand apart by a very low blank line.
     QTextCharFormat spacer = text;
     spacer.setFontPointSize(3);
 
-    QTextCursor cursor(richEdit1_->document());
+    QTextCursor cursor(exampleList_->document());
     bool first = true;
     for (const Example& example : ExamplesOf(program_.textExamples, program_.userExamples, key)) {
         QTextBlockFormat block;
@@ -276,23 +283,23 @@ void TForm2::ShowExamples(const QString& key) {
         cursor.insertBlock(QTextBlockFormat(), spacer);
         cursor.insertText(QString(kSpacer), spacer);
     }
-    richEdit1_->moveCursor(QTextCursor::Start);
+    exampleList_->moveCursor(QTextCursor::Start);
 }
 
-void TForm2::ShowCriteria(const QString& key) {
+void ExampleSelectionDialog::ShowCriteria(const QString& key) {
     const std::optional<QStringList> criteria = CriteriaOf(program_.textExamples, key);
-    memo1_->clear();
+    criteriaView_->clear();
     if (!criteria) {
-        memo1_->hide();
+        criteriaView_->hide();
         return;
     }
-    memo1_->show();
-    memo1_->setPlainText(criteria->join(u'\n'));
+    criteriaView_->show();
+    criteriaView_->setPlainText(criteria->join(u'\n'));
 }
 
-QString TForm2::GetClickedExample() {
-    const QStringList lines = DisplayedLines(richEdit1_);
-    const std::optional<QString> example = ExampleAtLine(lines, DisplayedLineOfCaret(richEdit1_));
+QString ExampleSelectionDialog::GetClickedExample() {
+    const QStringList lines = DisplayedLines(exampleList_);
+    const std::optional<QString> example = ExampleAtLine(lines, DisplayedLineOfCaret(exampleList_));
     if (!example) {
         platform::Beep();
         return {};
@@ -301,13 +308,13 @@ QString TForm2::GetClickedExample() {
     // Only the manual's examples carry the "T"; a user's sentence may begin
     // with one of its own ("TVを見て…").
     const bool manual =
-        richEdit1_->textCursor().block().blockFormat().property(kManualExampleProperty).toBool();
+        exampleList_->textCursor().block().blockFormat().property(kManualExampleProperty).toBool();
     if (manual && text.startsWith(u'T'))
         text.remove(0, 1);
     return text;
 }
 
-void TForm2::InsertIntoEditor(const QString& text) {
+void ExampleSelectionDialog::InsertIntoEditor(const QString& text) {
     if (text.size() <= 1)
         return;
     const int g = currentItem_.left(1).toInt();
@@ -328,9 +335,9 @@ void TForm2::InsertIntoEditor(const QString& text) {
     host_.Delay(50);
 }
 
-void TForm2::RichEdit1Click() {
-    if (checkBox2_->isChecked()) {
-        speedButton1_->setEnabled(richEdit1_->textCursor().hasSelection());
+void ExampleSelectionDialog::TakeClickedExample() {
+    if (referenceModeBox_->isChecked()) {
+        pasteButton_->setEnabled(exampleList_->textCursor().hasSelection());
         return;
     }
     const QString text = TrimBlanks(GetClickedExample());
@@ -339,55 +346,55 @@ void TForm2::RichEdit1Click() {
     close();
 }
 
-void TForm2::SpeedButton1Click() {
-    QTextCursor cursor = richEdit1_->textCursor();
+void ExampleSelectionDialog::PasteSelectedExample() {
+    QTextCursor cursor = exampleList_->textCursor();
     QString selected = cursor.selectedText();
     selected.replace(QChar::ParagraphSeparator, u'\n');
     if (selected.size() > 1) {
         InsertIntoEditor(selected);
         activateWindow();
-        richEdit1_->setFocus();
+        exampleList_->setFocus();
         cursor.setPosition(cursor.selectionEnd());
-        richEdit1_->setTextCursor(cursor);
+        exampleList_->setTextCursor(cursor);
     }
-    speedButton1_->setEnabled(false);
+    pasteButton_->setEnabled(false);
 }
 
-void TForm2::CheckBox2Click() {
-    if (checkBox2_->isChecked()) {
-        label3_->setText(kReferenceMode);
+void ExampleSelectionDialog::SwitchReferenceMode() {
+    if (referenceModeBox_->isChecked()) {
+        modeLabel_->setText(kReferenceMode);
     } else {
-        label3_->setText(kClickInserts);
-        speedButton1_->setEnabled(false);
+        modeLabel_->setText(kClickInserts);
+        pasteButton_->setEnabled(false);
     }
-    label3_->adjustSize();
+    modeLabel_->adjustSize();
 }
 
-void TForm2::Button1Click() {
+void ExampleSelectionDialog::CloseSelection() {
     close();
 }
 
-void TForm2::done(int result) {
+void ExampleSelectionDialog::done(int result) {
     FormClose();
     QDialog::done(result);
 }
 
-void TForm2::resizeEvent(QResizeEvent* event) {
+void ExampleSelectionDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const int w = width();
     const int h = height();
-    richEdit1_->resize(std::max(50, w - 5 - richEdit1_->x()),
-                       std::max(30, h - 5 - richEdit1_->y()));
-    memo1_->resize(std::max(50, w - 5 - memo1_->x()), memo1_->height());
-    button1_->move(w - 5 - button1_->width(), button1_->y());
+    exampleList_->resize(std::max(50, w - 5 - exampleList_->x()),
+                         std::max(30, h - 5 - exampleList_->y()));
+    criteriaView_->resize(std::max(50, w - 5 - criteriaView_->x()), criteriaView_->height());
+    closeButton_->move(w - 5 - closeButton_->width(), closeButton_->y());
 }
 
-void TForm2::wheelEvent(QWheelEvent* event) {
+void ExampleSelectionDialog::wheelEvent(QWheelEvent* event) {
     // A wheel step anywhere over the dialog scrolls the examples by two lines.
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0) {
-        QScrollBar* bar = richEdit1_->verticalScrollBar();
-        bar->setValue(bar->value() - steps * 2 * richEdit1_->fontMetrics().lineSpacing());
+        QScrollBar* bar = exampleList_->verticalScrollBar();
+        bar->setValue(bar->value() - steps * 2 * exampleList_->fontMetrics().lineSpacing());
     }
     event->accept();
 }

@@ -11,46 +11,46 @@
 
 namespace tokki::entry {
 
-TForm5::TForm5(QWidget* parent)
+GeneralSituationDialog::GeneralSituationDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("概況入力"));
     setFont(ui::WindowFont());
 
-    Button1 = new QPushButton(QStringLiteral("閉じる"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(345, 8, 75, 25);
-    Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+    closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setGeometry(345, 8, 75, 25);
+    closeButton_->setAutoDefault(false);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 40, 412, 234);
-    Memo1->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 13));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(false);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("Memo1"));
+    text_->setGeometry(8, 40, 412, 234);
+    text_->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 13));
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setTabChangesFocus(false);
 
     ui::FixClientSize(this, QSize(428, 293));
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void GeneralSituationDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ui::CentreWindow(this, parentWidget() ? parentWidget()->frameGeometry() : ui::WorkArea(this));
-    Memo1->setFocus();
+    text_->setFocus();
 }
 
-bool TForm5::EditRecord(const QString& programFolder, const QString& insurer,
-                        const QString& insured) {
+bool GeneralSituationDialog::EditRecord(const QString& programFolder, const QString& insurer,
+                                        const QString& insured) {
     platform::GeneralSituationText text;
     if (!platform::OpenGeneralSituation(programFolder, insurer, insured, &text))
         return false;
-    Memo1->setPlainText(text.lines.join(QLatin1Char('\n')));
+    text_->setPlainText(text.lines.join(QLatin1Char('\n')));
     exec();
     // Unchanged, the file's own lines go back, trailing empty lines included.
     const QStringList lines =
-        Memo1->document()->isModified() ? platform::SplitLines(Memo1->toPlainText()) : text.lines;
+        text_->document()->isModified() ? platform::SplitLines(text_->toPlainText()) : text.lines;
     return platform::StoreGeneralSituation(text, lines);
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // The general-situation window (概況入力): a free text per insured person,
 // written to its file whenever the window closes.
+//
+// Object name  member        caption
+// Form5        (the window)  概況入力
+// Memo1        text_         the general-situation text
+// Button1      closeButton_  閉じる
 
 #include <QDialog>
 
@@ -9,21 +14,25 @@ class QPushButton;
 
 namespace tokki::entry {
 
-class TForm5 : public QDialog {
+class GeneralSituationDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm5(QWidget* parent = nullptr);
-
-    QPlainTextEdit* Memo1;
-    QPushButton* Button1; // "閉じる"
+    explicit GeneralSituationDialog(QWidget* parent = nullptr);
 
     // "概況入力" of the main window: opens the record's general-situation
     // text, shows the window modally and writes the text when it closes,
     // changed or not, even when empty. False when nothing was written.
     bool EditRecord(const QString& programFolder, const QString& insurer, const QString& insured);
 
+    // The text as the window shows it; the editing recovery follows it.
+    QPlainTextEdit* textEdit() const { return text_; }
+
   protected:
     void showEvent(QShowEvent* event) override;
+
+  private:
+    QPlainTextEdit* text_;
+    QPushButton* closeButton_;
 };
 
 } // namespace tokki::entry

@@ -59,7 +59,7 @@ NumberBox* MakeNumberBox(QWidget* parent, NumberField field, const QString& name
 
 } // namespace
 
-TForm1::TForm1(EntryProgram& program, QWidget* parent)
+MainWindow::MainWindow(EntryProgram& program, QWidget* parent)
     : QWidget(parent), program_(program), workflow_(program.WorkingFolder(), MemoKey()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("認定調査票（特記事項入力）"));
@@ -68,144 +68,147 @@ TForm1::TForm1(EntryProgram& program, QWidget* parent)
     resize(884, 630);
     BuildTopArea();
     SetTabOrder();
-    RecordFields fields{comboBox1_, comboBox2_, dateTimePicker1_, edit1_, panels_};
+    RecordFields fields{insurerBox_, insuredBox_, surveyDatePicker_, memoField_, panels_};
     session_ = new RecordSession(workflow_, fields, this);
-    connect(session_, &RecordSession::editingStarted, this, &TForm1::EnterEditingState);
-    connect(session_, &RecordSession::editingEnded, this, &TForm1::EnterIdleState);
-    connect(session_, &RecordSession::scrollToTop, scrollBox1_, &PanelColumn::ScrollToTop);
+    connect(session_, &RecordSession::editingStarted, this, &MainWindow::EnterEditingState);
+    connect(session_, &RecordSession::editingEnded, this, &MainWindow::EnterIdleState);
+    connect(session_, &RecordSession::scrollToTop, panelColumn_, &PanelColumn::ScrollToTop);
     connect(session_, &RecordSession::saved, this, [this](const QString& insuredNumber) {
-        statusLine_->Show(QStringLiteral("保存しました：") + insuredNumber, scrollBox1_);
+        statusLine_->Show(QStringLiteral("保存しました：") + insuredNumber, panelColumn_);
     });
-    new WheelRouter(this, scrollBox1_, PanelColumn::kScrollLine);
+    new WheelRouter(this, panelColumn_, PanelColumn::kScrollLine);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::BuildTopArea() {
-    button3_ = MakeButton(this, QStringLiteral("Button3"), QStringLiteral("新規データを作成"),
-                          {8, 9, 121, 25});
-    button1_ = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("既存のデータを読み出す"),
-                          {143, 8, 134, 26});
-    button2_ = MakeButton(this, QStringLiteral("Button2"), QStringLiteral("内容を保存して編集終了"),
-                          {300, 8, 152, 25});
-    button4_ = MakeButton(this, QStringLiteral("Button4"), QStringLiteral("保存せずに編集終了"),
-                          {472, 8, 137, 25});
-    button5_ =
+void MainWindow::BuildTopArea() {
+    newRecordButton_ = MakeButton(this, QStringLiteral("Button3"),
+                                  QStringLiteral("新規データを作成"), {8, 9, 121, 25});
+    readRecordButton_ = MakeButton(this, QStringLiteral("Button1"),
+                                   QStringLiteral("既存のデータを読み出す"), {143, 8, 134, 26});
+    saveAndEndButton_ = MakeButton(this, QStringLiteral("Button2"),
+                                   QStringLiteral("内容を保存して編集終了"), {300, 8, 152, 25});
+    discardButton_ = MakeButton(this, QStringLiteral("Button4"),
+                                QStringLiteral("保存せずに編集終了"), {472, 8, 137, 25});
+    printButton_ =
         MakeButton(this, QStringLiteral("Button5"), QStringLiteral("印刷"), {632, 8, 78, 25});
-    connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(button4_, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(button5_, &QPushButton::clicked, this, &TForm1::printRequested);
+    connect(newRecordButton_, &QPushButton::clicked, this, &MainWindow::CreateNewRecord);
+    connect(readRecordButton_, &QPushButton::clicked, this, &MainWindow::ReadExistingRecord);
+    connect(saveAndEndButton_, &QPushButton::clicked, this, &MainWindow::SaveAndEndEditing);
+    connect(discardButton_, &QPushButton::clicked, this, &MainWindow::DiscardAndEndEditing);
+    connect(printButton_, &QPushButton::clicked, this, &MainWindow::printRequested);
 
-    comboBox3_ = new QComboBox(this);
-    comboBox3_->setObjectName(QStringLiteral("ComboBox3"));
-    comboBox3_->setEditable(true);
-    comboBox3_->setInsertPolicy(QComboBox::NoInsert);
-    comboBox3_->setGeometry(724, 13, 117, 21);
-    connect(comboBox3_, &QComboBox::currentTextChanged, this, &TForm1::UpdateButton6);
+    printFormList_ = new QComboBox(this);
+    printFormList_->setObjectName(QStringLiteral("ComboBox3"));
+    printFormList_->setEditable(true);
+    printFormList_->setInsertPolicy(QComboBox::NoInsert);
+    printFormList_->setGeometry(724, 13, 117, 21);
+    connect(printFormList_, &QComboBox::currentTextChanged, this,
+            &MainWindow::UpdateGeneralSituationButton);
 
     platform::PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("調査日"), {24, 48});
-    dateTimePicker1_ = new QDateEdit(QDate::currentDate(), this);
-    dateTimePicker1_->setObjectName(QStringLiteral("DateTimePicker1"));
-    platform::UseJapaneseCalendar(dateTimePicker1_);
-    dateTimePicker1_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    dateTimePicker1_->setGeometry(66, 40, 129, 24);
+    surveyDatePicker_ = new QDateEdit(QDate::currentDate(), this);
+    surveyDatePicker_->setObjectName(QStringLiteral("DateTimePicker1"));
+    platform::UseJapaneseCalendar(surveyDatePicker_);
+    surveyDatePicker_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    surveyDatePicker_->setGeometry(66, 40, 129, 24);
 
     NumberLists& lists = workflow_.numberLists();
     platform::PlaceLabel(this, QStringLiteral("Label2"), QStringLiteral("保険者番号"), {222, 48});
-    comboBox1_ =
+    insurerBox_ =
         MakeNumberBox(this, NumberField(NumberField::Insurer, lists), QStringLiteral("ComboBox1"),
                       QStringLiteral("一番目に保険者番号を入力してください。"), {288, 43, 89, 24});
-    connect(comboBox1_, &NumberBox::returnPressed, this, [this] { focusNextChild(); });
+    connect(insurerBox_, &NumberBox::returnPressed, this, [this] { focusNextChild(); });
     platform::PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("被保険者番号"), {416, 48});
-    comboBox2_ =
+    insuredBox_ =
         MakeNumberBox(this, NumberField(NumberField::Insured, lists), QStringLiteral("ComboBox2"),
                       QStringLiteral("被保険者番号の入力後、データを読み出すボタンをクリック"),
                       {494, 43, 115, 24});
-    comboBox2_->SetInsurerBox(comboBox1_);
+    insuredBox_->SetInsurerBox(insurerBox_);
 
-    speedButton59_ = new QToolButton(this);
-    speedButton59_->setObjectName(QStringLiteral("SpeedButton59"));
-    speedButton59_->setText(QStringLiteral("ログインパスワード・プリンタ等の設定"));
-    speedButton59_->setAutoRaise(true);
-    speedButton59_->setFocusPolicy(Qt::NoFocus);
-    speedButton59_->setGeometry(640, 40, 201, 26);
-    connect(speedButton59_, &QToolButton::clicked, this, &TForm1::settingsRequested);
+    settingsButton_ = new QToolButton(this);
+    settingsButton_->setObjectName(QStringLiteral("SpeedButton59"));
+    settingsButton_->setText(QStringLiteral("ログインパスワード・プリンタ等の設定"));
+    settingsButton_->setAutoRaise(true);
+    settingsButton_->setFocusPolicy(Qt::NoFocus);
+    settingsButton_->setGeometry(640, 40, 201, 26);
+    connect(settingsButton_, &QToolButton::clicked, this, &MainWindow::settingsRequested);
 
-    auto* label5 = platform::PlaceLabel(this, QStringLiteral("Label5"),
-                                        QStringLiteral("認定調査票（特記事項）"), {8, 72});
-    label5->setFont(platform::MakePixelFont(kWindowFont, 17));
-    label5->adjustSize();
+    auto* titleLabel = platform::PlaceLabel(this, QStringLiteral("Label5"),
+                                            QStringLiteral("認定調査票（特記事項）"), {8, 72});
+    titleLabel->setFont(platform::MakePixelFont(kWindowFont, 17));
+    titleLabel->adjustSize();
 
-    button6_ =
+    generalSituationButton_ =
         MakeButton(this, QStringLiteral("Button6"), QStringLiteral("概況入力"), {185, 70, 75, 25});
-    connect(button6_, &QPushButton::clicked, this, &TForm1::generalSituationRequested);
+    connect(generalSituationButton_, &QPushButton::clicked, this,
+            &MainWindow::generalSituationRequested);
 
-    label13_ = platform::PlaceLabel(this, QStringLiteral("Label13"),
-                                    QStringLiteral("暗号化されるメモ欄"), {286, 75});
-    edit1_ = new QLineEdit(this);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setGeometry(387, 73, 453, 21);
-    connect(edit1_, &QLineEdit::textChanged, this, &TForm1::MemoEdited);
+    memoLabel_ = platform::PlaceLabel(this, QStringLiteral("Label13"),
+                                      QStringLiteral("暗号化されるメモ欄"), {286, 75});
+    memoField_ = new QLineEdit(this);
+    memoField_->setObjectName(QStringLiteral("Edit1"));
+    memoField_->setGeometry(387, 73, 453, 21);
+    connect(memoField_, &QLineEdit::textChanged, this, &MainWindow::MemoEdited);
 
-    scrollBox1_ = new PanelColumn(this);
-    scrollBox1_->setGeometry(8, 101, 873, 548);
-    panels_ = scrollBox1_->panels();
-    connect(scrollBox1_, &PanelColumn::itemButtonClicked, this, &TForm1::itemButtonClicked);
+    panelColumn_ = new PanelColumn(this);
+    panelColumn_->setGeometry(8, 101, 873, 548);
+    panels_ = panelColumn_->panels();
+    connect(panelColumn_, &PanelColumn::itemButtonClicked, this, &MainWindow::itemButtonClicked);
     statusLine_ = new StatusLine(this);
 }
 
-void TForm1::SetTabOrder() {
-    const std::vector<QWidget*> order = {comboBox1_,       comboBox2_, button1_,   button3_,
-                                         dateTimePicker1_, edit1_,     comboBox3_, button2_,
-                                         button4_,         button5_,   button6_,   scrollBox1_};
+void MainWindow::SetTabOrder() {
+    const std::vector<QWidget*> order = {
+        insurerBox_,       insuredBox_,  readRecordButton_,       newRecordButton_,
+        surveyDatePicker_, memoField_,   printFormList_,          saveAndEndButton_,
+        discardButton_,    printButton_, generalSituationButton_, panelColumn_};
     for (size_t k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     const QStringList forms = PrintFormNames(program_.printForms);
-    const QString chosen = comboBox3_->currentText().isEmpty() ? QStringLiteral("標準様式")
-                                                               : comboBox3_->currentText();
-    comboBox3_->addItems(forms);
-    comboBox3_->setEditText(chosen);
-    scrollBox1_->ScrollToTop();
+    const QString chosen = printFormList_->currentText().isEmpty() ? QStringLiteral("標準様式")
+                                                                   : printFormList_->currentText();
+    printFormList_->addItems(forms);
+    printFormList_->setEditText(chosen);
+    panelColumn_->ScrollToTop();
 }
 
-QString TForm1::InsurerNumber() const {
-    return comboBox1_->currentText();
+QString MainWindow::InsurerNumber() const {
+    return insurerBox_->currentText();
 }
 
-QString TForm1::InsuredNumber() const {
-    return comboBox2_->currentText();
+QString MainWindow::InsuredNumber() const {
+    return insuredBox_->currentText();
 }
 
-QString TForm1::PrintForm() const {
-    return comboBox3_->currentText();
+QString MainWindow::PrintForm() const {
+    return printFormList_->currentText();
 }
 
-void TForm1::SetInsurerNumber(const QString& number) {
-    comboBox1_->setEditText(number);
+void MainWindow::SetInsurerNumber(const QString& number) {
+    insurerBox_->setEditText(number);
 }
 
-void TForm1::SetPrintForm(const QString& form) {
-    comboBox3_->setEditText(form);
+void MainWindow::SetPrintForm(const QString& form) {
+    printFormList_->setEditText(form);
 }
 
-void TForm1::FormShow() {
-    label13_->setEnabled(true);
-    dateTimePicker1_->setDate(QDate::currentDate());
+void MainWindow::FormShow() {
+    memoLabel_->setEnabled(true);
+    surveyDatePicker_->setDate(QDate::currentDate());
     program_.screenPxPerMm = logicalDpiY() / 25.4;
-    scrollBox1_->StackPanels();
+    panelColumn_->StackPanels();
     for (GroupPanel* panel : panels_) {
         panel->SetScreenPxPerMm(program_.screenPxPerMm);
         panel->ApplyLineSpacing();
         panel->FitEditorHeight();
     }
     EnterIdleState();
-    if (comboBox1_->currentText() == QStringLiteral("000000"))
-        comboBox1_->setFocus();
+    if (insurerBox_->currentText() == QStringLiteral("000000"))
+        insurerBox_->setFocus();
     // The label check's message must stand at once when an editor is left,
     // before the next keys are typed: its fonts and icons are loaded now.
     platform::PrepareMessageBoxes();
@@ -215,27 +218,29 @@ void TForm1::FormShow() {
 
 // ---- states -------------------------------------------------------------
 
-void TForm1::EnterIdleState() {
-    for (QWidget* w : std::initializer_list<QWidget*>{comboBox1_, comboBox2_, button3_, button1_})
+void MainWindow::EnterIdleState() {
+    for (QWidget* w : std::initializer_list<QWidget*>{insurerBox_, insuredBox_, newRecordButton_,
+                                                      readRecordButton_})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{button2_, button4_, button5_, comboBox3_,
-                                                      dateTimePicker1_, button6_})
+    for (QWidget* w : std::initializer_list<QWidget*>{saveAndEndButton_, discardButton_,
+                                                      printButton_, printFormList_,
+                                                      surveyDatePicker_, generalSituationButton_})
         w->setEnabled(false);
     for (GroupPanel* panel : panels_)
         panel->SetEditingEnabled(false);
-    edit1_->setEnabled(true);
-    speedButton59_->setEnabled(true);
+    memoField_->setEnabled(true);
+    settingsButton_->setEnabled(true);
 }
 
-void TForm1::EnterEditingState() {
-    for (QWidget* w : std::initializer_list<QWidget*>{button2_, button4_, button5_, comboBox3_,
-                                                      dateTimePicker1_})
+void MainWindow::EnterEditingState() {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             saveAndEndButton_, discardButton_, printButton_, printFormList_, surveyDatePicker_})
         w->setEnabled(true);
     for (GroupPanel* panel : panels_)
         panel->SetEditingEnabled(true);
-    edit1_->setEnabled(true);
-    speedButton59_->setEnabled(true);
-    UpdateButton6();
+    memoField_->setEnabled(true);
+    settingsButton_->setEnabled(true);
+    UpdateGeneralSituationButton();
     // The caret goes to the first group's editor before the number fields
     // are disabled: otherwise the focus passes on to the memo field, whose
     // text a single keystroke would then replace.
@@ -244,44 +249,45 @@ void TForm1::EnterEditingState() {
     caret.movePosition(QTextCursor::Start);
     first->setTextCursor(caret);
     first->setFocus(Qt::OtherFocusReason);
-    edit1_->deselect();
-    for (QWidget* w : std::initializer_list<QWidget*>{comboBox1_, comboBox2_, button3_, button1_})
+    memoField_->deselect();
+    for (QWidget* w : std::initializer_list<QWidget*>{insurerBox_, insuredBox_, newRecordButton_,
+                                                      readRecordButton_})
         w->setEnabled(false);
 }
 
-void TForm1::UpdateButton6() {
-    button6_->setEnabled(workflow_.editing() &&
-                         HasGeneralSituation(program_.printForms, PrintForm()));
+void MainWindow::UpdateGeneralSituationButton() {
+    generalSituationButton_->setEnabled(workflow_.editing() &&
+                                        HasGeneralSituation(program_.printForms, PrintForm()));
 }
 
 // ---- workflow buttons ---------------------------------------------------
 
-void TForm1::Button3Click() {
+void MainWindow::CreateNewRecord() {
     session_->NewRecord();
 }
 
-void TForm1::Button1Click() {
+void MainWindow::ReadExistingRecord() {
     session_->ReadRecord();
 }
 
-bool TForm1::SaveRecord() {
+bool MainWindow::SaveRecord() {
     return session_->Save();
 }
 
-void TForm1::Button2Click() {
+void MainWindow::SaveAndEndEditing() {
     session_->SaveAndEnd();
 }
 
-void TForm1::Button4Click() {
+void MainWindow::DiscardAndEndEditing() {
     session_->EndWithoutSaving();
 }
 
-SurveyRecord TForm1::CurrentRecord() const {
+SurveyRecord MainWindow::CurrentRecord() const {
     return session_->CurrentRecord();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    if (button2_->isEnabled() || button4_->isEnabled()) {
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (saveAndEndButton_->isEnabled() || discardButton_->isEnabled()) {
         platform::ShowMessage(
             QStringLiteral(
                 "「内容を保存して編集終了」または「保存せずに編集終了」が実行されていません。\r\n"
@@ -296,14 +302,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // ---- memo ---------------------------------------------------------------
 
-void TForm1::MemoEdited() {
-    const MemoEdit edit = AcceptMemoEdit(acceptedMemo_, edit1_->text());
+void MainWindow::MemoEdited() {
+    const MemoEdit edit = AcceptMemoEdit(acceptedMemo_, memoField_->text());
     acceptedMemo_ = edit.text;
     if (!edit.refused)
         return;
     {
-        const QSignalBlocker block(edit1_);
-        edit1_->setText(edit.text);
+        const QSignalBlocker block(memoField_);
+        memoField_->setText(edit.text);
     }
     platform::Beep();
     platform::ShowMessage(MemoTooLongMessage(), MessageKind::Warning);
@@ -311,17 +317,17 @@ void TForm1::MemoEdited() {
 
 // ---- editors and panels -------------------------------------------------
 
-QTextEdit* TForm1::GroupEditor(int g) {
+QTextEdit* MainWindow::GroupEditor(int g) {
     return g >= 1 && g <= kGroupCount ? panels_[g - 1]->editor() : nullptr;
 }
 
-int TForm1::DisplayedLineCount(QTextEdit* editor) {
+int MainWindow::DisplayedLineCount(QTextEdit* editor) {
     return GroupPanel::DisplayedLineCount(editor);
 }
 
 // ---- window -------------------------------------------------------------
 
-QPoint TForm1::ExampleWindowPosition(int g, int h) {
+QPoint MainWindow::ExampleWindowPosition(int g, int h) {
     if (g < 1 || g > kGroupCount || !screen())
         return {0, 0};
     const GroupPanel* panel = panels_[g - 1];
@@ -330,7 +336,7 @@ QPoint TForm1::ExampleWindowPosition(int g, int h) {
             BesidePanelTop(corner.y(), panel->height(), h, screen()->geometry().height())};
 }
 
-void TForm1::Delay(int milliseconds) {
+void MainWindow::Delay(int milliseconds) {
     // Window events go on being processed while the time passes; the
     // program sleeps between them instead of polling.
     QEventLoop loop;
@@ -338,12 +344,12 @@ void TForm1::Delay(int milliseconds) {
     loop.exec();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (scrollBox1_)
-        scrollBox1_->resize(scrollBox1_->width(), std::max(0, height() - scrollBox1_->y() - 5));
+    if (panelColumn_)
+        panelColumn_->resize(panelColumn_->width(), std::max(0, height() - panelColumn_->y() - 5));
     if (statusLine_)
-        statusLine_->Place(scrollBox1_);
+        statusLine_->Place(panelColumn_);
 }
 
 } // namespace tokki::entry

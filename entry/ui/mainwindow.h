@@ -1,9 +1,26 @@
 #pragma once
-// TForm1, the main window of noteentry: the two number fields, the four
-// workflow buttons, the memo field and the seven group panels. This file
-// holds the layout and the wiring; the number fields are NumberBox, the
-// panels GroupPanel, the rules behind them RecordWorkflow, NumberField and
-// the editor measures.
+// The main window of noteentry: the two number fields, the four workflow
+// buttons, the memo field and the seven group panels. This file holds the
+// layout and the wiring; the number fields are NumberBox, the panels
+// GroupPanel, the rules behind them RecordWorkflow, NumberField and the
+// editor measures.
+//
+// Object name     member                    caption
+// Form1           (the window)
+// Button3         newRecordButton_          新規データを作成
+// Button1         readRecordButton_         既存のデータを読み出す
+// Button2         saveAndEndButton_         内容を保存して編集終了
+// Button4         discardButton_            保存せずに編集終了
+// Button5         printButton_              印刷
+// Button6         generalSituationButton_   概況入力
+// ComboBox1       insurerBox_               保険者番号
+// ComboBox2       insuredBox_               被保険者番号
+// ComboBox3       printFormList_            the print forms
+// DateTimePicker1 surveyDatePicker_         調査日
+// Edit1           memoField_                暗号化されるメモ欄
+// Label13         memoLabel_                暗号化されるメモ欄
+// SpeedButton59   settingsButton_           ログインパスワード・プリンタ等の設定
+// ScrollBox1      panelColumn_              the seven group panels
 
 #include "base/surveydata.h"
 #include "entry/editorhost.h"
@@ -31,12 +48,12 @@ class PanelColumn;
 class RecordSession;
 class StatusLine;
 
-class TForm1 : public QWidget, public EditorHost {
+class MainWindow : public QWidget, public EditorHost {
     Q_OBJECT
   public:
     // The program's data files are already loaded into `program`.
-    explicit TForm1(EntryProgram& program, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(EntryProgram& program, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Creation: the print form list, the scroll box at its top.
     void FormCreate();
@@ -50,11 +67,11 @@ class TForm1 : public QWidget, public EditorHost {
     QPoint ExampleWindowPosition(int g, int h) override;
     void Delay(int milliseconds) override;
 
-    // The workflow buttons.
-    void Button3Click();
-    void Button1Click();
-    void Button2Click();
-    void Button4Click();
+    // The workflow buttons, in the order of the object table above.
+    void CreateNewRecord();
+    void ReadExistingRecord();
+    void SaveAndEndEditing();
+    void DiscardAndEndEditing();
     // Saves the record as it stands (also what printing does before it
     // starts the print program); true when the file was written.
     bool SaveRecord();
@@ -82,9 +99,9 @@ class TForm1 : public QWidget, public EditorHost {
   signals:
     // What other windows plug in. Each is sent with nothing done yet.
     void itemButtonClicked(const QString& itemCode); // "0412" for 4-12
-    void printRequested();                           // Button5
-    void generalSituationRequested();                // Button6
-    void settingsRequested();                        // SpeedButton59
+    void printRequested();                           // printButton_
+    void generalSituationRequested();                // generalSituationButton_
+    void settingsRequested();                        // settingsButton_
     void closing();                                  // the window closes (idle state)
     // At the first showing, before the backups left over are offered: the
     // typed text a run that ended abnormally left (it may open its record).
@@ -98,25 +115,25 @@ class TForm1 : public QWidget, public EditorHost {
     void BuildTopArea();
     void SetTabOrder();
     void MemoEdited();
-    void UpdateButton6();
+    void UpdateGeneralSituationButton();
 
     EntryProgram& program_;
     RecordWorkflow workflow_;
 
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QPushButton* button3_ = nullptr;
-    QPushButton* button4_ = nullptr;
-    QPushButton* button5_ = nullptr;
-    QPushButton* button6_ = nullptr;
-    NumberBox* comboBox1_ = nullptr;
-    NumberBox* comboBox2_ = nullptr;
-    QComboBox* comboBox3_ = nullptr;
-    QDateEdit* dateTimePicker1_ = nullptr;
-    QLineEdit* edit1_ = nullptr;
-    QLabel* label13_ = nullptr;
-    QToolButton* speedButton59_ = nullptr;
-    PanelColumn* scrollBox1_ = nullptr;
+    QPushButton* readRecordButton_ = nullptr;
+    QPushButton* saveAndEndButton_ = nullptr;
+    QPushButton* newRecordButton_ = nullptr;
+    QPushButton* discardButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* generalSituationButton_ = nullptr;
+    NumberBox* insurerBox_ = nullptr;
+    NumberBox* insuredBox_ = nullptr;
+    QComboBox* printFormList_ = nullptr;
+    QDateEdit* surveyDatePicker_ = nullptr;
+    QLineEdit* memoField_ = nullptr;
+    QLabel* memoLabel_ = nullptr;
+    QToolButton* settingsButton_ = nullptr;
+    PanelColumn* panelColumn_ = nullptr;
     StatusLine* statusLine_ = nullptr;
     std::array<GroupPanel*, 7> panels_{};
     RecordSession* session_ = nullptr;

@@ -18,7 +18,7 @@ bool NeedsOsWarning(const QString& osName, bool osCheckOff) {
     return !osCheckOff && !checked.contains(osName);
 }
 
-TOSCheck::TOSCheck(EntryProgram& program, QWidget* parent)
+OsCheckDialog::OsCheckDialog(EntryProgram& program, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       program_(program), osName_(GetOSName()) {
@@ -26,47 +26,49 @@ TOSCheck::TOSCheck(EntryProgram& program, QWidget* parent)
     setWindowTitle(QStringLiteral("OSチェック"));
     setFont(ui::WindowFont());
 
-    Label1 = ui::PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("警　告！"), 16, 10);
-    Label1->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 17, true));
-    Label1->setStyleSheet(QStringLiteral("color: red;"));
-    Label1->adjustSize();
+    warningLabel_ =
+        ui::PlaceLabel(this, QStringLiteral("Label1"), QStringLiteral("警　告！"), 16, 10);
+    warningLabel_->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 17, true));
+    warningLabel_->setStyleSheet(QStringLiteral("color: red;"));
+    warningLabel_->adjustSize();
 
     QLabel* current =
         ui::PlaceLabel(this, QStringLiteral("Label3"), QStringLiteral("現在のOSは"), 16, 40);
-    Label2 = ui::PlaceLabel(this, QStringLiteral("Label2"), QString(),
-                            current->geometry().right() + 5, 40);
+    osNameLabel_ = ui::PlaceLabel(this, QStringLiteral("Label2"), QString(),
+                                  current->geometry().right() + 5, 40);
     ui::PlaceLabel(this, QStringLiteral("Label4"),
                    QStringLiteral("このOSでの本プログラムの動作チェックは行われていません。"), 16,
                    60);
     ui::PlaceLabel(this, QStringLiteral("Label5"),
                    QStringLiteral("正常に動作しない可能性があります。"), 16, 78);
 
-    CheckBox1 = new QCheckBox(
+    dontShowAgainBox_ = new QCheckBox(
         QStringLiteral("今後、この警告を表示したくない時はチェックしてください。"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->move(16, 102);
-    CheckBox1->adjustSize();
+    dontShowAgainBox_->setObjectName(QStringLiteral("CheckBox1"));
+    dontShowAgainBox_->move(16, 102);
+    dontShowAgainBox_->adjustSize();
     // The switch takes effect at once; it is stored when the program closes.
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { program_.osCheckOff = on; });
+    connect(dontShowAgainBox_, &QCheckBox::toggled, this,
+            [this](bool on) { program_.osCheckOff = on; });
 
-    Button1 = new QPushButton(QStringLiteral("閉じる"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(276, 122, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+    closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setGeometry(276, 122, 75, 25);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
 
     ui::FixClientSize(this, QSize(366, 153));
-    Button1->move(width() - 90, 122);
+    closeButton_->move(width() - 90, 122);
 }
 
-void TOSCheck::SetOSName(const QString& osName) {
+void OsCheckDialog::SetOSName(const QString& osName) {
     osName_ = osName;
-    Label2->setText(osName + QStringLiteral("　です。"));
-    Label2->adjustSize();
+    osNameLabel_->setText(osName + QStringLiteral("　です。"));
+    osNameLabel_->adjustSize();
 }
 
-void TOSCheck::showEvent(QShowEvent* event) {
+void OsCheckDialog::showEvent(QShowEvent* event) {
     SetOSName(osName_);
-    CheckBox1->setChecked(program_.osCheckOff);
+    dontShowAgainBox_->setChecked(program_.osCheckOff);
     QDialog::showEvent(event);
     ui::CentreWindow(this, ui::WorkArea(this));
 }
@@ -74,7 +76,7 @@ void TOSCheck::showEvent(QShowEvent* event) {
 void RunOsCheck(EntryProgram& program, QWidget* parent) {
     if (!NeedsOsWarning(GetOSName(), program.osCheckOff))
         return;
-    TOSCheck warning(program, parent);
+    OsCheckDialog warning(program, parent);
     warning.exec();
 }
 

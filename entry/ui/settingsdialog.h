@@ -1,6 +1,23 @@
 #pragma once
 // The settings window of noteentry: the login password change, and the
 // printer with its printable size. It does not block the main window.
+//
+// Object name  member                   caption
+// FormSettei   (the window)             ログインパスワード・プリンター設定
+// Edit1        currentPasswordField_    １．現在のパスワードを入力
+// Edit2        newPasswordField_        ２．新しいパスワードを入力
+// Edit6        repeatedPasswordField_   ３．新しいパスワード（再入力）
+// Button1      changePasswordButton_    パスワードを変更する
+// Button2      printerButton_           プリンターの設定
+// Button3      closeButton_             閉じる
+// Label5       printerNameLabel_        under 現在のプリンター
+// Label7       printableSizeLabel_      under 印刷有効サイズ（縦 × 横）
+// Edit3        toolTextField_           str (the hidden encode/decode tool)
+// Edit4        toolPasswordField_       pass
+// Edit5        toolResultField_         result
+// Button4      decodeButton_            decode
+// Button5      encodeButton_            encode
+// Label1-4, Label6, Label8-11 are captions only.
 
 #include <QDialog>
 
@@ -19,23 +36,29 @@ namespace tokki::entry {
 
 struct EntryProgram;
 
-class TFormSettei : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormSettei(EntryProgram& program, QWidget* parent = nullptr);
-    ~TFormSettei() override;
+    explicit SettingsDialog(EntryProgram& program, QWidget* parent = nullptr);
+    ~SettingsDialog() override;
 
-    QLabel *Label1, *Label2, *Label3, *Label11, *Label4, *Label5, *Label6, *Label7;
-    QLineEdit *Edit1, *Edit2, *Edit6;
-    QPushButton *Button1, *Button2, *Button3;
-    // The encode/decode tool below the client area, never shown.
-    QPushButton *Button4, *Button5;
-    QLineEdit *Edit3, *Edit4, *Edit5;
+    // "パスワードを変更する": the three password fields against the stored one.
+    void ChangePassword();
+    // "プリンターの設定": the printer choice, then its name and printable size.
+    void ChoosePrinter();
+    // The hidden tool: its text deciphered or enciphered with its password.
+    void DecodeToolText();
+    void EncodeToolText();
 
-    void Button1Click(); // password change
-    void Button2Click(); // printer set-up
-    void Button4Click(); // decode
-    void Button5Click(); // encode
+    QLineEdit* currentPasswordField() const { return currentPasswordField_; }
+    QLineEdit* newPasswordField() const { return newPasswordField_; }
+    QLineEdit* repeatedPasswordField() const { return repeatedPasswordField_; }
+    QPushButton* changePasswordButton() const { return changePasswordButton_; }
+    QPushButton* printerButton() const { return printerButton_; }
+    QLabel* printerNameLabel() const { return printerNameLabel_; }
+    QLabel* printableSizeLabel() const { return printableSizeLabel_; }
+    QLineEdit* toolResultField() const { return toolResultField_; }
+    QPushButton* decodeButton() const { return decodeButton_; }
 
     // The printer choice; true when a printer was chosen. The platform's
     // printer choice dialog unless a test puts another in.
@@ -49,6 +72,12 @@ class TFormSettei : public QDialog {
     void ShowPrinter(const QString& separator);
 
     EntryProgram& program_;
+    QLineEdit *currentPasswordField_, *newPasswordField_, *repeatedPasswordField_;
+    QPushButton *changePasswordButton_, *printerButton_, *closeButton_;
+    QLabel *printerNameLabel_, *printableSizeLabel_;
+    // The encode/decode tool below the client area, never shown.
+    QLineEdit *toolTextField_, *toolPasswordField_, *toolResultField_;
+    QPushButton *decodeButton_, *encodeButton_;
     // The printer chosen here holds until the program ends; it is not stored.
     std::unique_ptr<platform::PrinterSetup> printer_;
 };

@@ -78,7 +78,7 @@ void TypeText(QWidget* widget, const QString& text) {
     commit();
 }
 
-void TypeLine(entry::TForm1& form, int g, const QString& text) {
+void TypeLine(entry::MainWindow& form, int g, const QString& text) {
     QTextEdit* editor = form.GroupEditor(g);
     editor->setFocus();
     QTextCursor cursor = editor->textCursor();
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Out(QStringLiteral("STARTED"));
-    entry::TForm1& form = *windows.mainWindow();
+    entry::MainWindow& form = *windows.mainWindow();
     Out(QStringLiteral("EDITING ") + (form.editing() ? "1" : "0"));
     int n = 0;
     for (const QString& step : steps) {
@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
             form.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setEditText(part[1]);
             form.findChild<QComboBox*>(QStringLiteral("ComboBox2"))->setEditText(part[2]);
             if (what == QLatin1String("read"))
-                form.Button1Click();
+                form.ReadExistingRecord();
             else
-                form.Button3Click();
+                form.CreateNewRecord();
         } else if (what == QLatin1String("line") && part.size() >= 3) {
             TypeLine(form, part[1].toInt(), part.mid(2).join(QLatin1Char(':')));
         } else if (what == QLatin1String("memo") && part.size() >= 2) {
@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
             memo->setFocus();
             TypeText(memo, part.mid(1).join(QLatin1Char(':')));
         } else if (what == QLatin1String("save")) {
-            form.Button2Click();
+            form.SaveAndEndEditing();
         } else if (what == QLatin1String("endnosave")) {
-            form.Button4Click();
+            form.DiscardAndEndEditing();
         } else if (what == QLatin1String("wait")) {
             Out(QStringLiteral("WAITING"));
             return app.exec();

@@ -56,7 +56,7 @@ TEST(EntryWindows, FirstStartThenTheChoicesComeBackAtTheNextStart) {
             sink.texts,
             (QStringList{QStringLiteral("データ保存用フォルダを作成します。"),
                          QStringLiteral("ユーザーの例文を登録する「Reibun.txt」を作成します。")}));
-        TForm1* form = windows.mainWindow();
+        MainWindow* form = windows.mainWindow();
         ASSERT_TRUE(form->isVisible());
         // No [MainForm]: a 900 x 668 window centred in the work area.
         EXPECT_EQ(form->frameGeometry().topLeft(), QPoint((1280 - 904) / 2, (1000 - 694) / 2));
@@ -129,10 +129,10 @@ TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst) {
     EntryWindows windows(program);
     LogInWith(QStringLiteral("tokki"));
     ASSERT_TRUE(windows.Start(folder.path(), kWorkArea));
-    TForm1* form = windows.mainWindow();
+    MainWindow* form = windows.mainWindow();
     form->SetInsurerNumber(QStringLiteral("999995"));
     form->findChild<QComboBox*>("ComboBox2")->setEditText(QStringLiteral("0000000123"));
-    form->Button3Click();
+    form->CreateNewRecord();
     ASSERT_TRUE(form->editing());
 
     auto* button6 = form->findChild<QPushButton*>("Button6");
@@ -164,7 +164,7 @@ TEST(EntryWindows, GeneralSituationButtonFollowsTheFormAndPrintingSavesFirst) {
     EXPECT_TRUE(sink.texts.isEmpty());
 
     sink.answers = {true}; // what was typed goes
-    form->Button4Click();
+    form->DiscardAndEndEditing();
     EXPECT_TRUE(form->close());
 }
 
@@ -184,10 +184,10 @@ TEST(EntryWindows, PrintingStartsTheProgramOnlyAfterTheSaveWentThrough) {
     QFile stdprint(folder.file("stdprint"));
     ASSERT_TRUE(stdprint.open(QIODevice::WriteOnly));
     stdprint.close();
-    TForm1* form = windows.mainWindow();
+    MainWindow* form = windows.mainWindow();
     form->SetInsurerNumber(QStringLiteral("999995"));
     form->findChild<QComboBox*>("ComboBox2")->setEditText(QStringLiteral("0000000123"));
-    form->Button3Click();
+    form->CreateNewRecord();
     form->SetPrintForm(QStringLiteral("標準様式"));
     const QString data = folder.file("NinteiData/999995_0000000123.txt");
 
@@ -212,6 +212,6 @@ TEST(EntryWindows, PrintingStartsTheProgramOnlyAfterTheSaveWentThrough) {
     EXPECT_EQ(test::ReadBytes(data), saved);
 
     sink.answers = {true}; // the typing goes
-    form->Button4Click();
+    form->DiscardAndEndEditing();
     EXPECT_TRUE(form->close());
 }

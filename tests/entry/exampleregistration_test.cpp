@@ -136,20 +136,21 @@ class ExampleRegistration : public ::testing::Test {
 
 TEST_F(ExampleRegistration, NoteRegisteredForTheChosenChoiceIsOfferedAtOnce) {
     Note(4, kNote);
-    WithModal<TForm3>([this] { dialogs->N1Click(); },
-                      [](TForm3* form) {
-                          EXPECT_EQ(form->windowTitle(), QStringLiteral("例文登録"));
-                          EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(), kNote);
-                          EXPECT_EQ(Control<QLabel>(form, "Label2")->text(),
-                                    QStringLiteral("4-12　ひどい物忘れ"));
-                          EXPECT_EQ(Control<QListWidget>(form, "ListBox1")->count(), 3);
-                          QPushButton* store = Control<QPushButton>(form, "Button1");
-                          EXPECT_FALSE(store->isEnabled());
-                          Choose(form, 2);
-                          ASSERT_TRUE(store->isEnabled());
-                          QTest::mouseClick(store, Qt::LeftButton);
-                          EXPECT_EQ(form->result(), QDialog::Accepted);
-                      });
+    WithModal<ExampleRegistrationDialog>(
+        [this] { dialogs->RegisterExampleAtCaret(); },
+        [](ExampleRegistrationDialog* form) {
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("例文登録"));
+            EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(), kNote);
+            EXPECT_EQ(Control<QLabel>(form, "Label2")->text(),
+                      QStringLiteral("4-12　ひどい物忘れ"));
+            EXPECT_EQ(Control<QListWidget>(form, "ListBox1")->count(), 3);
+            QPushButton* store = Control<QPushButton>(form, "Button1");
+            EXPECT_FALSE(store->isEnabled());
+            Choose(form, 2);
+            ASSERT_TRUE(store->isEnabled());
+            QTest::mouseClick(store, Qt::LeftButton);
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+        });
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
     const QString line = QStringLiteral("●例4-12-3◆物を置いた場所を忘れる。");
     EXPECT_EQ(ReadBytes(data.ReibunPath()), before + Cp932Line(line));
@@ -158,8 +159,8 @@ TEST_F(ExampleRegistration, NoteRegisteredForTheChosenChoiceIsOfferedAtOnce) {
     EXPECT_EQ(host.GroupEditor(4)->toPlainText(), kNote);
 
     dialogs->OpenExampleSelection(QStringLiteral("0412"));
-    dialogs->Form2()->ShowExamples(QStringLiteral("4-12-3"));
-    EXPECT_TRUE(dialogs->Form2()
+    dialogs->selectionDialog()->ShowExamples(QStringLiteral("4-12-3"));
+    EXPECT_TRUE(dialogs->selectionDialog()
                     ->findChild<QTextEdit*>(QStringLiteral("RichEdit1"))
                     ->toPlainText()
                     .startsWith(QStringLiteral("物を置いた場所を忘れる。")));
@@ -167,13 +168,14 @@ TEST_F(ExampleRegistration, NoteRegisteredForTheChosenChoiceIsOfferedAtOnce) {
 
 TEST_F(ExampleRegistration, FullWidthLabelRegistersUnderItsHalfWidthForm) {
     Note(1, QStringLiteral("（１－３）寝返りは柵につかまって行う。"));
-    WithModal<TForm3>([this] { dialogs->N1Click(); },
-                      [](TForm3* form) {
-                          EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(),
-                                    QStringLiteral("(1-3)寝返りは柵につかまって行う。"));
-                          Choose(form, 1);
-                          form->Button1Click();
-                      });
+    WithModal<ExampleRegistrationDialog>(
+        [this] { dialogs->RegisterExampleAtCaret(); },
+        [](ExampleRegistrationDialog* form) {
+            EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(),
+                      QStringLiteral("(1-3)寝返りは柵につかまって行う。"));
+            Choose(form, 1);
+            form->RegisterExample();
+        });
     EXPECT_EQ(data.program.userExamples.last(),
               QStringLiteral("●例1-3-2◆寝返りは柵につかまって行う。"));
 }
@@ -186,13 +188,14 @@ TEST_F(ExampleRegistration, WrappedNoteIsTakenWholeFromItsFirstLineOnly) {
     while (note.size() < perLine * 3 / 2)
         note += QStringLiteral("物を置いた場所を忘れる。");
     Note(4, note, 3);
-    WithModal<TForm3>([this] { dialogs->N1Click(); },
-                      [&](TForm3* form) {
-                          EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(), note);
-                      });
+    WithModal<ExampleRegistrationDialog>(
+        [this] { dialogs->RegisterExampleAtCaret(); },
+        [&](ExampleRegistrationDialog* form) {
+            EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(), note);
+        });
 
     Note(4, note, note.size() - 2);
-    dialogs->N1Click();
+    dialogs->RegisterExampleAtCaret();
     EXPECT_EQ(messages.texts,
               QStringList{QStringLiteral("項目番号(○-○)がある行をクリックしてください。")});
 }
@@ -200,11 +203,11 @@ TEST_F(ExampleRegistration, WrappedNoteIsTakenWholeFromItsFirstLineOnly) {
 TEST_F(ExampleRegistration, FocusOutsideTheEditorsOrNoLabelIsRefused) {
     Note(4, kNote);
     other->setFocus();
-    dialogs->N1Click();
+    dialogs->RegisterExampleAtCaret();
     Note(4, QStringLiteral("物を置いた場所を忘れる。"));
-    dialogs->N1Click();
+    dialogs->RegisterExampleAtCaret();
     Note(4, QStringLiteral("(4-12 物を置いた)場所を忘れる。"));
-    dialogs->N1Click();
+    dialogs->RegisterExampleAtCaret();
     EXPECT_EQ(messages.texts,
               (QStringList{QStringLiteral("例文登録したい文章の項目番号をクリックしてください。"),
                            QStringLiteral("項目番号(○-○)がある行をクリックしてください。"),
@@ -221,13 +224,13 @@ TEST_F(ExampleRegistration, RefusedOrCancelledRegistrationLeavesTheFile) {
         {"(4-12)物を置いた\n場所を忘れる。", "改行"},
         {"(4-12物を置いた場所を忘れる。", "項目番号"},
     };
-    WithModal<TForm3>(
-        [this] { dialogs->N1Click(); },
-        [&](TForm3* form) {
+    WithModal<ExampleRegistrationDialog>(
+        [this] { dialogs->RegisterExampleAtCaret(); },
+        [&](ExampleRegistrationDialog* form) {
             Choose(form, 2);
             for (const auto& r : refused) {
                 Control<QPlainTextEdit>(form, "Memo1")->setPlainText(QString::fromUtf8(r.edited));
-                form->Button1Click();
+                form->RegisterExample();
                 EXPECT_TRUE(form->isVisible()) << r.edited;
                 ASSERT_FALSE(messages.texts.isEmpty());
                 EXPECT_TRUE(messages.texts.last().contains(QString::fromUtf8(r.message)))
@@ -243,15 +246,15 @@ TEST_F(ExampleRegistration, RefusedOrCancelledRegistrationLeavesTheFile) {
 
 TEST_F(ExampleRegistration, FailedWriteKeepsTheFileAndTheList) {
     Note(4, kNote);
-    WithModal<TForm3>([this] { dialogs->N1Click(); },
-                      [&](TForm3* form) {
-                          Choose(form, 2);
-                          {
-                              SmallFileLimit limit;
-                              form->Button1Click();
-                          }
-                          EXPECT_TRUE(form->isVisible());
-                      });
+    WithModal<ExampleRegistrationDialog>([this] { dialogs->RegisterExampleAtCaret(); },
+                                         [&](ExampleRegistrationDialog* form) {
+                                             Choose(form, 2);
+                                             {
+                                                 SmallFileLimit limit;
+                                                 form->RegisterExample();
+                                             }
+                                             EXPECT_TRUE(form->isVisible());
+                                         });
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].startsWith(
         QStringLiteral("例文ファイル「Reibun.txt」に書き込めませんでした。")));
@@ -260,7 +263,7 @@ TEST_F(ExampleRegistration, FailedWriteKeepsTheFileAndTheList) {
 }
 
 TEST_F(ExampleRegistration, PopupMenuAndF5BelongToTheEditors) {
-    QMenu* menu = dialogs->PopupMenu1();
+    QMenu* menu = dialogs->editorMenu();
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("例文登録"));
@@ -274,10 +277,11 @@ TEST_F(ExampleRegistration, PopupMenuAndF5BelongToTheEditors) {
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     QTextEdit* editor = Note(4, kNote);
-    WithModal<TForm3>([&] { QTest::keyClick(editor, Qt::Key_F5); },
-                      [](TForm3* form) {
-                          EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(), kNote);
-                      });
+    WithModal<ExampleRegistrationDialog>(
+        [&] { QTest::keyClick(editor, Qt::Key_F5); },
+        [](ExampleRegistrationDialog* form) {
+            EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(), kNote);
+        });
 }
 
 TEST_F(ExampleRegistration, FileEditorSavesOnlyAfterYesWithoutTrailingBlankLines) {
@@ -285,9 +289,9 @@ TEST_F(ExampleRegistration, FileEditorSavesOnlyAfterYesWithoutTrailingBlankLines
     // and the list is loaded again.
     messages.answers = {false, true};
     for (bool yes : {false, true}) {
-        WithModal<TForm4>(
-            [this] { dialogs->N2Click(); },
-            [&](TForm4* form) {
+        WithModal<ExampleFileEditor>(
+            [this] { dialogs->EditExampleFile(); },
+            [&](ExampleFileEditor* form) {
                 EXPECT_EQ(form->windowTitle(), QStringLiteral("例文ファイル編集"));
                 QPlainTextEdit* memo = Control<QPlainTextEdit>(form, "Memo1");
                 EXPECT_EQ(memo->toPlainText(), kUserFile.join(u'\n'));
@@ -308,27 +312,28 @@ TEST_F(ExampleRegistration, FileEditorSavesOnlyAfterYesWithoutTrailingBlankLines
 }
 
 TEST_F(ExampleRegistration, FileEditorCloseOrFailedWriteKeepsTheOldFile) {
-    WithModal<TForm4>([this] { dialogs->N2Click(); },
-                      [](TForm4* form) {
-                          Control<QPlainTextEdit>(form, "Memo1")->setPlainText(QStringLiteral("x"));
-                          form->Button2Click();
-                          EXPECT_FALSE(form->isVisible());
-                      });
+    WithModal<ExampleFileEditor>(
+        [this] { dialogs->EditExampleFile(); },
+        [](ExampleFileEditor* form) {
+            Control<QPlainTextEdit>(form, "Memo1")->setPlainText(QStringLiteral("x"));
+            form->DiscardEdits();
+            EXPECT_FALSE(form->isVisible());
+        });
     EXPECT_EQ(ReadBytes(data.ReibunPath()), before);
 
     messages.answers = {true};
-    WithModal<TForm4>([this] { dialogs->N2Click(); },
-                      [&](TForm4* form) {
-                          QPlainTextEdit* memo = Control<QPlainTextEdit>(form, "Memo1");
-                          memo->setPlainText(QString(200, u'あ'));
-                          {
-                              SmallFileLimit limit;
-                              form->Button1Click();
-                          }
-                          // The edits stay in the open dialog.
-                          EXPECT_TRUE(form->isVisible());
-                          EXPECT_EQ(memo->toPlainText(), QString(200, u'あ'));
-                      });
+    WithModal<ExampleFileEditor>([this] { dialogs->EditExampleFile(); },
+                                 [&](ExampleFileEditor* form) {
+                                     QPlainTextEdit* memo = Control<QPlainTextEdit>(form, "Memo1");
+                                     memo->setPlainText(QString(200, u'あ'));
+                                     {
+                                         SmallFileLimit limit;
+                                         form->StoreEdits();
+                                     }
+                                     // The edits stay in the open dialog.
+                                     EXPECT_TRUE(form->isVisible());
+                                     EXPECT_EQ(memo->toPlainText(), QString(200, u'あ'));
+                                 });
     ASSERT_EQ(messages.texts.size(), 2);
     EXPECT_TRUE(messages.texts[1].contains(QStringLiteral("元のファイルはそのまま残っています")));
     EXPECT_EQ(ReadBytes(data.ReibunPath()), before);
@@ -340,11 +345,11 @@ TEST_F(ExampleRegistration, UserFileKeepsTheEncodingItWasReadIn) {
         platform::WriteTextFile(data.ReibunPath(), kUserFile, platform::TextEncoding::Utf8).ok());
     data.program.userExamplesEncoding = platform::TextEncoding::Utf8;
     Note(4, kNote + QStringLiteral("😀"));
-    WithModal<TForm3>([this] { dialogs->N1Click(); },
-                      [](TForm3* form) {
-                          Choose(form, 0);
-                          form->Button1Click();
-                      });
+    WithModal<ExampleRegistrationDialog>([this] { dialogs->RegisterExampleAtCaret(); },
+                                         [](ExampleRegistrationDialog* form) {
+                                             Choose(form, 0);
+                                             form->RegisterExample();
+                                         });
     const QByteArray bytes = ReadBytes(data.ReibunPath());
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(bytes.endsWith(QStringLiteral("●例4-12-1◆物を置いた場所を忘れる。😀\r\n").toUtf8()));
@@ -353,12 +358,12 @@ TEST_F(ExampleRegistration, UserFileKeepsTheEncodingItWasReadIn) {
     ASSERT_TRUE(platform::WriteTextFile(data.ReibunPath(), kUserFile).ok());
     data.program.userExamplesEncoding = platform::TextEncoding::Ansi;
     data.program.userExamples = kUserFile;
-    WithModal<TForm3>([this] { dialogs->N1Click(); },
-                      [](TForm3* form) {
-                          Choose(form, 0);
-                          form->Button1Click();
-                          EXPECT_TRUE(form->isVisible());
-                      });
+    WithModal<ExampleRegistrationDialog>([this] { dialogs->RegisterExampleAtCaret(); },
+                                         [](ExampleRegistrationDialog* form) {
+                                             Choose(form, 0);
+                                             form->RegisterExample();
+                                             EXPECT_TRUE(form->isVisible());
+                                         });
     ASSERT_FALSE(messages.texts.isEmpty());
     EXPECT_TRUE(messages.texts.last().startsWith(QStringLiteral("「😀」")));
     EXPECT_EQ(ReadBytes(data.ReibunPath()), before);

@@ -52,7 +52,7 @@ class ExampleSelection : public ::testing::Test {
   protected:
     ExampleSelection() : data(kItemTable, kManual, {QStringLiteral("●例4-12-3◆") + kUserExample}) {
         host.show();
-        form = std::make_unique<TForm2>(data.program, host, &host);
+        form = std::make_unique<ExampleSelectionDialog>(data.program, host, &host);
     }
 
     template <typename T> T* Control(const char* name) {
@@ -88,7 +88,7 @@ class ExampleSelection : public ::testing::Test {
 
     test::ExampleProgram data;
     test::ExampleHost host;
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<ExampleSelectionDialog> form;
     RecordingMessageSink messages;
 };
 
@@ -216,7 +216,7 @@ TEST_F(ExampleSelection, ReferenceModePastesTheSelectionExactly) {
     c.setPosition(start + 3);
     c.setPosition(start + 7, QTextCursor::KeepAnchor);
     list->setTextCursor(c);
-    form->RichEdit1Click();
+    form->TakeClickedExample();
     ASSERT_TRUE(paste->isEnabled());
     QTest::mouseClick(paste, Qt::LeftButton);
     EXPECT_EQ(host.GroupEditor(4)->toPlainText(),
@@ -229,8 +229,8 @@ TEST_F(ExampleSelection, ReferenceModePastesTheSelectionExactly) {
     c.setPosition(start);
     c.setPosition(start + 1, QTextCursor::KeepAnchor);
     list->setTextCursor(c);
-    form->RichEdit1Click();
-    form->SpeedButton1Click();
+    form->TakeClickedExample();
+    form->PasteSelectedExample();
     EXPECT_EQ(host.GroupEditor(4)->toPlainText(),
               QStringLiteral("(4-12)") + kUserExample.mid(3, 4));
 
@@ -333,7 +333,7 @@ TEST_F(ExampleSelection, SettingsAreKeptInControlIni) {
     form->resize(700, 400);
     Control<QCheckBox>("CheckBox1")->click();
     Control<QCheckBox>("CheckBox2")->click();
-    form->Button1Click();
+    form->CloseSelection();
     EXPECT_FALSE(form->isVisible());
 
     const platform::IniFile ini(data.program.ControlIniPath());
@@ -346,7 +346,7 @@ TEST_F(ExampleSelection, SettingsAreKeptInControlIni) {
     EXPECT_EQ(ini.ReadString(QStringLiteral("Reference"), QStringLiteral("SW"), {}),
               QStringLiteral("1"));
 
-    TForm2 again(data.program, host, &host);
+    ExampleSelectionDialog again(data.program, host, &host);
     again.show();
     EXPECT_EQ(again.size(), QSize(700, 400));
     EXPECT_EQ(again.pos(), QPoint(50, 70));

@@ -49,7 +49,15 @@
 #include <memory>
 
 using namespace tokki;
-using namespace tokki::entry;
+// The fixture is called MainWindow, so the window class is named in full.
+using tokki::entry::EditorHeight;
+using tokki::entry::EntryProgram;
+using tokki::entry::ExampleDialogs;
+using tokki::entry::ExampleSelectionDialog;
+using tokki::entry::GroupPanel;
+using tokki::entry::kLinePitchMm;
+using tokki::entry::PartialReadNotice;
+using tokki::entry::PartialReadSaveQuestion;
 using tokki::test::DataPath;
 using tokki::test::ReadBytes;
 using tokki::test::TempFolder;
@@ -66,7 +74,7 @@ class MainWindow : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(folder.path() + "NinteiData/Gaikyo"));
         program.programFolder = folder.path();
         program.printForms = {QStringLiteral("標準様式,stdprint")};
-        form = std::make_unique<TForm1>(program);
+        form = std::make_unique<entry::MainWindow>(program);
         form->FormCreate();
         form->show();
         form->FormShow();
@@ -74,7 +82,7 @@ class MainWindow : public ::testing::Test {
     void TearDown() override {
         sink.answers = {true}; // whatever was typed goes
         if (form->editing())
-            form->Button4Click();
+            form->DiscardAndEndEditing();
         form.reset();
     }
 
@@ -115,7 +123,7 @@ class MainWindow : public ::testing::Test {
     TempFolder folder;
     EntryProgram program;
     platform::RecordingMessageSink sink;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<entry::MainWindow> form;
 };
 
 TEST_F(MainWindow, NewRecordNeedsBothNumbersAndNoExistingFile) {
@@ -301,7 +309,7 @@ TEST_F(MainWindow, ClosingWhileEditingIsRefused) {
     EXPECT_TRUE(form->isVisible());
     Click("Button4");
     bool closing = false;
-    QObject::connect(form.get(), &TForm1::closing, [&closing] { closing = true; });
+    QObject::connect(form.get(), &entry::MainWindow::closing, [&closing] { closing = true; });
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(closing);
 }
@@ -331,9 +339,9 @@ TEST_F(MainWindow, EditorsGrowWithTheirLinesAndPanelsFollow) {
     const int panel3Top = Panel(3)->y();
     // Typing a note until it wraps onto a third displayed line.
     Type(editor, "(2-1)");
-    for (int k = 0; k < 1000 && TForm1::DisplayedLineCount(editor) < 3; ++k)
+    for (int k = 0; k < 1000 && entry::MainWindow::DisplayedLineCount(editor) < 3; ++k)
         Type(editor, QString(QChar(0x3042)));
-    ASSERT_EQ(TForm1::DisplayedLineCount(editor), 3);
+    ASSERT_EQ(entry::MainWindow::DisplayedLineCount(editor), 3);
     EXPECT_EQ(editor->document()->blockCount(), 1);
     EXPECT_EQ(editor->height(), 91);
     EXPECT_EQ(Panel(2)->height(), 100 + 91);
@@ -506,7 +514,7 @@ TEST_F(MainWindow, StaleBackupIsOfferedAtStart) {
     ASSERT_TRUE(QFile::exists(AppFile("temp.txt")));
 
     sink.answers = {true};
-    form = std::make_unique<TForm1>(program);
+    form = std::make_unique<entry::MainWindow>(program);
     form->FormCreate();
     form->show();
     form->FormShow();
@@ -586,7 +594,7 @@ class SurveyorWindow : public MainWindow {
         };
         MainWindow::SetUp();
         examples = new ExampleDialogs(program, *form, form.get());
-        QObject::connect(form.get(), &TForm1::itemButtonClicked, examples,
+        QObject::connect(form.get(), &entry::MainWindow::itemButtonClicked, examples,
                          &ExampleDialogs::OpenExampleSelection);
         form->activateWindow();
         QCoreApplication::processEvents();
@@ -602,7 +610,7 @@ class SurveyorWindow : public MainWindow {
     }
     // Clicks the first choice and then the first example of the open dialog.
     void ClickFirstExample() const {
-        TForm2* dialog = examples->Form2();
+        ExampleSelectionDialog* dialog = examples->selectionDialog();
         ASSERT_TRUE(dialog->isVisible());
         auto* list = dialog->findChild<QListWidget*>("ListBox1");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -697,7 +705,7 @@ TEST_F(SurveyorWindow, ItemButtonBesideAMarkedLineOpensTheSelection) {
     PressReturn(editor4);
     ClickItem(4, 12);
     EXPECT_EQ(sink.texts.size(), 1); // no repeated error
-    EXPECT_TRUE(examples->Form2()->isVisible());
+    EXPECT_TRUE(examples->selectionDialog()->isVisible());
     EXPECT_EQ(editor4->toPlainText(), "ERROR(4-?)被害的な発言がある。\n(4-12)");
 }
 
@@ -950,7 +958,7 @@ TEST_F(SurveyorWindow, EveryNoteIsFiledUnderItsOwnItem) {
             << row;
         EXPECT_TRUE(sink.texts.isEmpty()) << row << " " << sink.texts.join("|").toStdString();
         sink.texts.clear();
-        examples->Form2()->close();
+        examples->selectionDialog()->close();
         // Read back, every note stands on its own line under its own label.
         Click("Button1");
         ASSERT_TRUE(Editing()) << row;
@@ -1167,7 +1175,7 @@ TEST_F(SurveyorWindow, TheSurveyDateCalendarIsJapaneseWithSundayFirst) {
 TEST_F(SurveyorWindow, TheNumberListsDropDownFromTheFirstClick) {
     // Right after the login, with a record of the insurer's on file.
     WriteBytes(folder.path() + "NinteiData/131011_0000012345.txt", "x\r\n");
-    form = std::make_unique<TForm1>(program);
+    form = std::make_unique<entry::MainWindow>(program);
     form->FormCreate();
     form->SetInsurerNumber(QStringLiteral("131011"));
     form->show();
@@ -1229,7 +1237,7 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     const auto held = [this](int g) { return qobject_cast<GroupPanel*>(Panel(g))->settling(); };
     const auto settled = [&](int g) {
         return !held(g) &&
-               Editor(g)->height() == EditorHeight(TForm1::DisplayedLineCount(Editor(g)),
+               Editor(g)->height() == EditorHeight(entry::MainWindow::DisplayedLineCount(Editor(g)),
                                                    kLinePitchMm, program.screenPxPerMm);
     };
     const auto stacked = [this] {
@@ -1290,10 +1298,10 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     // So does the label of an item button of the last group.
     ASSERT_TRUE(held(7));
     ClickItem(7, 2);
-    ASSERT_TRUE(examples->Form2()->isVisible());
+    ASSERT_TRUE(examples->selectionDialog()->isVisible());
     EXPECT_EQ(lastLine(7), "(7-2)");
     EXPECT_TRUE(Editor(7)->toPlainText().startsWith("(7-1)右上肢"));
-    examples->Form2()->close();
+    examples->selectionDialog()->close();
     QTextCursor label(Editor(7)->document());
     label.movePosition(QTextCursor::End);
     label.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
@@ -1364,7 +1372,7 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutAGroupWhenTheSurveyorComesToIt) {
     QTest::keyClick(Editor(3), Qt::Key_Return);
     TypeKeys(Editor(3), "二行目");
     EXPECT_EQ(Editor(3)->toPlainText(), "(3-1)一行目\n二行目");
-    EXPECT_EQ(TForm1::DisplayedLineCount(Editor(3)), 2);
+    EXPECT_EQ(entry::MainWindow::DisplayedLineCount(Editor(3)), 2);
     EXPECT_TRUE(settled(3));
 }
 
@@ -1384,8 +1392,8 @@ TEST_F(SurveyorWindow, ALongRecordLaysOutTheGroupsInSightAtOnce) {
     auto* box = Find<QScrollArea>("ScrollBox1");
     ASSERT_LT(Panel(2)->y(), box->viewport()->height()) << "the second group should be in sight";
     EXPECT_FALSE(qobject_cast<GroupPanel*>(Panel(2))->settling());
-    EXPECT_EQ(Editor(2)->height(), EditorHeight(TForm1::DisplayedLineCount(Editor(2)), kLinePitchMm,
-                                                program.screenPxPerMm));
+    EXPECT_EQ(Editor(2)->height(), EditorHeight(entry::MainWindow::DisplayedLineCount(Editor(2)),
+                                                kLinePitchMm, program.screenPxPerMm));
     for (int g = 3; g <= 7; ++g)
         EXPECT_TRUE(qobject_cast<GroupPanel*>(Panel(g))->settling()) << g;
 }

@@ -79,7 +79,7 @@ TEST(PrintContract, EveryNoteSavedByNoteentryIsPrintedUnderItsLabel) {
     EntryProgram program;
     program.programFolder = folder.path();
     program.printForms = {QStringLiteral("標準様式,stdprint")};
-    TForm1 form(program);
+    MainWindow form(program);
     form.FormCreate();
     form.show();
     form.FormShow();

@@ -41,16 +41,16 @@ int main(int argc, char** argv) {
     EntryProgram program;
     program.programFolder = temp.path() + "/";
 
-    TLogin login(program);
+    LoginDialog login(program);
     Save(&login, out, "login");
     login.close();
 
-    TOSCheck warning(program);
+    OsCheckDialog warning(program);
     warning.SetOSName("Win8.1");
     Save(&warning, out, "oscheck");
     warning.close();
 
-    TFormSettei settings(program);
+    SettingsDialog settings(program);
     Save(&settings, out, "settings");
     // The printer set-up dialog, cancelled once its picture is taken.
     QTimer::singleShot(500, [&] {
@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
             dialog->close();
         }
     });
-    settings.Button2Click();
+    settings.ChoosePrinter();
     settings.close();
 
-    TForm5 general;
-    general.Memo1->setPlainText(
+    GeneralSituationDialog general;
+    general.textEdit()->setPlainText(
         QStringLiteral("独居。日中は長男夫婦が訪問している。\n屋内は伝い歩き。"));
     Save(&general, out, "generalsituation");
     general.close();

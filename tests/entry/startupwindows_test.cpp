@@ -110,23 +110,23 @@ TEST(LoginWindow, OneAttemptOnlyAndTheCloseBoxCountsAsWrong) {
 
 TEST(OsWarningWindow, ShowsTheSystemAndSwitchesItselfOffAtOnce) {
     EntryProgram program;
-    TOSCheck w(program);
+    OsCheckDialog w(program);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("OSチェック"));
-    EXPECT_EQ(w.Label2->text(), GetOSName() + QStringLiteral("　です。"));
+    EXPECT_EQ(w.osNameLabel()->text(), GetOSName() + QStringLiteral("　です。"));
     w.SetOSName("Win8");
-    EXPECT_EQ(w.Label2->text(), QStringLiteral("Win8　です。"));
-    w.CheckBox1->click();
+    EXPECT_EQ(w.osNameLabel()->text(), QStringLiteral("Win8　です。"));
+    w.dontShowAgainBox()->click();
     EXPECT_TRUE(program.osCheckOff);
-    w.CheckBox1->click();
+    w.dontShowAgainBox()->click();
     EXPECT_FALSE(program.osCheckOff);
-    w.Button1->click();
+    w.closeButton()->click();
     EXPECT_FALSE(w.isVisible());
 }
 
 TEST(SettingsWindow, PrinterSizeReadsWithXThenWithTheMultiplicationSign) {
     Program p;
-    TFormSettei w(p.program);
+    SettingsDialog w(p.program);
     int dialogs = 0;
     w.runPrinterDialog = [&](platform::PrinterSetup&, QWidget*) {
         ++dialogs;
@@ -134,28 +134,30 @@ TEST(SettingsWindow, PrinterSizeReadsWithXThenWithTheMultiplicationSign) {
     };
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("ログインパスワード・プリンター設定"));
-    EXPECT_FALSE(w.Label5->text().isEmpty());
+    EXPECT_FALSE(w.printerNameLabel()->text().isEmpty());
     const QRegularExpression withX(QStringLiteral("^\\d+mm X \\d+mm$"));
     const QRegularExpression withTimes(QStringLiteral("^\\d+mm × \\d+mm$"));
-    EXPECT_TRUE(withX.match(w.Label7->text()).hasMatch()) << w.Label7->text().toStdString();
-    w.Button2->click();
-    EXPECT_TRUE(withX.match(w.Label7->text()).hasMatch());
-    w.Button2->click();
-    EXPECT_TRUE(withTimes.match(w.Label7->text()).hasMatch()) << w.Label7->text().toStdString();
+    EXPECT_TRUE(withX.match(w.printableSizeLabel()->text()).hasMatch())
+        << w.printableSizeLabel()->text().toStdString();
+    w.printerButton()->click();
+    EXPECT_TRUE(withX.match(w.printableSizeLabel()->text()).hasMatch());
+    w.printerButton()->click();
+    EXPECT_TRUE(withTimes.match(w.printableSizeLabel()->text()).hasMatch())
+        << w.printableSizeLabel()->text().toStdString();
     // The tool below the client area stays hidden.
-    EXPECT_FALSE(w.Button4->isVisible());
-    EXPECT_FALSE(w.Edit5->isVisible());
+    EXPECT_FALSE(w.decodeButton()->isVisible());
+    EXPECT_FALSE(w.toolResultField()->isVisible());
 }
 
 TEST(SettingsWindow, PrinterButtonOpensThePrinterChoice) {
     Program p;
-    TFormSettei w(p.program);
+    SettingsDialog w(p.program);
     platform::RecordingPrinterChoice choice; // cancels
     w.show();
-    const QString before = w.Label5->text();
-    w.Button2->click();
+    const QString before = w.printerNameLabel()->text();
+    w.printerButton()->click();
     ASSERT_EQ(choice.offers.size(), 1u);
-    EXPECT_EQ(w.Label5->text(), before);
+    EXPECT_EQ(w.printerNameLabel()->text(), before);
 }
 
 TEST(SettingsWindow, NoPrinterInstalledSaysSoAndDescribesThePdfOutput) {
@@ -168,22 +170,22 @@ TEST(SettingsWindow, NoPrinterInstalledSaysSoAndDescribesThePdfOutput) {
 
 TEST(SettingsWindow, PasswordChangeThroughTheWindow) {
     Program p;
-    TFormSettei w(p.program);
+    SettingsDialog w(p.program);
     w.runPrinterDialog = [](platform::PrinterSetup&, QWidget*) { return false; };
     w.show();
     RecordingMessageSink sink;
-    w.Edit1->setText("wrong");
-    w.Edit2->setText("newpass");
-    w.Edit6->setText("newpass");
-    w.Button1->click();
-    EXPECT_EQ(w.Edit1->text(), QString()); // emptied for another try
-    EXPECT_EQ(w.focusWidget(), w.Edit1);
-    w.Edit1->setText(" secret1 ");
-    w.Button1->click();
+    w.currentPasswordField()->setText("wrong");
+    w.newPasswordField()->setText("newpass");
+    w.repeatedPasswordField()->setText("newpass");
+    w.changePasswordButton()->click();
+    EXPECT_EQ(w.currentPasswordField()->text(), QString()); // emptied for another try
+    EXPECT_EQ(w.focusWidget(), w.currentPasswordField());
+    w.currentPasswordField()->setText(" secret1 ");
+    w.changePasswordButton()->click();
     EXPECT_EQ(sink.texts,
               (QStringList{QStringLiteral("現在のログインパスワードを入力してください。"),
                            QStringLiteral("新しいパスワードに変更されました。")}));
-    EXPECT_EQ(w.Edit2->text(), QStringLiteral("newpass")); // fields are kept
+    EXPECT_EQ(w.newPasswordField()->text(), QStringLiteral("newpass")); // fields are kept
     const QString stored =
         platform::IniFile(p.program.ControlIniPath()).ReadString("Login", "Pass", {});
     EXPECT_TRUE(VerifyPassword("newpass", stored));
@@ -197,7 +199,7 @@ class GeneralSituationWindow : public ::testing::Test {
     QString File() const { return folder.file("NinteiData/Gaikyo/999995_0000000123.txt"); }
     TempFolder folder;
     RecordingMessageSink sink;
-    TForm5 form;
+    GeneralSituationDialog form;
 };
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving) {
         EntryProgram program;
         program.programFolder = folder.path();
         platform::RecordingMessageSink sink;
-        TForm1 form(program);
+        MainWindow form(program);
         form.FormCreate();
         form.show();
         form.FormShow();
@@ -59,7 +59,7 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving) {
         form.findChild<QComboBox*>("ComboBox2")->setEditText(QStringLiteral("0000000123"));
 
         const qint64 cpu = test::ThreadCpuMs();
-        form.Button1Click();
+        form.ReadExistingRecord();
         EXPECT_LT(test::ThreadCpuMs() - cpu, test::TimeBoundMs(15000)) << c.name;
         if (*c.message) {
             ASSERT_EQ(sink.texts.size(), 1) << c.name;
@@ -71,7 +71,7 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving) {
         }
         EXPECT_EQ(form.editing(), c.editing) << c.name;
         if (form.editing())
-            form.Button4Click();
+            form.DiscardAndEndEditing();
         EXPECT_EQ(ReadBytes(file), bytes) << c.name << ": the file changed";
     }
 }
