@@ -20,6 +20,7 @@
 //   itembutton G I        the object name of item G-I's button
 //   answers yes,no,...    answers for the next questions
 //   editing               "1" while a record is being edited, else "0"
+//   active                the object name of the active window ("none")
 // WIDGET is an object name, optionally after the object name of its window
 // ("FormSettei/Edit1"). Other output lines: "STARTED", "REFUSED",
 // "MSG text", "ASK text", "PRINT program arguments...".
@@ -241,6 +242,10 @@ class Commands : public QObject {
         if (command == QLatin1String("editing")) {
             entry::TForm1* form = windows_.mainWindow();
             return form && form->editing() ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        if (command == QLatin1String("active")) {
+            QWidget* active = QApplication::activeWindow();
+            return active ? active->objectName() : QStringLiteral("none");
         }
         if (command == QLatin1String("answers")) {
             sink_.answers.clear();

@@ -147,6 +147,18 @@ bool ImeEntry::StartToLogin(const QString& appFolder) {
                    QStringLiteral(" stderr: ") + QString::fromUtf8(process_.readAllStandardError());
         return false;
     }
+    // Clicks land where the window is only once the window manager has
+    // placed it and given it the focus.
+    QElapsedTimer clock;
+    clock.start();
+    while (Ask(QStringLiteral("active")) != QLatin1String("Login")) {
+        if (clock.elapsed() > TimeBoundMs(10000)) {
+            failure_ = QStringLiteral("the login window never became active");
+            return false;
+        }
+        QThread::msleep(150);
+    }
+    Settle(300);
     return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -38,6 +39,9 @@ const Engine kEngines[] = {{"ibus_mozc", "ibus"}, {"fcitx5_mozc", "fcitx5"}};
 
 std::string EngineName(const Engine& e) {
     return e.name;
+}
+void PrintTo(const Engine& e, std::ostream* os) {
+    *os << e.name;
 }
 
 // The lines of a record's data file.
@@ -97,6 +101,9 @@ const CommandCase kCommands[] = {
     {"OtherGroup", Command::OtherGroup},
     {"NumberField", Command::NumberField},
 };
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenConversionTest : public ImeTest,
                            public testing::TestWithParam<std::tuple<Engine, CommandCase>> {};
@@ -232,6 +239,9 @@ const FieldCase kFields[] = {
     {"SettingsPasswords", Field::SettingsPasswords},
     {"Login", Field::Login},
 };
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DigitFieldTest : public ImeTest,
                        public testing::TestWithParam<std::tuple<Engine, FieldCase>> {
