@@ -35,6 +35,10 @@ run_packages=(
 # printer, tesseract (digit images), zbar (QR code), time for the peak
 # memory in bench.sh, and for the windows on a display of their own Xvfb,
 # xdotool and xprop; desktop-file-validate checks the installed menu entry.
+# The input-method tests type Japanese as a surveyor does, in an X session
+# of their own (scripts/start-ime.sh): openbox for focus and title bars, a
+# D-Bus session bus, and ibus and fcitx5, each with mozc (fcitx5 needs its
+# front end to reach Qt 6 programs).
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
@@ -43,6 +47,8 @@ test_packages=(
   tesseract-ocr zbar-tools
   time
   xvfb xdotool x11-utils desktop-file-utils
+  openbox dbus-daemon dbus-bin util-linux
+  ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
 )
 
 packages=("${run_packages[@]}")
