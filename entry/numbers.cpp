@@ -67,6 +67,15 @@ NumberExit InsurerNumberExit(const QString& typed) {
     return refuse(QStringLiteral("保険者番号が正しくありません。桁数は５または６桁です。"));
 }
 
+QString FoldFullWidthDigits(const QString& text) {
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+            c = QChar(u'0' + (c.unicode() - 0xFF10));
+    }
+    return folded;
+}
+
 QString PadInsuredNumber(const QString& typed) {
     QString t = typed;
     if (t.isEmpty())

@@ -32,6 +32,10 @@ NumberExit InsuredNumberExit(const QString& typed);
 // The padding alone: "123" -> "0000000123", "12-3" -> "1200000003".
 QString PadInsuredNumber(const QString& typed);
 
+// Full-width digits (０ to ９, as a paste or an input method may bring them)
+// as the half-width digits they are; every other character as it is.
+QString FoldFullWidthDigits(const QString& text);
+
 // The names of the files directly in the folder. Hidden files (a name
 // beginning with ".") are left out: the atomic writer's temporary files.
 QStringList ListDataFiles(const QString& folder);

@@ -3,6 +3,7 @@
 #include "entry/entryprogram.h"
 #include "entry/examples.h"
 #include "entry/userexamples.h"
+#include "platform/editingkeys.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 
@@ -43,6 +44,7 @@ ExampleRegistrationDialog::ExampleRegistrationDialog(EntryProgram& program, QWid
     noteEdit_->setObjectName(QStringLiteral("Memo1"));
     noteEdit_->setFont(MakePixelFont(QStringLiteral("Tahoma"), 13));
     noteEdit_->setGeometry(8, 49, 629, 88);
+    platform::UseDesktopEditingKeys(noteEdit_);
 
     choiceStepLabel_ = new QLabel(
         QStringLiteral(

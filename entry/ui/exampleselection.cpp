@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -45,6 +46,34 @@ QString ToEditorText(QString text) {
 void ExampleListEdit::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
     emit clicked();
+}
+
+void ExampleListEdit::keyPressEvent(QKeyEvent* event) {
+    // Return takes the example at the caret, as a click on it does; the
+    // arrow keys move the caret from example to example.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+bool ExampleSelectionDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Return on a choice goes on to its examples, caret on the first one,
+    // instead of closing the dialog through its default button.
+    if (watched == choiceList_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            choiceList_->currentRow() >= 0) {
+            ShowChoiceExamples();
+            exampleList_->moveCursor(QTextCursor::Start);
+            exampleList_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 ExampleSelectionDialog::ExampleSelectionDialog(EntryProgram& program, EditorHost& host,
@@ -128,6 +157,7 @@ ExampleSelectionDialog::ExampleSelectionDialog(EntryProgram& program, EditorHost
         label->adjustSize();
 
     connect(choiceList_, &QListWidget::itemClicked, this, [this] { ShowChoiceExamples(); });
+    choiceList_->installEventFilter(this);
     connect(choiceList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             ShowChoiceExamples();

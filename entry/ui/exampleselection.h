@@ -48,6 +48,7 @@ class ExampleListEdit : public QTextEdit {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class ExampleSelectionDialog : public QDialog {
@@ -86,6 +87,7 @@ class ExampleSelectionDialog : public QDialog {
     void done(int result) override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

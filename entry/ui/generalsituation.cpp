@@ -1,6 +1,7 @@
 #include "entry/ui/generalsituation.h"
 
 #include "entry/ui/windowlayout.h"
+#include "platform/editingkeys.h"
 #include "platform/fonts.h"
 #include "platform/generalsituationfile.h"
 #include "platform/textfile.h"
@@ -30,7 +31,7 @@ GeneralSituationDialog::GeneralSituationDialog(QWidget* parent)
     text_->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 13));
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text_->setTabChangesFocus(false);
+    platform::UseDesktopEditingKeys(text_);
 
     ui::FixClientSize(this, QSize(428, 293));
 }

@@ -12,7 +12,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -99,7 +102,50 @@ void GroupPanel::WatchShaping(QTextDocument* document) {
             });
 }
 
+int GroupPanel::ItemOfCaretLine() const {
+    static const QRegularExpression label(QStringLiteral("^\\((\\d{1,2})-(\\d{1,2})\\)"));
+    const QRegularExpressionMatch m = label.match(editor_->textCursor().block().text());
+    if (!m.hasMatch() || m.captured(1).toInt() != group_)
+        return 0;
+    const int i = m.captured(2).toInt();
+    return IsValidItem(group_, i) ? i : 0;
+}
+
+void GroupPanel::ChooseItemByKeyboard() {
+    QStringList captions;
+    for (int i = 1; i <= HighestItemNumber(group_); ++i)
+        captions << ItemButtonCaption(group_, i);
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ItemChoice"));
+    dialog.setWindowTitle(QStringLiteral("項目の選択"));
+    dialog.setLabelText(QStringLiteral("例文を選ぶ項目を↑↓で選び、Enterキーで決めてください。"));
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setComboBoxItems(captions);
+    dialog.setComboBoxEditable(false);
+    // The item of the line the caret is on comes first.
+    dialog.setTextValue(captions.value(std::max(ItemOfCaretLine(), 1) - 1));
+    dialog.setOkButtonText(QStringLiteral("選択"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int i = static_cast<int>(captions.indexOf(dialog.textValue())) + 1;
+    if (i <= 0)
+        return;
+    editor_->setFocus(Qt::OtherFocusReason);
+    // Exactly what the item's button does.
+    Settle();
+    emit itemButtonClicked(ItemCode(group_, i));
+}
+
 bool GroupPanel::eventFilter(QObject* watched, QEvent* event) {
+    // F2 in the editor chooses an item from the keyboard: the item buttons
+    // take no focus, so that Tab goes from editor to editor.
+    if (watched == editor_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && !editor_->isReadOnly() &&
+        editor_->isEnabled()) {
+        ChooseItemByKeyboard();
+        return true;
+    }
     // Coming into the editor settles it first; a click then puts the caret
     // where it points, other ways in find it behind the last note.
     if (watched == editor_ && event->type() == QEvent::FocusIn) {

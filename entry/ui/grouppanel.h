@@ -86,6 +86,11 @@ class GroupPanel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The item of the line the caret is on ("(g-i)" of this group), or 0.
+    int ItemOfCaretLine() const;
+    // F2: the group's items in a list; the one chosen is as if its button
+    // had been clicked.
+    void ChooseItemByKeyboard();
     void ReplaceLines(const QStringList& lines);
     void PutCaretAtEnd();
     void FitEstimatedHeight(const QStringList& lines);

@@ -11,7 +11,9 @@
 #include "entry/ui/recordsession.h"
 #include "entry/ui/statusline.h"
 #include "entry/ui/wheelrouter.h"
+#include "platform/editingkeys.h"
 #include "platform/fonts.h"
+#include "platform/inputmethod.h"
 #include "platform/japanesecalendar.h"
 #include "platform/messages.h"
 #include "platform/widgetplacement.h"
@@ -62,6 +64,9 @@ NumberBox* MakeNumberBox(QWidget* parent, NumberField field, const QString& name
 MainWindow::MainWindow(EntryProgram& program, QWidget* parent)
     : QWidget(parent), program_(program), workflow_(program.WorkingFolder(), MemoKey()) {
     setObjectName(QStringLiteral("Form1"));
+    // Japanese still being converted is committed where it was typed before
+    // a click, a key or a closing window acts on the text.
+    platform::CommitPreeditBeforeCommands();
     setWindowTitle(QStringLiteral("認定調査票（特記事項入力）"));
     setFont(platform::MakePixelFont(kWindowFont, 11));
     // The design size 900 x 668 of the window frame, as a client area.
@@ -149,6 +154,7 @@ void MainWindow::BuildTopArea() {
     memoField_ = new QLineEdit(this);
     memoField_->setObjectName(QStringLiteral("Edit1"));
     memoField_->setGeometry(387, 73, 453, 21);
+    platform::UseDesktopEditingKeys(memoField_);
     connect(memoField_, &QLineEdit::textChanged, this, &MainWindow::MemoEdited);
 
     panelColumn_ = new PanelColumn(this);

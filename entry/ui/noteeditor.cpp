@@ -1,5 +1,7 @@
 #include "entry/ui/noteeditor.h"
 
+#include "platform/editingkeys.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -8,6 +10,7 @@ namespace tokki::entry {
 
 NoteEditor::NoteEditor(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
+    platform::UseDesktopEditingKeys(this);
 }
 
 void NoteEditor::keyPressEvent(QKeyEvent* event) {
@@ -42,6 +45,8 @@ void NoteEditor::insertFromMimeData(const QMimeData* source) {
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A tab would print as a gap of another width on every form: a blank.
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     // A text fragment would bring paragraphs of its own default format; the
     // cursor's insertText continues the paragraph format at the caret.
     QTextCursor cursor = textCursor();

@@ -1,5 +1,7 @@
 #include "entry/ui/numberbox.h"
 
+#include "entry/numbers.h"
+#include "platform/inputmethod.h"
 #include "platform/messages.h"
 
 #include <QFocusEvent>
@@ -35,9 +37,17 @@ NumberBox::NumberBox(NumberField field, QWidget* parent)
     // 000001 would become another person's 0000012345.
     setCompleter(nullptr);
     // Numbers are typed with the input method off.
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
     lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    platform::KeepInputMethodOut(this);
+    // Digits pasted in full width are the same digits.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString folded = FoldFullWidthDigits(text);
+        if (folded == text)
+            return;
+        const int caret = lineEdit()->cursorPosition();
+        lineEdit()->setText(folded);
+        lineEdit()->setCursorPosition(caret);
+    });
 }
 
 void NumberBox::SetChoices(const QStringList& choices) {

@@ -1,6 +1,7 @@
 #include "entry/ui/windowlayout.h"
 
 #include "platform/fonts.h"
+#include "platform/inputmethod.h"
 #include "platform/widgetplacement.h"
 
 #include <QGuiApplication>
@@ -47,9 +48,9 @@ void CentreWindow(QWidget* window, const QRect& area) {
 void MakePasswordField(QLineEdit* edit, QChar mask) {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(mask.unicode()));
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                               Qt::ImhPreferLatin);
+    platform::KeepInputMethodOut(edit);
 }
 
 } // namespace tokki::entry::ui

@@ -3,6 +3,7 @@
 #include "base/basehelpers.h"
 #include "base/cp932.h"
 #include "base/workfolder.h"
+#include "platform/inputmethod.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
 #include "platform/translations.h"
@@ -48,6 +49,9 @@ void SetUpPrintApplication() {
     QCoreApplication::setApplicationName(PrintApplicationTitle());
     // Qt's own dialogs (font, printer, file) in Japanese.
     platform::LoadJapaneseQtTexts();
+    // Japanese typed over the preview or in a settings window is committed
+    // where it was typed before a click acts on it.
+    platform::CommitPreeditBeforeCommands();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "print/tsukikage/settingsdialog.h"
 
 #include "base/basehelpers.h"
+#include "platform/inputmethod.h"
 #include "platform/messages.h"
 #include "platform/widgetplacement.h"
 #include "print/common/printshell.h"
@@ -17,7 +18,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place) {
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(place);
     // Numbers only: the input method stays off here.
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    platform::KeepInputMethodOut(edit);
     return edit;
 }
 

@@ -75,6 +75,20 @@ TEST(InsuredField, PaddedOrCutToTen) {
     EXPECT_FALSE(InsuredNumberExit("123").refocus);
 }
 
+// What a paste or an input method left on may bring into a number field.
+TEST(NumberFields, FullWidthDigitsAreTheSameDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"９９９９９５", "999995"},
+        {"0000９９９９９５", "0000999995"},
+        {"１２-３", "12-3"},
+        {"かいじょ１", "かいじょ1"},
+        {"", ""},
+    };
+    for (const auto& [typed, folded] : cases)
+        EXPECT_EQ(FoldFullWidthDigits(QString::fromUtf8(typed)), QString::fromUtf8(folded))
+            << typed;
+}
+
 void MakeFile(const QString& folder, const QString& name, int minutesAgo) {
     WriteBytes(folder + name, "x\r\n");
     QFile file(folder + name);

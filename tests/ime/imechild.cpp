@@ -240,7 +240,7 @@ class Commands : public QObject {
         if (command == QLatin1String("itembutton"))
             return ItemButtonName(first.toInt(), second.toInt());
         if (command == QLatin1String("editing")) {
-            entry::TForm1* form = windows_.mainWindow();
+            entry::MainWindow* form = windows_.mainWindow();
             return form && form->editing() ? QStringLiteral("1") : QStringLiteral("0");
         }
         if (command == QLatin1String("active")) {
