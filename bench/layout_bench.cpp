@@ -12,9 +12,9 @@
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
 #include "print/common/printdata.h"
-#include "print/standard/standardpage.h"
+#include "print/standard/standardsheet.h"
 #include "print/tsukikage/kinsoku.h"
-#include "print/tsukikage/tsukikagepage.h"
+#include "print/tsukikage/tsukikagesheet.h"
 #include "records.h"
 #include "testing/recordingcanvas.h"
 
@@ -56,7 +56,7 @@ template <typename Measurer> void LayOutAndDraw(benchmark::State& state) {
     for (auto _ : state) {
         // A fresh measurer each time: nothing is kept from an earlier run.
         Measurer measurer(kScreenDpi);
-        tokki::print::standard::StandardLayout layout(measurer, kScreenPxPerMm);
+        tokki::print::standard::StandardSheet layout(measurer, kScreenPxPerMm);
         pages = layout.Layout(data);
         for (int page = 1; page <= pages; ++page) {
             RecordingCanvas canvas(600);
@@ -197,7 +197,7 @@ template <typename Measurer> void TsukikageLayOutAndDraw(benchmark::State& state
     int pages = 0;
     for (auto _ : state) {
         Measurer measurer(kScreenDpi);
-        tokki::print::tsukikage::TsukikageLayout layout(measurer);
+        tokki::print::tsukikage::TsukikageSheet layout(measurer);
         pages = layout.Prepare(data, {});
         for (int page = 1; page <= pages; ++page) {
             RecordingCanvas canvas(600);

@@ -46,7 +46,7 @@ double SecondsSinceProcessStart() {
            startTicks / static_cast<double>(ticksPerSecond);
 }
 
-PreviewTimes MeasurePreview(TForm1& window, int turns) {
+PreviewTimes MeasurePreview(PreviewWindow& window, int turns) {
     PreviewTimes times;
     window.show();
     QCoreApplication::processEvents();
@@ -57,12 +57,12 @@ PreviewTimes MeasurePreview(TForm1& window, int turns) {
     PrintShell& shell = window.shell();
     for (int i = 0; i < turns; ++i) {
         if (shell.CurrentPage >= shell.PageCount && shell.PageCount > 1) {
-            window.SpeedButton3Click();
+            window.ShowPreviousPage();
             window.repaint();
         }
         QElapsedTimer clock;
         clock.start();
-        window.SpeedButton4Click();
+        window.ShowNextPage();
         window.repaint();
         times.nextPageSeconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }

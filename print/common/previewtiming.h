@@ -13,7 +13,7 @@
 
 namespace tokki::print {
 
-class TForm1;
+class PreviewWindow;
 
 struct PreviewTimes {
     double firstPageSeconds = 0;
@@ -29,6 +29,6 @@ double SecondsSinceProcessStart();
 // Shows the window, waits until its first page is painted, then turns pages
 // with "次のページ" `turns` times, stepping back a page untimed where the
 // last page is reached.
-PreviewTimes MeasurePreview(TForm1& window, int turns);
+PreviewTimes MeasurePreview(PreviewWindow& window, int turns);
 
 } // namespace tokki::print

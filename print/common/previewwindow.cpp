@@ -40,7 +40,7 @@ constexpr int kPanelHeight = 49;
 
 } // namespace
 
-TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
+PreviewWindow::PreviewWindow(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(shell) {
     setObjectName(QStringLiteral("TForm1"));
     setFont(platform::MakeFont(QStringLiteral("Tahoma"), 8));
     setWindowTitle(shell_.form().CreationCaption());
@@ -50,63 +50,65 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
     // by hand) would open the window out of reach.
     move(platform::KeepOnScreen(shell_.windowPos(), clientSize));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setGeometry(0, 0, clientSize.width(), kPanelHeight);
+    toolBar = new QFrame(this);
+    toolBar->setObjectName(QStringLiteral("Panel1"));
+    toolBar->setFrameShape(QFrame::StyledPanel);
+    toolBar->setGeometry(0, 0, clientSize.width(), kPanelHeight);
 
-    SpeedButton1 =
-        MakeButton(Panel1, "SpeedButton1", QStringLiteral("全ページ印刷"), {8, 4, 89, 33});
-    SpeedButton2 =
-        MakeButton(Panel1, "SpeedButton2", QStringLiteral("現ページ印刷"), {112, 4, 89, 33});
+    printAllButton =
+        MakeButton(toolBar, "SpeedButton1", QStringLiteral("全ページ印刷"), {8, 4, 89, 33});
+    printPageButton =
+        MakeButton(toolBar, "SpeedButton2", QStringLiteral("現ページ印刷"), {112, 4, 89, 33});
     // In the free room right of the print buttons, which no form uses.
-    PdfButton = MakeButton(Panel1, "PdfButton", QStringLiteral("PDF保存"), {208, 4, 81, 33});
-    SpeedButton3 =
-        MakeButton(Panel1, "SpeedButton3", QStringLiteral("前のページ"), {296, 4, 73, 33});
-    Label1 = platform::PlaceLabel(Panel1, "Label1", QStringLiteral("1"), {376, 10});
-    Label1->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 15));
-    Label1->adjustSize();
-    SpeedButton4 =
-        MakeButton(Panel1, "SpeedButton4", QStringLiteral("次のページ"), {392, 4, 73, 33});
-    Label4 = platform::PlaceLabel(Panel1, "Label4", QStringLiteral("プリンタ："), {504, 32});
-    Label5 = platform::PlaceLabel(Panel1, "Label5", QString(), {552, 32});
-    SpeedButton6 = MakeButton(Panel1, "SpeedButton6", QStringLiteral("印刷設定"), {680, 4, 89, 33});
-    SpeedButton7 = MakeButton(Panel1, "SpeedButton7", QStringLiteral("閉じる"), {800, 4, 57, 33});
+    savePdfButton = MakeButton(toolBar, "PdfButton", QStringLiteral("PDF保存"), {208, 4, 81, 33});
+    previousPageButton =
+        MakeButton(toolBar, "SpeedButton3", QStringLiteral("前のページ"), {296, 4, 73, 33});
+    pageNumberLabel = platform::PlaceLabel(toolBar, "Label1", QStringLiteral("1"), {376, 10});
+    pageNumberLabel->setFont(platform::MakePixelFont(QStringLiteral("Tahoma"), 15));
+    pageNumberLabel->adjustSize();
+    nextPageButton =
+        MakeButton(toolBar, "SpeedButton4", QStringLiteral("次のページ"), {392, 4, 73, 33});
+    printerCaptionLabel =
+        platform::PlaceLabel(toolBar, "Label4", QStringLiteral("プリンタ："), {504, 32});
+    printerNameLabel = platform::PlaceLabel(toolBar, "Label5", QString(), {552, 32});
+    settingsButton =
+        MakeButton(toolBar, "SpeedButton6", QStringLiteral("印刷設定"), {680, 4, 89, 33});
+    closeButton = MakeButton(toolBar, "SpeedButton7", QStringLiteral("閉じる"), {800, 4, 57, 33});
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setGeometry(0, kPanelHeight, clientSize.width(),
-                            clientSize.height() - kPanelHeight);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->viewport()->installEventFilter(this);
-    ScrollContents = new QWidget;
-    Image1 = new QLabel(ScrollContents);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->move(32, 35);
-    Label2 = platform::PlaceLabel(ScrollContents, "Label2", QStringLiteral(" "), {0, 0});
-    Label3 = platform::PlaceLabel(ScrollContents, "Label3", QString(), {72, 48});
-    Label3->hide();
-    ScrollBox1->setWidget(ScrollContents);
+    pageScrollBox = new QScrollArea(this);
+    pageScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    pageScrollBox->setGeometry(0, kPanelHeight, clientSize.width(),
+                               clientSize.height() - kPanelHeight);
+    pageScrollBox->setWidgetResizable(false);
+    pageScrollBox->viewport()->installEventFilter(this);
+    pageArea = new QWidget;
+    pageImageLabel = new QLabel(pageArea);
+    pageImageLabel->setObjectName(QStringLiteral("Image1"));
+    pageImageLabel->move(32, 35);
+    pageEndSpacer = platform::PlaceLabel(pageArea, "Label2", QStringLiteral(" "), {0, 0});
+    pageCountLabel = platform::PlaceLabel(pageArea, "Label3", QString(), {72, 48});
+    pageCountLabel->hide();
+    pageScrollBox->setWidget(pageArea);
 
     // The panel across the top, the scroll box filling the rest.
-    Panel1->setFixedHeight(kPanelHeight);
+    toolBar->setFixedHeight(kPanelHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(ScrollBox1, 1);
+    layout->addWidget(toolBar);
+    layout->addWidget(pageScrollBox, 1);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    connect(PdfButton, &QToolButton::clicked, this, &TForm1::PdfButtonClick);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
-    connect(SpeedButton7, &QToolButton::clicked, this, &TForm1::SpeedButton7Click);
+    connect(printAllButton, &QToolButton::clicked, this, &PreviewWindow::PrintAllPages);
+    connect(printPageButton, &QToolButton::clicked, this, &PreviewWindow::PrintCurrentPage);
+    connect(savePdfButton, &QToolButton::clicked, this, &PreviewWindow::SavePdf);
+    connect(previousPageButton, &QToolButton::clicked, this, &PreviewWindow::ShowPreviousPage);
+    connect(nextPageButton, &QToolButton::clicked, this, &PreviewWindow::ShowNextPage);
+    connect(settingsButton, &QToolButton::clicked, this, &PreviewWindow::ShowPrintSettings);
+    connect(closeButton, &QToolButton::clicked, this, &PreviewWindow::ClosePreview);
 
     if (!shell_.form().ShowsPrinterLabel()) {
-        Label4->hide();
-        Label5->hide();
+        printerCaptionLabel->hide();
+        printerNameLabel->hide();
     }
 
     choosePdfPath = [this] {
@@ -126,11 +128,11 @@ TForm1::TForm1(PrintShell& shell, QWidget* parent) : QWidget(parent), shell_(she
     UpdateMinimumSize();
 }
 
-void TForm1::UpdateMinimumSize() {
+void PreviewWindow::UpdateMinimumSize() {
     int right = 0;
-    for (QWidget* child : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : toolBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         // The printer name is cut to its room instead.
-        if (child == Label5 || child->isHidden())
+        if (child == printerNameLabel || child->isHidden())
             continue;
         right = std::max(right, child->geometry().right() + 1);
     }
@@ -138,22 +140,23 @@ void TForm1::UpdateMinimumSize() {
                    kPanelHeight + kLeastScrollHeight);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void PreviewWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        PrepareWindow();
     }
 }
 
-void TForm1::FormShow() {
+void PreviewWindow::PrepareWindow() {
     const bool first = !shell_.prepared();
     setWindowTitle(shell_.form().Caption());
     shell_.Prepare();
 
-    Image1->resize(shell_.PageImageSize());
+    pageImageLabel->resize(shell_.PageImageSize());
     // 4 mm of scrollable space under the page.
-    Label2->move(0, qRound(4 * shell_.ScreenPxPerMmY + Image1->y() + Image1->height()));
+    pageEndSpacer->move(
+        0, qRound(4 * shell_.ScreenPxPerMmY + pageImageLabel->y() + pageImageLabel->height()));
     CentrePage();
     UpdatePrinterLabel();
     RenderCurrentPage();
@@ -162,60 +165,63 @@ void TForm1::FormShow() {
         shell_.form().WindowPrepared(*this);
 }
 
-void TForm1::CentrePage() {
+void PreviewWindow::CentrePage() {
     if (!shell_.prepared())
         return;
     const int clientWidth = width();
-    const int left = Image1->width() < clientWidth ? (clientWidth - Image1->width()) / 2 : 0;
-    const int dx = left - Image1->x();
+    const int left =
+        pageImageLabel->width() < clientWidth ? (clientWidth - pageImageLabel->width()) / 2 : 0;
+    const int dx = left - pageImageLabel->x();
     if (!pagePlaced_) {
         // The first placement moves the page alone; the form places its own
         // controls over the page from there.
-        Image1->move(left, Image1->y());
+        pageImageLabel->move(left, pageImageLabel->y());
         pagePlaced_ = true;
     } else if (dx != 0) {
-        for (QWidget* child : ScrollContents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child != Label2)
+        for (QWidget* child : pageArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != pageEndSpacer)
                 child->move(child->x() + dx, child->y());
     }
     // As wide as the page and its left space: a vertical scroll bar must not
     // bring a horizontal one with it.
-    ScrollContents->resize(Image1->x() + Image1->width(), Label2->y() + Label2->height());
+    pageArea->resize(pageImageLabel->x() + pageImageLabel->width(),
+                     pageEndSpacer->y() + pageEndSpacer->height());
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     CentrePage();
     UpdatePrinterLabel();
 }
 
-void TForm1::UpdatePrinterLabel() {
+void PreviewWindow::UpdatePrinterLabel() {
     const QString name = shell_.printerName();
     const QString text = name.isEmpty() ? QStringLiteral("なし（PDFファイルに保存します）") : name;
     // Up to the next control on its right, or to the window's edge.
-    int room = Panel1->width() - Label5->x() - kToolBarEndMargin;
-    for (QWidget* child : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    int room = toolBar->width() - printerNameLabel->x() - kToolBarEndMargin;
+    for (QWidget* child : toolBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect g = child->geometry();
-        if (child != Label5 && !child->isHidden() && g.x() > Label5->x() &&
-            g.bottom() >= Label5->y())
-            room = std::min(room, g.x() - Label5->x() - 4);
+        if (child != printerNameLabel && !child->isHidden() && g.x() > printerNameLabel->x() &&
+            g.bottom() >= printerNameLabel->y())
+            room = std::min(room, g.x() - printerNameLabel->x() - 4);
     }
-    const QString shown = Label5->fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0));
-    Label5->setText(shown);
-    Label5->setToolTip(shown == text ? QString() : text);
-    Label5->adjustSize();
+    const QString shown =
+        printerNameLabel->fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0));
+    printerNameLabel->setText(shown);
+    printerNameLabel->setToolTip(shown == text ? QString() : text);
+    printerNameLabel->adjustSize();
 }
 
-void TForm1::RenderCurrentPage() {
-    SpeedButton3->setEnabled(shell_.previousEnabled);
-    SpeedButton4->setEnabled(shell_.nextEnabled);
-    Label1->setText(QString::number(shell_.CurrentPage));
-    Label1->adjustSize();
+void PreviewWindow::RenderCurrentPage() {
+    previousPageButton->setEnabled(shell_.previousEnabled);
+    nextPageButton->setEnabled(shell_.nextEnabled);
+    pageNumberLabel->setText(QString::number(shell_.CurrentPage));
+    pageNumberLabel->adjustSize();
     image_ = shell_.RenderPreviewPage(shell_.CurrentPage);
-    Image1->setPixmap(QPixmap::fromImage(image_));
+    pageImageLabel->setPixmap(QPixmap::fromImage(image_));
 }
 
-void TForm1::PaintOnPreview(
+void PreviewWindow::PaintOnPreview(
     const std::function<void(platform::Canvas&, double pxPerMmX, double pxPerMmY)>& paint) {
     if (image_.isNull())
         return;
@@ -226,10 +232,10 @@ void TForm1::PaintOnPreview(
                                        shell_.ScreenPxPerMmY * 25.4);
         paint(canvas, shell_.ScreenPxPerMmX, shell_.ScreenPxPerMmY);
     }
-    Image1->setPixmap(QPixmap::fromImage(image_));
+    pageImageLabel->setPixmap(QPixmap::fromImage(image_));
 }
 
-void TForm1::PrintRange(int first, int last) {
+void PreviewWindow::PrintRange(int first, int last) {
     QString pdfPath;
     if (shell_.printerName().isEmpty()) {
         pdfPath = choosePdfPath ? choosePdfPath() : QString();
@@ -239,15 +245,15 @@ void TForm1::PrintRange(int first, int last) {
     shell_.PrintPages(first, last, pdfPath);
 }
 
-void TForm1::SpeedButton1Click() {
+void PreviewWindow::PrintAllPages() {
     PrintRange(1, shell_.PageCount);
 }
 
-void TForm1::SpeedButton2Click() {
+void PreviewWindow::PrintCurrentPage() {
     PrintRange(shell_.CurrentPage, shell_.CurrentPage);
 }
 
-void TForm1::PdfButtonClick() {
+void PreviewWindow::SavePdf() {
     const QString iniPath = shell_.iniPath();
     const QString suggested =
         QDir(PdfSaveFolder(iniPath))
@@ -268,28 +274,28 @@ void TForm1::PdfButtonClick() {
     platform::ShowMessage(PdfSavedMessage(path));
 }
 
-void TForm1::ShowTurnedPage() {
-    SpeedButton3->setEnabled(shell_.previousEnabled);
-    SpeedButton4->setEnabled(shell_.nextEnabled);
+void PreviewWindow::ShowTurnedPage() {
+    previousPageButton->setEnabled(shell_.previousEnabled);
+    nextPageButton->setEnabled(shell_.nextEnabled);
     RenderCurrentPage();
     // Every page is read from its top.
-    ScrollBox1->verticalScrollBar()->setValue(0);
+    pageScrollBox->verticalScrollBar()->setValue(0);
 }
 
-void TForm1::SpeedButton3Click() {
+void PreviewWindow::ShowPreviousPage() {
     shell_.PreviousPage();
     ShowTurnedPage();
 }
 
-void TForm1::SpeedButton4Click() {
+void PreviewWindow::ShowNextPage() {
     shell_.NextPage();
     ShowTurnedPage();
 }
 
-void TForm1::SpeedButton6Click() {
+void PreviewWindow::ShowPrintSettings() {
     switch (shell_.form().ShowSettings(*this, shell_)) {
     case AfterSettings::PrepareAgain:
-        FormShow();
+        PrepareWindow();
         return;
     case AfterSettings::LayOutAgain:
         shell_.RelayOut();
@@ -302,11 +308,11 @@ void TForm1::SpeedButton6Click() {
     RenderCurrentPage();
 }
 
-void TForm1::SpeedButton7Click() {
+void PreviewWindow::ClosePreview() {
     close();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void PreviewWindow::closeEvent(QCloseEvent* event) {
     if (shown_ && !closed_) {
         closed_ = true;
         shell_.form().WindowClosing(*this);
@@ -315,12 +321,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TForm1::ScrollByWheel(int steps) {
-    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+void PreviewWindow::ScrollByWheel(int steps) {
+    QScrollBar* bar = pageScrollBox->verticalScrollBar();
     bar->setValue(bar->value() - 16 * steps);
 }
 
-void TForm1::wheelEvent(QWheelEvent* event) {
+void PreviewWindow::wheelEvent(QWheelEvent* event) {
     wheelRest_ += event->angleDelta().y();
     const int steps = wheelRest_ / 120;
     wheelRest_ -= steps * 120;
@@ -328,8 +334,8 @@ void TForm1::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pageScrollBox->viewport() && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }

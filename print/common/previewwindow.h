@@ -19,10 +19,10 @@ class QToolButton;
 
 namespace tokki::print {
 
-class TForm1 : public QWidget {
+class PreviewWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm1(PrintShell& shell, QWidget* parent = nullptr);
+    explicit PreviewWindow(PrintShell& shell, QWidget* parent = nullptr);
 
     PrintShell& shell() { return shell_; }
 
@@ -37,30 +37,45 @@ class TForm1 : public QWidget {
     // The page image of the preview as it stands.
     QImage pageImage() const { return image_; }
 
-    // The standard controls, by the names the system gives them.
-    QFrame* Panel1;
-    QToolButton* SpeedButton1; // 全ページ印刷
-    QToolButton* SpeedButton2; // 現ページ印刷
-    QToolButton* PdfButton;    // PDF保存
-    QToolButton* SpeedButton3; // 前のページ
-    QLabel* Label1;            // current page
-    QToolButton* SpeedButton4; // 次のページ
-    QLabel* Label4;            // プリンタ：
-    QLabel* Label5;            // printer name
-    QToolButton* SpeedButton6; // 印刷設定
-    QToolButton* SpeedButton7; // 閉じる
-    QScrollArea* ScrollBox1;
-    QWidget* ScrollContents;
-    QLabel* Image1;
-    QLabel* Label2; // blank spacer under the page
-    QLabel* Label3; // hidden
+    // Object names (tests and window lookups find the controls by them):
+    //   Panel1        toolBar
+    //   SpeedButton1  printAllButton
+    //   SpeedButton2  printPageButton
+    //   PdfButton     savePdfButton
+    //   SpeedButton3  previousPageButton
+    //   Label1        pageNumberLabel
+    //   SpeedButton4  nextPageButton
+    //   Label4        printerCaptionLabel
+    //   Label5        printerNameLabel
+    //   SpeedButton6  settingsButton
+    //   SpeedButton7  closeButton
+    //   ScrollBox1    pageScrollBox
+    //   Image1        pageImageLabel
+    //   Label2        pageEndSpacer
+    //   Label3        pageCountLabel
+    QFrame* toolBar;
+    QToolButton* printAllButton;     // 全ページ印刷
+    QToolButton* printPageButton;    // 現ページ印刷
+    QToolButton* savePdfButton;      // PDF保存
+    QToolButton* previousPageButton; // 前のページ
+    QLabel* pageNumberLabel;         // current page
+    QToolButton* nextPageButton;     // 次のページ
+    QLabel* printerCaptionLabel;     // プリンタ：
+    QLabel* printerNameLabel;        // printer name
+    QToolButton* settingsButton;     // 印刷設定
+    QToolButton* closeButton;        // 閉じる
+    QScrollArea* pageScrollBox;
+    QWidget* pageArea;
+    QLabel* pageImageLabel;
+    QLabel* pageEndSpacer;  // blank spacer under the page
+    QLabel* pageCountLabel; // hidden
 
     // Preparation when the window is first shown (and after the settings
     // when the form asks for it).
-    void FormShow();
+    void PrepareWindow();
     // Draws the current page on a white page image.
     void RenderCurrentPage();
-    // Label5 := the printer that printing uses (cut short with "…" where it
+    // printerNameLabel := the printer that printing uses (cut short with "…" where it
     // would run under the next button; the whole name is its tool tip).
     void UpdatePrinterLabel();
     // The page in the middle of the window when it is narrower, at the left
@@ -75,14 +90,14 @@ class TForm1 : public QWidget {
         const std::function<void(platform::Canvas&, double pxPerMmX, double pxPerMmY)>& paint);
 
   public slots:
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void PrintAllPages();
+    void PrintCurrentPage();
     // Saves every page, as --pdf writes them, in a file the user chooses.
-    void PdfButtonClick();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton6Click();
-    void SpeedButton7Click();
+    void SavePdf();
+    void ShowPreviousPage();
+    void ShowNextPage();
+    void ShowPrintSettings();
+    void ClosePreview();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -17,7 +17,7 @@ class QWidget;
 namespace tokki::print {
 
 class PrintShell;
-class TForm1;
+class PreviewWindow;
 
 // What the shell does after the settings dialog has closed.
 enum class AfterSettings {
@@ -52,7 +52,7 @@ class PrintForm {
     virtual QString FormName() const { return QString(); }
     // Moves, adds or hides controls of the preview window; called once,
     // after the window has its standard controls.
-    virtual void CustomizeWindow(TForm1& window) { (void)window; }
+    virtual void CustomizeWindow(PreviewWindow& window) { (void)window; }
 
     // Preparation: read the data file (shell.dataPath()), lay the notes out
     // with shell.measurer() and return the page count (at least 1).
@@ -66,17 +66,17 @@ class PrintForm {
     }
     // The page count changed (preparation, settings); the default does
     // nothing. A form that shows the count in its window updates it here.
-    virtual void PageCountChanged(TForm1& window, int pageCount) {
+    virtual void PageCountChanged(PreviewWindow& window, int pageCount) {
         (void)window;
         (void)pageCount;
     }
 
     // The preview has been prepared and its first page drawn (the form may
     // enable or disable buttons, place its own controls over the page).
-    virtual void WindowPrepared(TForm1& window) { (void)window; }
+    virtual void WindowPrepared(PreviewWindow& window) { (void)window; }
     // The preview window is closing, before the settings are written (a
     // form that edits a file in its window writes it here).
-    virtual void WindowClosing(TForm1& window) { (void)window; }
+    virtual void WindowClosing(PreviewWindow& window) { (void)window; }
 
     // Draws page `page` (from 1) on the canvas of the target. A page the
     // layout does not have is drawn as an empty sheet of the form.
@@ -87,7 +87,7 @@ class PrintForm {
 
     // The settings button: shows the dialog modally over the window and
     // says what the shell does next.
-    virtual AfterSettings ShowSettings(TForm1& window, PrintShell& shell) = 0;
+    virtual AfterSettings ShowSettings(PreviewWindow& window, PrintShell& shell) = 0;
 };
 
 } // namespace tokki::print

@@ -148,7 +148,7 @@ int PrintProgramMain(int argc, char** argv,
     // or in the user's own folder when the programs are installed.
     return RunPrintProgram(
         args, *form, printers, WorkFolder(), QString(), [&args](PrintShell& shell) {
-            TForm1 window(shell);
+            PreviewWindow window(shell);
             if (args.previewTiming) {
                 const PreviewTimes times = MeasurePreview(window, kTimedTurns);
                 std::printf("preview first-page-s=%.3f next-page-ms=%.1f\n", times.firstPageSeconds,

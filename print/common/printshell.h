@@ -1,7 +1,7 @@
 #pragma once
 // The print program shell without its window: the start checks, the
 // preparation of the preview, page navigation, printing and PDF export. The
-// preview window (TForm1) shows what this class computes.
+// preview window (PreviewWindow) shows what this class computes.
 
 #include "platform/inifile.h"
 #include "platform/printers.h"

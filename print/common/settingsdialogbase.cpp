@@ -28,8 +28,8 @@ SettingsDialogBase::SettingsDialogBase(PrintShell& shell, QWidget* window, Qt::W
     chooseFont = [this](const QFont& initial) { return RunFontDialog(this, initial); };
 }
 
-TForm1* SettingsDialogBase::previewWindow() const {
-    return qobject_cast<TForm1*>(parentWidget());
+PreviewWindow* SettingsDialogBase::previewWindow() const {
+    return qobject_cast<PreviewWindow*>(parentWidget());
 }
 
 QString SettingsDialogBase::ChangePrinter() {
@@ -37,20 +37,20 @@ QString SettingsDialogBase::ChangePrinter() {
     if (name.isEmpty())
         return {};
     shell_.SelectPrinter(name);
-    if (TForm1* window = previewWindow())
+    if (PreviewWindow* window = previewWindow())
         window->UpdatePrinterLabel();
     return name;
 }
 
-void SettingsDialogBase::Button4Click() {
+void SettingsDialogBase::SelectPrinter() {
     const QString name = ChangePrinter();
     if (!name.isEmpty() && showPrinterName_)
         showPrinterName_(name);
 }
 
 void SettingsDialogBase::AddPrinterButton(QRect place) {
-    Button4 = AddButton("Button4", QStringLiteral("プリンタの変更"), place);
-    connect(Button4, &QPushButton::clicked, this, &SettingsDialogBase::Button4Click);
+    changePrinterButton = AddButton("Button4", QStringLiteral("プリンタの変更"), place);
+    connect(changePrinterButton, &QPushButton::clicked, this, &SettingsDialogBase::SelectPrinter);
 }
 
 void SettingsDialogBase::ShowPrinterNameIn(QLabel* label) {

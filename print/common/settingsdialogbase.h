@@ -1,5 +1,5 @@
 #pragma once
-// What every form's settings dialog (TForm2) shares: the printer row (the
+// What every form's settings dialog shares: the printer row (the
 // button "プリンタの変更" and the printer's name), the calibration group of
 // the forms for pre-printed paper, the font choice that keeps the system's
 // font names, its place in the middle of the preview window, and controls at
@@ -25,7 +25,7 @@ class QPushButton;
 namespace tokki::print {
 
 class PrintShell;
-class TForm1;
+class PreviewWindow;
 
 class SettingsDialogBase : public QDialog {
     Q_OBJECT
@@ -36,19 +36,21 @@ class SettingsDialogBase : public QDialog {
 
     PrintShell& shell() { return shell_; }
     // The preview window, when the dialog has one.
-    TForm1* previewWindow() const;
+    PreviewWindow* previewWindow() const;
 
     // The printer choice: the chosen printer's name, or empty when
     // cancelled. The font dialog. Tests put their own in their places.
     std::function<QString()> choosePrinter;
     FontChooser chooseFont;
 
-    QPushButton* Button4 = nullptr; // プリンタの変更
+    // Object names (tests and window lookups find the controls by them):
+    //   Button4  changePrinterButton
+    QPushButton* changePrinterButton = nullptr; // プリンタの変更
 
     // "プリンタの変更": when the user confirms a printer, it becomes the one
     // that prints (with its resolution), and the preview window's printer
     // label and the dialog's own name show it at once.
-    void Button4Click();
+    void SelectPrinter();
 
   protected:
     // The printer row: the button at its place (made first, so that it

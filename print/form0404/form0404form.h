@@ -5,13 +5,13 @@
 
 #include "platform/textmeasurer.h"
 #include "print/common/printform.h"
-#include "print/form0404/form0404layout.h"
+#include "print/form0404/form0404sheet.h"
 
 #include <QPointer>
 
 namespace tokki::print::form0404 {
 
-class TForm2;
+class Form0404SettingsDialog;
 
 QString Caption0404(); // "0404様式 認定調査票（概況調査/特記事項）プレビュー"
 
@@ -20,10 +20,10 @@ class Form0404 : public PrintForm {
     Form0404();
     ~Form0404() override;
 
-    Form0404Layout& layout() { return layout_; }
+    Form0404Sheet& sheet() { return sheet_; }
     // The settings dialog, made at its first use; tests reach it here.
-    TForm2* settingsDialog();
-    TForm2& Dialog(TForm1& window, PrintShell& shell);
+    Form0404SettingsDialog* settingsDialog();
+    Form0404SettingsDialog& Dialog(PreviewWindow& window, PrintShell& shell);
 
     void SetupBoxes() override;
     void LoadSettings(const platform::IniFile& ini) override;
@@ -35,22 +35,22 @@ class Form0404 : public PrintForm {
     QString Caption() const override { return Caption0404(); }
     QString FormName() const override { return QStringLiteral("0404様式"); }
     bool ShowsPrinterLabel() const override { return false; }
-    void CustomizeWindow(TForm1& window) override;
+    void CustomizeWindow(PreviewWindow& window) override;
 
     int PrepareContents(PrintShell& shell) override;
     int RelayOut(PrintShell& shell) override;
-    void PageCountChanged(TForm1& window, int pageCount) override;
+    void PageCountChanged(PreviewWindow& window, int pageCount) override;
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
     // The print job has no title of its own.
     QString PrintJobTitle() const override { return QString(); }
-    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+    AfterSettings ShowSettings(PreviewWindow& window, PrintShell& shell) override;
 
   private:
     // Measures until the shell's measurer is given at the preparation.
     platform::TextMeasurer ownMeasurer_;
-    Form0404Layout layout_;
+    Form0404Sheet sheet_;
     // Owned by the preview window it belongs to, which may go first.
-    QPointer<TForm2> dialog_;
+    QPointer<Form0404SettingsDialog> dialog_;
 };
 
 } // namespace tokki::print::form0404

@@ -5,7 +5,7 @@
 
 #include "print/common/boxengine.h"
 #include "print/common/digitimages.h"
-#include "print/form0404/form0404layout.h"
+#include "print/form0404/form0404sheet.h"
 
 namespace tokki::print::form0404 {
 
@@ -109,9 +109,9 @@ void DrawNotesBox(platform::Canvas& canvas, const DeviceCoords& coords, double x
     canvas.SetPen(kBlack, frameWidth, platform::PenStyle::Solid);
 }
 
-void Form0404Layout::DrawBoxLines(int page, int b, platform::Canvas& canvas,
-                                  const DeviceCoords& coords, double screenPxPerMmX) {
-    RBoxAry& box = BoxAry_[b];
+void Form0404Sheet::DrawBoxLines(int page, int b, platform::Canvas& canvas,
+                                 const DeviceCoords& coords, double screenPxPerMmX) {
+    RBoxAry& box = Boxes[b];
     BoxEngine engine(kEngine0404, *measurer_, screenPxPerMmX);
     canvas.SetFont(box.FontName, box.FontSize, box.FontStyles);
     engine.UseFont(box);
@@ -154,7 +154,7 @@ void Form0404Layout::DrawBoxLines(int page, int b, platform::Canvas& canvas,
     }
 }
 
-void Form0404Layout::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
+void Form0404Sheet::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
     const DeviceCoords coords = MakeDeviceCoords(target);
     const auto textAt = [&](double x, double y, const QString& text) {
         canvas.TextOut(coords.ToDeviceX(x), coords.ToDeviceY(y), text);
@@ -176,7 +176,7 @@ void Form0404Layout::DrawPage(int page, platform::Canvas& canvas, const DrawTarg
                        FormNumberImage(QStringLiteral("0404")));
 
     // The fixed texts take the notes font's face, that of the last box.
-    const RBoxAry& notes = BoxAry_[kGroupBoxes];
+    const RBoxAry& notes = Boxes[kGroupBoxes];
     if (PageNumberSwitch) {
         canvas.SetFont(notes.FontName, 13, notes.FontStyles);
         textAt(172.5, 13.0, QStringLiteral("- ") + QString::number(page));
@@ -185,7 +185,7 @@ void Form0404Layout::DrawPage(int page, platform::Canvas& canvas, const DrawTarg
     canvas.SetFont(notes.FontName, 14, notes.FontStyles);
     for (int g = 1; g <= kGroupBoxes; ++g) {
         for (int r = 0; r < 4; ++r) {
-            const double y = BoxAry_[g].Top + 0.5 + r * kItemCellHeight;
+            const double y = Boxes[g].Top + 0.5 + r * kItemCellHeight;
             textAt(18.7, y, QString::number(g));
             textAt(23.0, y, QStringLiteral("-"));
         }
@@ -213,12 +213,12 @@ void Form0404Layout::DrawPage(int page, platform::Canvas& canvas, const DrawTarg
     // Groups 3, 5 and 7 have fewer than ten items: no tens column.
     for (int g = 1; g <= kGroupBoxes; ++g) {
         if (g == 1 || g == 2 || g == 4 || g == 6)
-            DrawCellColumn(canvas, coords, 4, 26.8, BoxAry_[g].Top);
-        DrawCellColumn(canvas, coords, 4, 32.2, BoxAry_[g].Top);
+            DrawCellColumn(canvas, coords, 4, 26.8, Boxes[g].Top);
+        DrawCellColumn(canvas, coords, 4, 32.2, Boxes[g].Top);
     }
 
     for (int g = 1; g <= kGroupBoxes; ++g)
-        DrawNotesBox(canvas, coords, 41.0, BoxAry_[g].Top, frameWidth);
+        DrawNotesBox(canvas, coords, 41.0, Boxes[g].Top, frameWidth);
 
     canvas.SetBrush(kBlack, false);
     canvas.FillRect(coords.ToDeviceRect(11.5, 11.6, 19.9, 15.4));

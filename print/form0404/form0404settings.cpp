@@ -13,7 +13,7 @@ constexpr IntegerKey kFrameWidth{"Waku", "Width", 1, 15, kDefaultFrameWidth0404}
 
 } // namespace
 
-void LoadSettings0404(const platform::IniFile& ini, Form0404Layout& layout) {
+void LoadSettings0404(const platform::IniFile& ini, Form0404Sheet& layout) {
     const int size = ReadRanged(ini, kNotesSize);
     const QString font =
         ini.ReadString(QStringLiteral("Tokki"), QStringLiteral("Font"), DefaultNotesFont0404());
@@ -24,8 +24,8 @@ void LoadSettings0404(const platform::IniFile& ini, Form0404Layout& layout) {
     layout.FrameWidth = ReadRanged(ini, kFrameWidth);
 }
 
-void SaveSettings0404(platform::IniFile& ini, const Form0404Layout& layout) {
-    const RBoxAry& box = layout.BoxAry_[1];
+void SaveSettings0404(platform::IniFile& ini, const Form0404Sheet& layout) {
+    const RBoxAry& box = layout.Boxes[1];
     ini.WriteInteger(QStringLiteral("Tokki"), QStringLiteral("Size"), box.FontSize);
     ini.WriteString(QStringLiteral("Tokki"), QStringLiteral("Font"), box.FontName);
     ini.WriteBool(QStringLiteral("Page"), QStringLiteral("SW"), layout.PageNumberSwitch);

@@ -5,14 +5,14 @@
 // the printed frames [Waku].
 
 #include "platform/inifile.h"
-#include "print/form0404/form0404layout.h"
+#include "print/form0404/form0404sheet.h"
 
 namespace tokki::print::form0404 {
 
 inline constexpr int kDefaultNotesFontSize0404 = 11;
 inline constexpr int kDefaultFrameWidth0404 = 5;
 
-void LoadSettings0404(const platform::IniFile& ini, Form0404Layout& layout);
-void SaveSettings0404(platform::IniFile& ini, const Form0404Layout& layout);
+void LoadSettings0404(const platform::IniFile& ini, Form0404Sheet& layout);
+void SaveSettings0404(platform::IniFile& ini, const Form0404Sheet& layout);
 
 } // namespace tokki::print::form0404

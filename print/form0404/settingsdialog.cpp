@@ -40,69 +40,73 @@ void UpDownControl::resizeEvent(QResizeEvent* event) {
     down_->setGeometry(0, half, width(), height() - half);
 }
 
-TForm2::TForm2(Form0404& form, PrintShell& shell, QWidget* window)
+Form0404SettingsDialog::Form0404SettingsDialog(Form0404& form, PrintShell& shell, QWidget* window)
     : SettingsDialogBase(shell, window, Qt::Tool), form_(form) {
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(343, 221);
 
     AddPrinterButton({8, 8, 145, 33});
-    Button3 = AddButton("Button3", QStringLiteral("閉じる"), {248, 8, 75, 25});
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(8, 48, 313, 21);
-    Edit1->setReadOnly(true);
-    Edit1->setFocusPolicy(Qt::NoFocus);
-    ShowPrinterNameIn(Edit1);
-    Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 96, 145, 33});
-    Label1 = platform::PlaceLabel(this, "Label1", QStringLiteral("印刷時の線の太さ"), {224, 88});
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(232, 104, 41, 22);
-    Edit2->setReadOnly(true);
-    Edit2->setFont(platform::MakeFont(QStringLiteral("Tahoma"), 9));
-    Edit2->setToolTip(QStringLiteral("印刷時のみに有効です。"));
-    UpDown1 = new UpDownControl(Edit2, 1, 15, this);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setGeometry(273, 104, 16, 22);
-    Label2 = platform::PlaceLabel(this, "Label2", QStringLiteral("初期値は5"), {232, 128});
-    CheckBox1 = AddCheckBox("CheckBox1", QStringLiteral("0404 の横にページ番号を印刷する"),
-                            {16, 160, 201, 17});
-    CheckBox2 = AddCheckBox("CheckBox2", QStringLiteral("対象者番号の先行０を表示しない"),
-                            {16, 184, 201, 17});
+    closeButton = AddButton("Button3", QStringLiteral("閉じる"), {248, 8, 75, 25});
+    printerNameEdit = new QLineEdit(this);
+    printerNameEdit->setObjectName(QStringLiteral("Edit1"));
+    printerNameEdit->setGeometry(8, 48, 313, 21);
+    printerNameEdit->setReadOnly(true);
+    printerNameEdit->setFocusPolicy(Qt::NoFocus);
+    ShowPrinterNameIn(printerNameEdit);
+    notesFontButton =
+        AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 96, 145, 33});
+    lineWidthCaption =
+        platform::PlaceLabel(this, "Label1", QStringLiteral("印刷時の線の太さ"), {224, 88});
+    lineWidthEdit = new QLineEdit(this);
+    lineWidthEdit->setObjectName(QStringLiteral("Edit2"));
+    lineWidthEdit->setGeometry(232, 104, 41, 22);
+    lineWidthEdit->setReadOnly(true);
+    lineWidthEdit->setFont(platform::MakeFont(QStringLiteral("Tahoma"), 9));
+    lineWidthEdit->setToolTip(QStringLiteral("印刷時のみに有効です。"));
+    lineWidthUpDown = new UpDownControl(lineWidthEdit, 1, 15, this);
+    lineWidthUpDown->setObjectName(QStringLiteral("UpDown1"));
+    lineWidthUpDown->setGeometry(273, 104, 16, 22);
+    lineWidthDefaultLabel =
+        platform::PlaceLabel(this, "Label2", QStringLiteral("初期値は5"), {232, 128});
+    pageLabelCheckBox = AddCheckBox("CheckBox1", QStringLiteral("0404 の横にページ番号を印刷する"),
+                                    {16, 160, 201, 17});
+    blankLeadingZerosCheckBox = AddCheckBox(
+        "CheckBox2", QStringLiteral("対象者番号の先行０を表示しない"), {16, 184, 201, 17});
 
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
-    connect(CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
+    connect(notesFontButton, &QPushButton::clicked, this, &Form0404SettingsDialog::ChangeNotesFont);
+    connect(closeButton, &QPushButton::clicked, this, &Form0404SettingsDialog::CloseDialog);
+    connect(pageLabelCheckBox, &QCheckBox::toggled, this, &Form0404SettingsDialog::SetPageLabel);
+    connect(blankLeadingZerosCheckBox, &QCheckBox::toggled, this,
+            &Form0404SettingsDialog::SetBlankLeadingZeros);
 }
 
-void TForm2::FormShow() {
-    const Form0404Layout& layout = form_.layout();
+void Form0404SettingsDialog::ShowCurrentSettings() {
+    const Form0404Sheet& layout = form_.sheet();
     ShowPrinterName();
-    CheckBox1->setChecked(layout.PageNumberSwitch);
-    CheckBox2->setChecked(layout.NoLeadingZeros);
-    UpDown1->setPosition(layout.FrameWidth);
-    Edit2->setText(QString::number(layout.FrameWidth));
+    pageLabelCheckBox->setChecked(layout.PageNumberSwitch);
+    blankLeadingZerosCheckBox->setChecked(layout.NoLeadingZeros);
+    lineWidthUpDown->setPosition(layout.FrameWidth);
+    lineWidthEdit->setText(QString::number(layout.FrameWidth));
 }
 
-void TForm2::Button2Click() {
-    const RBoxAry& box = form_.layout().BoxAry_[1];
+void Form0404SettingsDialog::ChangeNotesFont() {
+    const RBoxAry& box = form_.sheet().Boxes[1];
     // Only the face and the size; every box takes them.
     if (const std::optional<FontChoice> chosen = ChangeFont(box.FontName, box.FontSize))
-        form_.layout().SetNotesFont(chosen->name, chosen->size);
+        form_.sheet().SetNotesFont(chosen->name, chosen->size);
 }
 
-void TForm2::CheckBox1Click() {
-    form_.layout().PageNumberSwitch = CheckBox1->isChecked();
+void Form0404SettingsDialog::SetPageLabel() {
+    form_.sheet().PageNumberSwitch = pageLabelCheckBox->isChecked();
 }
 
-void TForm2::CheckBox2Click() {
-    form_.layout().NoLeadingZeros = CheckBox2->isChecked();
+void Form0404SettingsDialog::SetBlankLeadingZeros() {
+    form_.sheet().NoLeadingZeros = blankLeadingZerosCheckBox->isChecked();
 }
 
-void TForm2::Button3Click() {
+void Form0404SettingsDialog::CloseDialog() {
     // The line width takes effect only through this button.
-    form_.layout().FrameWidth = UpDown1->position();
+    form_.sheet().FrameWidth = lineWidthUpDown->position();
     accept();
 }
 

@@ -40,27 +40,37 @@ class UpDownControl : public QWidget {
     int position_;
 };
 
-class TForm2 : public SettingsDialogBase {
+class Form0404SettingsDialog : public SettingsDialogBase {
     Q_OBJECT
   public:
-    TForm2(Form0404& form, PrintShell& shell, QWidget* window);
-    QPushButton* Button3;   // 閉じる
-    QLineEdit* Edit1;       // printer name
-    QPushButton* Button2;   // 特記事項欄フォント変更
-    QLabel* Label1;         // 印刷時の線の太さ
-    QLineEdit* Edit2;       // line width
-    UpDownControl* UpDown1; // 1 to 15
-    QLabel* Label2;         // 初期値は5
-    QCheckBox* CheckBox1;   // page label
-    QCheckBox* CheckBox2;   // leading zeros blank
+    Form0404SettingsDialog(Form0404& form, PrintShell& shell, QWidget* window);
+    // Object names (tests and window lookups find the controls by them):
+    //   Button3    closeButton
+    //   Button2    notesFontButton
+    //   Edit1      printerNameEdit
+    //   Label1     lineWidthCaption
+    //   Edit2      lineWidthEdit
+    //   UpDown1    lineWidthUpDown
+    //   Label2     lineWidthDefaultLabel
+    //   CheckBox1  pageLabelCheckBox
+    //   CheckBox2  blankLeadingZerosCheckBox
+    QPushButton* closeButton;             // 閉じる
+    QLineEdit* printerNameEdit;           // printer name
+    QPushButton* notesFontButton;         // 特記事項欄フォント変更
+    QLabel* lineWidthCaption;             // 印刷時の線の太さ
+    QLineEdit* lineWidthEdit;             // line width
+    UpDownControl* lineWidthUpDown;       // 1 to 15
+    QLabel* lineWidthDefaultLabel;        // 初期値は5
+    QCheckBox* pageLabelCheckBox;         // page label
+    QCheckBox* blankLeadingZerosCheckBox; // leading zeros blank
 
-    void FormShow();
+    void ShowCurrentSettings();
 
   public slots:
-    void Button2Click();
-    void Button3Click();
-    void CheckBox1Click();
-    void CheckBox2Click();
+    void ChangeNotesFont();
+    void CloseDialog();
+    void SetPageLabel();
+    void SetBlankLeadingZeros();
 
   private:
     Form0404& form_;

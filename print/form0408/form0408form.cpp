@@ -16,13 +16,13 @@ Form0408::~Form0408() {
     delete dialog_.data();
 }
 
-TForm2* Form0408::settingsDialog() {
+Form0408SettingsDialog* Form0408::settingsDialog() {
     return dialog_.data();
 }
 
-TForm2& Form0408::Dialog(QWidget* parent, PrintShell& shell) {
+Form0408SettingsDialog& Form0408::Dialog(QWidget* parent, PrintShell& shell) {
     if (!dialog_)
-        dialog_ = new TForm2(*this, shell, parent);
+        dialog_ = new Form0408SettingsDialog(*this, shell, parent);
     return *dialog_;
 }
 
@@ -63,9 +63,9 @@ void Form0408::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& ta
     sheet_.DrawPage(page, canvas, target);
 }
 
-AfterSettings Form0408::ShowSettings(TForm1& window, PrintShell& shell) {
-    TForm2& dialog = Dialog(&window, shell);
-    dialog.FormShow();
+AfterSettings Form0408::ShowSettings(PreviewWindow& window, PrintShell& shell) {
+    Form0408SettingsDialog& dialog = Dialog(&window, shell);
+    dialog.ShowCurrentSettings();
     dialog.exec();
     // The font may have changed even when the dialog was closed by its
     // title bar: the notes box is laid out again either way.

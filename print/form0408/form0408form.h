@@ -2,13 +2,13 @@
 // Form 0408 as the print shell sees it.
 
 #include "print/common/printform.h"
-#include "print/form0408/form0408layout.h"
+#include "print/form0408/form0408sheet.h"
 
 #include <QPointer>
 
 namespace tokki::print::form0408 {
 
-class TForm2;
+class Form0408SettingsDialog;
 
 class Form0408 : public PrintForm {
   public:
@@ -17,9 +17,9 @@ class Form0408 : public PrintForm {
 
     Form0408Sheet& sheet() { return sheet_; }
     // The settings dialog, made at the first use; tests reach it here.
-    TForm2* settingsDialog();
+    Form0408SettingsDialog* settingsDialog();
     // Makes the dialog without showing it.
-    TForm2& Dialog(QWidget* parent, PrintShell& shell);
+    Form0408SettingsDialog& Dialog(QWidget* parent, PrintShell& shell);
 
     void SetupBoxes() override;
     void LoadSettings(const platform::IniFile& ini) override;
@@ -36,13 +36,13 @@ class Form0408 : public PrintForm {
     // Positions count from the sheet's physical corner on paper, through
     // the calibration.
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
-    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+    AfterSettings ShowSettings(PreviewWindow& window, PrintShell& shell) override;
 
   private:
     platform::TextMeasurer ownMeasurer_; // until the shell's is given
     Form0408Sheet sheet_;
     // Owned by the preview window it belongs to, which may go first.
-    QPointer<TForm2> dialog_;
+    QPointer<Form0408SettingsDialog> dialog_;
 };
 
 } // namespace tokki::print::form0408

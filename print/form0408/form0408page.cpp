@@ -3,7 +3,7 @@
 // sheet. Every position is in mm on the sheet and goes through the
 // calibration (magnification and shift) to device pixels.
 #include "print/common/digitimages.h"
-#include "print/form0408/form0408layout.h"
+#include "print/form0408/form0408sheet.h"
 
 #include <algorithm>
 

@@ -21,32 +21,43 @@ namespace tokki::print::form0408 {
 
 class Form0408;
 
-class TForm2 : public SettingsDialogBase {
+class Form0408SettingsDialog : public SettingsDialogBase {
     Q_OBJECT
   public:
-    TForm2(Form0408& form, PrintShell& shell, QWidget* parent);
+    Form0408SettingsDialog(Form0408& form, PrintShell& shell, QWidget* parent);
 
-    QPushButton* Button3; // 閉じる
-    QLabel* Label1;       // printer name
-    QPushButton* Button2; // 特記事項欄フォント変更
-    QCheckBox* CheckBox1; // sw1
-    QCheckBox* CheckBox2; // sw2
-    QCheckBox* CheckBox3; // sw3
-    QCheckBox* CheckBox4; // sw4
-    QCheckBox* CheckBox5; // sw5
-    QLabel* Label15;      // ↓に設定あり
+    // Object names (tests and window lookups find the controls by them):
+    //   Button3    closeButton
+    //   Button2    notesFontButton
+    //   Label1     printerNameLabel
+    //   CheckBox1  printMunicipalCodeCheckBox
+    //   CheckBox2  printInsuredNumberCheckBox
+    //   CheckBox3  printSurveyDateCheckBox
+    //   CheckBox4  printHeadingsCheckBox
+    //   CheckBox5  groupGapCheckBox
+    //   Label15    moreBelowLabel
+    //   UpDown1    frameWidthUpDown
+    QPushButton* closeButton;              // 閉じる
+    QLabel* printerNameLabel;              // printer name
+    QPushButton* notesFontButton;          // 特記事項欄フォント変更
+    QCheckBox* printMunicipalCodeCheckBox; // sw1
+    QCheckBox* printInsuredNumberCheckBox; // sw2
+    QCheckBox* printSurveyDateCheckBox;    // sw3
+    QCheckBox* printHeadingsCheckBox;      // sw4
+    QCheckBox* groupGapCheckBox;           // sw5
+    QLabel* moreBelowLabel;                // ↓に設定あり
     // An up-down control with its edit: the edit is the spin box's own.
-    QSpinBox* UpDown2; // x_Bai × 1000, edit Edit1
-    QSpinBox* UpDown4; // x_offset × 10, edit Edit4
-    QSpinBox* UpDown3; // y_Bai × 1000, edit Edit3
-    QSpinBox* UpDown5; // y_offset × 10, edit Edit5
-    QSpinBox* UpDown1; // FrameWidth, edit Edit2
+    QSpinBox* xMagnificationUpDown; // x_Bai × 1000, edit Edit1
+    QSpinBox* xOffsetUpDown;        // x_offset × 10, edit Edit4
+    QSpinBox* yMagnificationUpDown; // y_Bai × 1000, edit Edit3
+    QSpinBox* yOffsetUpDown;        // y_offset × 10, edit Edit5
+    QSpinBox* frameWidthUpDown;     // FrameWidth, edit Edit2
 
-    void FormShow();
+    void ShowCurrentSettings();
 
   public slots:
-    void Button2Click();
-    void Button3Click();
+    void ChangeNotesFont();
+    void CloseDialog();
 
   private:
     Form0408& form_;

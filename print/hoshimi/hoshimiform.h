@@ -1,13 +1,14 @@
 #pragma once
 // The 星見市 form as the print shell sees it, with what its preview window
-// adds: the general-situation editor over the page (SpeedButton5 and Memo1)
-// and the switch that keeps the general situation (CheckBox1).
+// adds: the general-situation editor over the page (generalSituationButton and
+// generalSituationEditor) and the switch that keeps the general situation
+// (saveGeneralSituationCheckBox).
 
 #include "platform/generalsituationfile.h"
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/printform.h"
-#include "print/hoshimi/hoshimilayout.h"
+#include "print/hoshimi/hoshimisheet.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -18,7 +19,7 @@ class QToolButton;
 
 namespace tokki::print::hoshimi {
 
-class TForm2;
+class HoshimiSettingsDialog;
 
 QString PreviewCaption(); // "星見市版 認定調査票（概況調査/特記事項）プレビュー"
 QString GeneralSituationPrompt(); // "概況をここに入力"
@@ -30,10 +31,10 @@ class HoshimiForm : public PrintForm {
     HoshimiForm();
     ~HoshimiForm() override;
 
-    HoshimiLayout& layout() { return layout_; }
+    HoshimiSheet& sheet() { return sheet_; }
     // The settings dialog, made at its first use; tests reach it here.
-    TForm2* settingsDialog() const;
-    TForm2& Dialog(TForm1& window, PrintShell& shell);
+    HoshimiSettingsDialog* settingsDialog() const;
+    HoshimiSettingsDialog& Dialog(PreviewWindow& window, PrintShell& shell);
 
     // The general situation as the program holds it: the editor's lines
     // when there is a window, otherwise the file's.
@@ -41,12 +42,16 @@ class HoshimiForm : public PrintForm {
     bool editing() const;
 
     // The controls this form adds to the preview window (owned by it).
-    QPointer<QCheckBox> CheckBox1;      // 概況を保存する
-    QPointer<QToolButton> SpeedButton5; // 概況入力 / 概況閉じる
-    QPointer<QPlainTextEdit> Memo1;     // the general-situation editor
+    // Object names (tests and window lookups find the controls by them):
+    //   SpeedButton5  generalSituationButton
+    //   CheckBox1     saveGeneralSituationCheckBox
+    //   Memo1         generalSituationEditor
+    QPointer<QCheckBox> saveGeneralSituationCheckBox; // 概況を保存する
+    QPointer<QToolButton> generalSituationButton;     // 概況入力 / 概況閉じる
+    QPointer<QPlainTextEdit> generalSituationEditor;  // the general-situation editor
 
     // Opens the editor, or closes it and shows its text in box 2.
-    void SpeedButton5Click();
+    void ToggleGeneralSituationEditor();
     // Ticking "概況を保存する" loads the stored text first, so that what is
     // written at closing is always what the user has seen.
     void CheckBox1Toggled(bool on);
@@ -59,13 +64,13 @@ class HoshimiForm : public PrintForm {
     QSize ClientSize() const override { return QSize(892, 701); }
     QString Caption() const override;
     QString FormName() const override { return QStringLiteral("星見市様式"); }
-    void CustomizeWindow(TForm1& window) override;
+    void CustomizeWindow(PreviewWindow& window) override;
     int PrepareContents(PrintShell& shell) override;
     int RelayOut(PrintShell& shell) override;
-    void WindowPrepared(TForm1& window) override;
-    void WindowClosing(TForm1& window) override;
+    void WindowPrepared(PreviewWindow& window) override;
+    void WindowClosing(PreviewWindow& window) override;
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
-    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+    AfterSettings ShowSettings(PreviewWindow& window, PrintShell& shell) override;
 
   private:
     // Writes the general situation at closing when it is kept (see there).
@@ -81,8 +86,8 @@ class HoshimiForm : public PrintForm {
     void ShowGeneralSituationInBox();
 
     platform::TextMeasurer measurer_; // until the shell's is given
-    HoshimiLayout layout_;
-    QPointer<TForm1> window_;
+    HoshimiSheet sheet_;
+    QPointer<PreviewWindow> window_;
     PrintShell* shell_ = nullptr;
     QString dataPath_;
 
@@ -92,7 +97,7 @@ class HoshimiForm : public PrintForm {
     bool fileLoaded_ = false;
 
     // Owned by the preview window it belongs to, which may go first.
-    QPointer<TForm2> dialog_;
+    QPointer<HoshimiSettingsDialog> dialog_;
 };
 
 } // namespace tokki::print::hoshimi

@@ -17,7 +17,7 @@ QString HoshimiDefaultFont(); // "ＭＳ Ｐゴシック"
 // With the calibration (x_Bai, y_Bai, x_offset, y_offset) of the shared
 // [Print] keys.
 struct HoshimiSettings : Calibration {
-    bool saveGeneralSituation = true; // [Hozon] option, CheckBox1 of the preview
+    bool saveGeneralSituation = true; // [Hozon] option, 概況を保存する in the preview
     int FrameWidth = 10;              // pen of the digit boxes and digits on paper
     bool sw5 = false;                 // an empty line after each group of notes
 };

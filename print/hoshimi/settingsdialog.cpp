@@ -27,7 +27,7 @@ int Steps(double value, double perStep) {
 
 // A fixed tool window, as the entry program's dialogs are: window managers
 // give it a title and a close box only, no minimise or maximise.
-TForm2::TForm2(HoshimiForm& form, PrintShell& shell, QWidget* parent)
+HoshimiSettingsDialog::HoshimiSettingsDialog(HoshimiForm& form, PrintShell& shell, QWidget* parent)
     : SettingsDialogBase(shell, parent,
                          Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -36,51 +36,57 @@ TForm2::TForm2(HoshimiForm& form, PrintShell& shell, QWidget* parent)
     setFixedSize(486, 360);
 
     AddPrinterButton({24, 8, 145, 33});
-    Button3 = AddButton("Button3", QStringLiteral("閉じる"), {386, 8, 75, 25});
-    Label1 = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
-    ShowPrinterNameIn(Label1);
-    Button1 = AddButton("Button1", QStringLiteral("概況欄フォント変更"), {24, 80, 145, 33});
+    closeButton = AddButton("Button3", QStringLiteral("閉じる"), {386, 8, 75, 25});
+    printerNameLabel = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
+    ShowPrinterNameIn(printerNameLabel);
+    generalSituationFontButton =
+        AddButton("Button1", QStringLiteral("概況欄フォント変更"), {24, 80, 145, 33});
     platform::PlaceLabel(this, "Label2", QStringLiteral("概況欄行数変更"), {208, 72});
-    UpDown1 = AddUpDown("UpDown1", "Edit1", {216, 88, 33, 24}, 5, 10, false, false);
+    generalSituationLinesUpDown =
+        AddUpDown("UpDown1", "Edit1", {216, 88, 33, 24}, 5, 10, false, false);
     platform::PlaceLabel(this, "Label3", QStringLiteral("被保険者番号枠などの太さ"), {328, 72});
-    UpDownPenWidth =
+    penWidthUpDown =
         AddUpDown("UpDownPenWidth", "editPenWidth", {344, 88, 33, 22}, 1, 15, false, false);
-    Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {24, 136, 145, 33});
+    notesFontButton =
+        AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {24, 136, 145, 33});
     platform::PlaceLabel(this, "Label15", QStringLiteral("（1 - 1）などの番号欄の幅"), {208, 128});
     platform::PlaceLabel(this, "Label16", QStringLiteral("左端からのmm数"), {208, 168});
-    UpDownTabLen =
+    labelColumnUpDown =
         AddUpDown("UpDownTabLen", "EditTabLen", {216, 144, 33, 22}, 10, 25, false, false);
 
     calibration_ = AddCalibrationGroup({24, 200}, "Edit2", false);
-    UpDown2 = calibration_.xBai;
-    UpDown3 = calibration_.yBai;
-    UpDown4 = calibration_.xOffset;
-    UpDown5 = calibration_.yOffset;
-    CheckBox5 =
+    xMagnificationUpDown = calibration_.xBai;
+    yMagnificationUpDown = calibration_.yBai;
+    xOffsetUpDown = calibration_.xOffset;
+    yOffsetUpDown = calibration_.yOffset;
+    groupGapCheckBox =
         AddCheckBox("CheckBox5", QStringLiteral("群の境で空白行を挿入する"), {24, 328, 185, 17});
 
     // Every change counts at once.
-    HoshimiLayout& layout = form_.layout();
-    connect(UpDown1, &QSpinBox::valueChanged, this,
+    HoshimiSheet& layout = form_.sheet();
+    connect(generalSituationLinesUpDown, &QSpinBox::valueChanged, this,
             [&layout](int v) { layout.Boxes[kGeneralSituationBox].Lines = v; });
-    connect(UpDownPenWidth, &QSpinBox::valueChanged, this,
+    connect(penWidthUpDown, &QSpinBox::valueChanged, this,
             [&layout](int v) { layout.Settings.FrameWidth = v; });
-    connect(UpDownTabLen, &QSpinBox::valueChanged, this,
+    connect(labelColumnUpDown, &QSpinBox::valueChanged, this,
             [&layout](int v) { layout.Boxes[kNotesBox].TabLength = v; });
-    for (QSpinBox* upDown : {UpDown2, UpDown3, UpDown4, UpDown5})
+    for (QSpinBox* upDown :
+         {xMagnificationUpDown, yMagnificationUpDown, xOffsetUpDown, yOffsetUpDown})
         connect(upDown, &QSpinBox::valueChanged, this, [this, &layout] {
             static_cast<Calibration&>(layout.Settings) = calibration_.Taken();
         });
-    connect(CheckBox5, &QCheckBox::toggled, this, [&layout](bool on) { layout.Settings.sw5 = on; });
+    connect(groupGapCheckBox, &QCheckBox::toggled, this,
+            [&layout](bool on) { layout.Settings.sw5 = on; });
 
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(generalSituationFontButton, &QPushButton::clicked, this,
+            &HoshimiSettingsDialog::ChangeGeneralSituationFont);
+    connect(notesFontButton, &QPushButton::clicked, this, &HoshimiSettingsDialog::ChangeNotesFont);
+    connect(closeButton, &QPushButton::clicked, this, &HoshimiSettingsDialog::CloseDialog);
 }
 
-void TForm2::FormShow() {
+void HoshimiSettingsDialog::ShowCurrentSettings() {
     ShowPrinterName();
-    const HoshimiLayout& layout = form_.layout();
+    const HoshimiSheet& layout = form_.sheet();
     const HoshimiSettings& s = layout.Settings;
     // Showing the settings changes none of them: a label column of 15.4 mm
     // stays as it is unless its arrows are clicked.
@@ -88,36 +94,36 @@ void TForm2::FormShow() {
         QSpinBox* upDown;
         int value;
     } shown[] = {
-        {UpDown1, layout.Boxes[kGeneralSituationBox].Lines},
-        {UpDownPenWidth, s.FrameWidth},
-        {UpDownTabLen, Steps(layout.Boxes[kNotesBox].TabLength, 1)},
+        {generalSituationLinesUpDown, layout.Boxes[kGeneralSituationBox].Lines},
+        {penWidthUpDown, s.FrameWidth},
+        {labelColumnUpDown, Steps(layout.Boxes[kNotesBox].TabLength, 1)},
     };
     for (const auto& [upDown, value] : shown) {
         const QSignalBlocker quiet(upDown);
         upDown->setValue(value);
     }
     calibration_.Show(s);
-    const QSignalBlocker quiet(CheckBox5);
-    CheckBox5->setChecked(s.sw5);
+    const QSignalBlocker quiet(groupGapCheckBox);
+    groupGapCheckBox->setChecked(s.sw5);
 }
 
-void TForm2::Button1Click() {
-    RBoxAry& box = form_.layout().Boxes[kGeneralSituationBox];
+void HoshimiSettingsDialog::ChangeGeneralSituationFont() {
+    RBoxAry& box = form_.sheet().Boxes[kGeneralSituationBox];
     if (!ChangeBoxFont(box))
         return;
     // The editor shows the general situation at the size it prints in.
-    if (form_.Memo1) {
-        QFont font = form_.Memo1->font();
+    if (form_.generalSituationEditor) {
+        QFont font = form_.generalSituationEditor->font();
         font.setPointSize(box.FontSize);
-        form_.Memo1->setFont(font);
+        form_.generalSituationEditor->setFont(font);
     }
 }
 
-void TForm2::Button2Click() {
-    ChangeBoxFont(form_.layout().Boxes[kNotesBox]);
+void HoshimiSettingsDialog::ChangeNotesFont() {
+    ChangeBoxFont(form_.sheet().Boxes[kNotesBox]);
 }
 
-void TForm2::Button3Click() {
+void HoshimiSettingsDialog::CloseDialog() {
     accept();
 }
 

@@ -13,64 +13,67 @@
 
 namespace tokki::print::standard {
 
-TForm2::TForm2(StandardForm& form, PrintShell& shell, QWidget* parent)
+StandardSettingsDialog::StandardSettingsDialog(StandardForm& form, PrintShell& shell,
+                                               QWidget* parent)
     : SettingsDialogBase(shell, parent, Qt::Tool), form_(form) {
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(340, 178);
 
     AddPrinterButton({8, 8, 145, 33});
-    Button3 = AddButton("Button3", QStringLiteral("閉じる"), {246, 8, 75, 25});
-    Label1 = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
-    ShowPrinterNameIn(Label1);
-    Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 88, 145, 33});
-    CheckBox1 = AddCheckBox("CheckBox1", QStringLiteral("調査日を和暦で印刷"), {195, 96, 137, 17});
-    Label3 = platform::PlaceLabel(this, "Label3", QString(), {16, 133});
-    Label4 = platform::PlaceLabel(this, "Label4", QString(), {16, 152});
-    Label5 = platform::PlaceLabel(this, "Label5", QStringLiteral("ポイント"), {53, 152});
+    closeButton = AddButton("Button3", QStringLiteral("閉じる"), {246, 8, 75, 25});
+    printerNameLabel = platform::PlaceLabel(this, "Label1", QString(), {16, 48});
+    ShowPrinterNameIn(printerNameLabel);
+    notesFontButton =
+        AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {8, 88, 145, 33});
+    eraDateCheckBox =
+        AddCheckBox("CheckBox1", QStringLiteral("調査日を和暦で印刷"), {195, 96, 137, 17});
+    fontNameLabel = platform::PlaceLabel(this, "Label3", QString(), {16, 133});
+    fontSizeLabel = platform::PlaceLabel(this, "Label4", QString(), {16, 152});
+    pointsLabel = platform::PlaceLabel(this, "Label5", QStringLiteral("ポイント"), {53, 152});
 
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::CheckBox1Click);
+    connect(notesFontButton, &QPushButton::clicked, this, &StandardSettingsDialog::ChangeNotesFont);
+    connect(closeButton, &QPushButton::clicked, this, &StandardSettingsDialog::CloseDialog);
+    connect(eraDateCheckBox, &QCheckBox::toggled, this, &StandardSettingsDialog::SetEraDate);
 }
 
-void TForm2::FormShow() {
+void StandardSettingsDialog::ShowCurrentSettings() {
     ShowPrinterName();
     ShowFont();
     const platform::IniFile ini(shell().iniPath());
     // Setting the state runs the click handler when it changes it.
-    CheckBox1->setChecked(ReadEraSwitch(ini));
+    eraDateCheckBox->setChecked(ReadEraSwitch(ini));
 }
 
-void TForm2::ShowFont() {
-    const RBoxAry& box = form_.layout().NotesBox();
-    Label3->setText(box.FontName);
-    Label3->adjustSize();
-    Label4->setText(QString::number(box.FontSize));
-    Label4->adjustSize();
+void StandardSettingsDialog::ShowFont() {
+    const RBoxAry& box = form_.sheet().NotesBox();
+    fontNameLabel->setText(box.FontName);
+    fontNameLabel->adjustSize();
+    fontSizeLabel->setText(QString::number(box.FontSize));
+    fontSizeLabel->adjustSize();
 }
 
-void TForm2::Button2Click() {
+void StandardSettingsDialog::ChangeNotesFont() {
     // Only the face and the size: the notes stay regular.
-    if (ChangeBoxFont(form_.layout().NotesBox()))
+    if (ChangeBoxFont(form_.sheet().NotesBox()))
         ShowFont();
 }
 
-void TForm2::CheckBox1Click() {
-    form_.layout().EraDate = CheckBox1->isChecked();
-    if (TForm1* preview = previewWindow()) {
+void StandardSettingsDialog::SetEraDate() {
+    form_.sheet().EraDate = eraDateCheckBox->isChecked();
+    if (PreviewWindow* preview = previewWindow()) {
         preview->PaintOnPreview([this](platform::Canvas& canvas, double x, double y) {
-            form_.layout().DrawSurveyDate(canvas, x, y);
+            form_.sheet().DrawSurveyDate(canvas, x, y);
         });
     }
 }
 
-void TForm2::Button3Click() {
+void StandardSettingsDialog::CloseDialog() {
     close();
 }
 
-void TForm2::done(int result) {
+void StandardSettingsDialog::done(int result) {
     platform::IniFile ini(shell().iniPath());
-    WriteEraSwitch(ini, CheckBox1->isChecked());
+    WriteEraSwitch(ini, eraDateCheckBox->isChecked());
     QDialog::done(result);
 }
 

@@ -16,24 +16,32 @@ namespace tokki::print::standard {
 
 class StandardForm;
 
-class TForm2 : public SettingsDialogBase {
+class StandardSettingsDialog : public SettingsDialogBase {
     Q_OBJECT
   public:
-    TForm2(StandardForm& form, PrintShell& shell, QWidget* parent);
-    QPushButton* Button3; // 閉じる
-    QLabel* Label1;       // printer name
-    QPushButton* Button2; // 特記事項欄フォント変更
-    QCheckBox* CheckBox1; // 調査日を和暦で印刷
-    QLabel* Label3;       // font name
-    QLabel* Label4;       // font size
-    QLabel* Label5;       // ポイント
+    StandardSettingsDialog(StandardForm& form, PrintShell& shell, QWidget* parent);
+    // Object names (tests and window lookups find the controls by them):
+    //   Button3    closeButton
+    //   Button2    notesFontButton
+    //   Label1     printerNameLabel
+    //   CheckBox1  eraDateCheckBox
+    //   Label3     fontNameLabel
+    //   Label4     fontSizeLabel
+    //   Label5     pointsLabel
+    QPushButton* closeButton;     // 閉じる
+    QLabel* printerNameLabel;     // printer name
+    QPushButton* notesFontButton; // 特記事項欄フォント変更
+    QCheckBox* eraDateCheckBox;   // 調査日を和暦で印刷
+    QLabel* fontNameLabel;        // font name
+    QLabel* fontSizeLabel;        // font size
+    QLabel* pointsLabel;          // ポイント
 
-    void FormShow();
+    void ShowCurrentSettings();
 
   public slots:
-    void Button2Click();
-    void Button3Click();
-    void CheckBox1Click();
+    void ChangeNotesFont();
+    void CloseDialog();
+    void SetEraDate();
 
   protected:
     void done(int result) override;

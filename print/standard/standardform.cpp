@@ -14,24 +14,24 @@ StandardForm::~StandardForm() {
     delete dialog_.data();
 }
 
-TForm2* StandardForm::settingsDialog() {
+StandardSettingsDialog* StandardForm::settingsDialog() {
     return dialog_.data();
 }
 
 void StandardForm::SetupBoxes() {
-    layout_.SetupBoxes();
+    sheet_.SetupBoxes();
 }
 
 void StandardForm::LoadSettings(const platform::IniFile& ini) {
     iniPath_ = ini.path();
-    standard::LoadSettings(ini, layout_.NotesBox());
+    standard::LoadSettings(ini, sheet_.NotesBox());
     // The date is printed in the form chosen last, also before the dialog
     // has been opened in this run.
-    layout_.EraDate = ReadEraSwitch(ini);
+    sheet_.EraDate = ReadEraSwitch(ini);
 }
 
 void StandardForm::SaveSettings(platform::IniFile& ini) {
-    standard::SaveSettings(ini, layout_.NotesBox());
+    standard::SaveSettings(ini, sheet_.NotesBox());
 }
 
 QString StandardForm::Caption() const {
@@ -40,28 +40,28 @@ QString StandardForm::Caption() const {
 
 int StandardForm::PrepareContents(PrintShell& shell) {
     // The shell's measurer serves the layout and the drawing.
-    layout_.UseMeasurer(shell.measurer(), shell.ScreenPxPerMmX);
+    sheet_.UseMeasurer(shell.measurer(), shell.ScreenPxPerMmX);
     const PrintData data = ReadPrintData(shell.dataPath());
     // The notes read before a failure are laid out and printed.
-    const int pages = layout_.Layout(data);
+    const int pages = sheet_.Layout(data);
     if (data.failed)
         platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
     return pages;
 }
 
 void StandardForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
-    layout_.DrawPage(page, canvas, target.pxPerMmX, target.pxPerMmY);
+    sheet_.DrawPage(page, canvas, target.pxPerMmX, target.pxPerMmY);
 }
 
-TForm2& StandardForm::Dialog(QWidget* parent, PrintShell& shell) {
+StandardSettingsDialog& StandardForm::Dialog(QWidget* parent, PrintShell& shell) {
     if (!dialog_)
-        dialog_ = new TForm2(*this, shell, parent);
+        dialog_ = new StandardSettingsDialog(*this, shell, parent);
     return *dialog_;
 }
 
-AfterSettings StandardForm::ShowSettings(TForm1& window, PrintShell& shell) {
-    TForm2& dialog = Dialog(&window, shell);
-    dialog.FormShow();
+AfterSettings StandardForm::ShowSettings(PreviewWindow& window, PrintShell& shell) {
+    StandardSettingsDialog& dialog = Dialog(&window, shell);
+    dialog.ShowCurrentSettings();
     dialog.exec();
     return AfterSettings::PrepareAgain;
 }

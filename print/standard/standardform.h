@@ -2,22 +2,22 @@
 // The standard form (標準様式) as the print shell sees it.
 
 #include "print/common/printform.h"
-#include "print/standard/standardpage.h"
+#include "print/standard/standardsheet.h"
 
 #include <QPointer>
 
 namespace tokki::print::standard {
 
-class TForm2;
+class StandardSettingsDialog;
 
 class StandardForm : public PrintForm {
   public:
     StandardForm();
     ~StandardForm() override;
 
-    StandardLayout& layout() { return layout_; }
+    StandardSheet& sheet() { return sheet_; }
     // The settings dialog, made at the first use; tests reach it here.
-    TForm2* settingsDialog();
+    StandardSettingsDialog* settingsDialog();
     QString iniPath() const { return iniPath_; }
 
     void SetupBoxes() override;
@@ -31,15 +31,15 @@ class StandardForm : public PrintForm {
     // unprintable margin.
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
     // The data file is read and laid out again after the dialog.
-    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+    AfterSettings ShowSettings(PreviewWindow& window, PrintShell& shell) override;
     // Makes the dialog without showing it.
-    TForm2& Dialog(QWidget* parent, PrintShell& shell);
+    StandardSettingsDialog& Dialog(QWidget* parent, PrintShell& shell);
 
   private:
-    StandardLayout layout_;
+    StandardSheet sheet_;
     QString iniPath_;
     // Owned by the preview window it belongs to, which may go first.
-    QPointer<TForm2> dialog_;
+    QPointer<StandardSettingsDialog> dialog_;
 };
 
 } // namespace tokki::print::standard

@@ -38,7 +38,8 @@ QString PenWidthRefusedMessage() {
 
 // A fixed tool window, as the entry program's dialogs are: window managers
 // give it a title and a close box only, no minimise or maximise.
-TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
+TsukikageSettingsDialog::TsukikageSettingsDialog(TsukikageSettings& settings, PrintShell& shell,
+                                                 QWidget* window)
     : SettingsDialogBase(shell, window,
                          Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -47,46 +48,58 @@ TForm2::TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window)
     setFixedSize(402, 248);
 
     AddPrinterButton({16, 8, 145, 33});
-    Button3 = AddButton("Button3", QStringLiteral("閉じる"), {304, 8, 75, 25});
-    Label1 = MakeLabel(this, "Label1", QString(), {16, 48});
-    ShowPrinterNameIn(Label1);
-    Label6 = MakeLabel(this, "Label6", QStringLiteral("印刷位置の調整"), {208, 40});
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("上余白（-3で3mm狭くなる）"), {208, 59});
-    Edit1 = MakeEdit(this, "Edit1", {232, 78, 41, 21});
-    Label4 = MakeLabel(this, "Label4", QStringLiteral("mm"), {279, 80});
-    Button1 = AddButton("Button1", QStringLiteral("概況欄フォント変更"), {16, 98, 145, 33});
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("左余白（3で3mm広くなる）"), {208, 107});
-    Edit2 = MakeEdit(this, "Edit2", {232, 126, 41, 21});
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("mm"), {279, 126});
-    Button2 = AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {16, 159, 145, 33});
-    Label7 =
+    closeButton = AddButton("Button3", QStringLiteral("閉じる"), {304, 8, 75, 25});
+    printerNameLabel = MakeLabel(this, "Label1", QString(), {16, 48});
+    ShowPrinterNameIn(printerNameLabel);
+    positionHeading = MakeLabel(this, "Label6", QStringLiteral("印刷位置の調整"), {208, 40});
+    topMarginCaption =
+        MakeLabel(this, "Label2", QStringLiteral("上余白（-3で3mm狭くなる）"), {208, 59});
+    topMarginEdit = MakeEdit(this, "Edit1", {232, 78, 41, 21});
+    topMarginUnitLabel = MakeLabel(this, "Label4", QStringLiteral("mm"), {279, 80});
+    generalSituationFontButton =
+        AddButton("Button1", QStringLiteral("概況欄フォント変更"), {16, 98, 145, 33});
+    leftMarginCaption =
+        MakeLabel(this, "Label3", QStringLiteral("左余白（3で3mm広くなる）"), {208, 107});
+    leftMarginEdit = MakeEdit(this, "Edit2", {232, 126, 41, 21});
+    leftMarginUnitLabel = MakeLabel(this, "Label5", QStringLiteral("mm"), {279, 126});
+    notesFontButton =
+        AddButton("Button2", QStringLiteral("特記事項欄フォント変更"), {16, 159, 145, 33});
+    penWidthHeading =
         MakeLabel(this, "Label7", QStringLiteral("罫線の太さの調整（印刷時のみ）"), {208, 168});
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("概況の枠"), {208, 187});
-    Edit3 = MakeEdit(this, "Edit3", {264, 184, 32, 21});
-    Label10 = MakeLabel(this, "Label10", QStringLiteral("2が標準"), {302, 187});
-    Label9 = MakeLabel(this, "Label9", QStringLiteral("本文罫線"), {208, 216});
-    Edit4 = MakeEdit(this, "Edit4", {264, 216, 32, 21});
-    Label11 = MakeLabel(this, "Label11", QStringLiteral("1が標準"), {304, 216});
+    generalSituationFrameCaption =
+        MakeLabel(this, "Label8", QStringLiteral("概況の枠"), {208, 187});
+    generalSituationPenEdit = MakeEdit(this, "Edit3", {264, 184, 32, 21});
+    generalSituationPenDefaultLabel =
+        MakeLabel(this, "Label10", QStringLiteral("2が標準"), {302, 187});
+    noteRuleCaption = MakeLabel(this, "Label9", QStringLiteral("本文罫線"), {208, 216});
+    noteRulePenEdit = MakeEdit(this, "Edit4", {264, 216, 32, 21});
+    noteRulePenDefaultLabel = MakeLabel(this, "Label11", QStringLiteral("1が標準"), {304, 216});
 
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(generalSituationFontButton, &QPushButton::clicked, this,
+            &TsukikageSettingsDialog::ChangeGeneralSituationFont);
+    connect(notesFontButton, &QPushButton::clicked, this,
+            &TsukikageSettingsDialog::ChangeNotesFont);
+    connect(closeButton, &QPushButton::clicked, this, &TsukikageSettingsDialog::CloseDialog);
     // Leaving a field (focus elsewhere, or Enter) stores its value.
-    connect(Edit1, &QLineEdit::editingFinished, this, &TForm2::Edit1Exit);
-    connect(Edit2, &QLineEdit::editingFinished, this, &TForm2::Edit2Exit);
-    connect(Edit3, &QLineEdit::editingFinished, this, &TForm2::Edit3Exit);
-    connect(Edit4, &QLineEdit::editingFinished, this, &TForm2::Edit4Exit);
+    connect(topMarginEdit, &QLineEdit::editingFinished, this,
+            &TsukikageSettingsDialog::TakeTopMargin);
+    connect(leftMarginEdit, &QLineEdit::editingFinished, this,
+            &TsukikageSettingsDialog::TakeLeftMargin);
+    connect(generalSituationPenEdit, &QLineEdit::editingFinished, this,
+            &TsukikageSettingsDialog::TakeGeneralSituationPen);
+    connect(noteRulePenEdit, &QLineEdit::editingFinished, this,
+            &TsukikageSettingsDialog::TakeNoteRulePen);
 }
 
-void TForm2::FormShow() {
+void TsukikageSettingsDialog::ShowCurrentSettings() {
     ShowPrinterName();
-    Edit1->setText(FormatMillimetres(settings_.offsetYMm));
-    Edit2->setText(FormatMillimetres(settings_.offsetXMm));
-    Edit3->setText(QString::number(settings_.lineGai));
-    Edit4->setText(QString::number(settings_.lineBun));
+    topMarginEdit->setText(FormatMillimetres(settings_.offsetYMm));
+    leftMarginEdit->setText(FormatMillimetres(settings_.offsetXMm));
+    generalSituationPenEdit->setText(QString::number(settings_.lineGai));
+    noteRulePenEdit->setText(QString::number(settings_.lineBun));
 }
 
-void TForm2::LeaveLength(QLineEdit* edit, double& setting) {
+void TsukikageSettingsDialog::LeaveLength(QLineEdit* edit, double& setting) {
     double value = 0;
     if (ParseMillimetres(edit->text(), &value)) {
         setting = value;
@@ -96,7 +109,7 @@ void TForm2::LeaveLength(QLineEdit* edit, double& setting) {
     platform::ShowMessage(OffsetRefusedMessage(), platform::MessageKind::Warning);
 }
 
-void TForm2::LeavePenWidth(QLineEdit* edit, int& setting) {
+void TsukikageSettingsDialog::LeavePenWidth(QLineEdit* edit, int& setting) {
     const QString text = TrimBlanks(edit->text());
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -108,20 +121,20 @@ void TForm2::LeavePenWidth(QLineEdit* edit, int& setting) {
     platform::ShowMessage(PenWidthRefusedMessage(), platform::MessageKind::Warning);
 }
 
-void TForm2::Edit1Exit() {
-    LeaveLength(Edit1, settings_.offsetYMm);
+void TsukikageSettingsDialog::TakeTopMargin() {
+    LeaveLength(topMarginEdit, settings_.offsetYMm);
 }
-void TForm2::Edit2Exit() {
-    LeaveLength(Edit2, settings_.offsetXMm);
+void TsukikageSettingsDialog::TakeLeftMargin() {
+    LeaveLength(leftMarginEdit, settings_.offsetXMm);
 }
-void TForm2::Edit3Exit() {
-    LeavePenWidth(Edit3, settings_.lineGai);
+void TsukikageSettingsDialog::TakeGeneralSituationPen() {
+    LeavePenWidth(generalSituationPenEdit, settings_.lineGai);
 }
-void TForm2::Edit4Exit() {
-    LeavePenWidth(Edit4, settings_.lineBun);
+void TsukikageSettingsDialog::TakeNoteRulePen() {
+    LeavePenWidth(noteRulePenEdit, settings_.lineBun);
 }
 
-void TForm2::ChooseFont(QString& name, int& size) {
+void TsukikageSettingsDialog::ChooseFont(QString& name, int& size) {
     // Only the face, under the system's name, and the size are taken.
     if (const std::optional<FontChoice> chosen = ChangeFont(name, size)) {
         name = chosen->name;
@@ -129,29 +142,29 @@ void TForm2::ChooseFont(QString& name, int& size) {
     }
 }
 
-void TForm2::Button1Click() {
+void TsukikageSettingsDialog::ChangeGeneralSituationFont() {
     ChooseFont(settings_.gaiFontName, settings_.gaiFontSize);
 }
 
-void TForm2::Button2Click() {
+void TsukikageSettingsDialog::ChangeNotesFont() {
     ChooseFont(settings_.bunFontName, settings_.bunFontSize);
 }
 
-void TForm2::Button3Click() {
+void TsukikageSettingsDialog::CloseDialog() {
     close();
 }
 
-void TForm2::done(int result) {
+void TsukikageSettingsDialog::done(int result) {
     // Closing with the close box leaves the field being typed in as well.
     if (QWidget* focused = focusWidget()) {
-        if (focused == Edit1)
-            Edit1Exit();
-        else if (focused == Edit2)
-            Edit2Exit();
-        else if (focused == Edit3)
-            Edit3Exit();
-        else if (focused == Edit4)
-            Edit4Exit();
+        if (focused == topMarginEdit)
+            TakeTopMargin();
+        else if (focused == leftMarginEdit)
+            TakeLeftMargin();
+        else if (focused == generalSituationPenEdit)
+            TakeGeneralSituationPen();
+        else if (focused == noteRulePenEdit)
+            TakeNoteRulePen();
     }
     QDialog::done(result);
 }

@@ -12,40 +12,59 @@ class QPushButton;
 
 namespace tokki::print::tsukikage {
 
-class TForm2 : public SettingsDialogBase {
+class TsukikageSettingsDialog : public SettingsDialogBase {
     Q_OBJECT
   public:
     // `window`: the preview window the dialog is centred on.
-    TForm2(TsukikageSettings& settings, PrintShell& shell, QWidget* window);
-    QPushButton* Button3; // 閉じる
-    QLabel* Label1;       // printer name
-    QLabel* Label6;       // 印刷位置の調整
-    QLabel* Label2;       // 上余白（-3で3mm狭くなる）
-    QLineEdit* Edit1;     // PrintOffset Y
-    QLabel* Label4;       // mm
-    QPushButton* Button1; // 概況欄フォント変更
-    QLabel* Label3;       // 左余白（3で3mm広くなる）
-    QLineEdit* Edit2;     // PrintOffset X
-    QLabel* Label5;       // mm
-    QPushButton* Button2; // 特記事項欄フォント変更
-    QLabel* Label7;       // 罫線の太さの調整（印刷時のみ）
-    QLabel* Label8;       // 概況の枠
-    QLineEdit* Edit3;     // Line Gai
-    QLabel* Label10;      // 2が標準
-    QLabel* Label9;       // 本文罫線
-    QLineEdit* Edit4;     // Line Bun
-    QLabel* Label11;      // 1が標準
+    TsukikageSettingsDialog(TsukikageSettings& settings, PrintShell& shell, QWidget* window);
+    // Object names (tests and window lookups find the controls by them):
+    //   Button3  closeButton
+    //   Button2  notesFontButton
+    //   Label1   printerNameLabel
+    //   Label6   positionHeading
+    //   Label2   topMarginCaption
+    //   Edit1    topMarginEdit
+    //   Label4   topMarginUnitLabel
+    //   Button1  generalSituationFontButton
+    //   Label3   leftMarginCaption
+    //   Edit2    leftMarginEdit
+    //   Label5   leftMarginUnitLabel
+    //   Label7   penWidthHeading
+    //   Label8   generalSituationFrameCaption
+    //   Edit3    generalSituationPenEdit
+    //   Label10  generalSituationPenDefaultLabel
+    //   Label9   noteRuleCaption
+    //   Edit4    noteRulePenEdit
+    //   Label11  noteRulePenDefaultLabel
+    QPushButton* closeButton;                // 閉じる
+    QLabel* printerNameLabel;                // printer name
+    QLabel* positionHeading;                 // 印刷位置の調整
+    QLabel* topMarginCaption;                // 上余白（-3で3mm狭くなる）
+    QLineEdit* topMarginEdit;                // PrintOffset Y
+    QLabel* topMarginUnitLabel;              // mm
+    QPushButton* generalSituationFontButton; // 概況欄フォント変更
+    QLabel* leftMarginCaption;               // 左余白（3で3mm広くなる）
+    QLineEdit* leftMarginEdit;               // PrintOffset X
+    QLabel* leftMarginUnitLabel;             // mm
+    QPushButton* notesFontButton;            // 特記事項欄フォント変更
+    QLabel* penWidthHeading;                 // 罫線の太さの調整（印刷時のみ）
+    QLabel* generalSituationFrameCaption;    // 概況の枠
+    QLineEdit* generalSituationPenEdit;      // Line Gai
+    QLabel* generalSituationPenDefaultLabel; // 2が標準
+    QLabel* noteRuleCaption;                 // 本文罫線
+    QLineEdit* noteRulePenEdit;              // Line Bun
+    QLabel* noteRulePenDefaultLabel;         // 1が標準
 
-    void FormShow();
+    void ShowCurrentSettings();
 
   public slots:
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Edit1Exit();
-    void Edit2Exit();
-    void Edit3Exit();
-    void Edit4Exit();
+    void ChangeGeneralSituationFont();
+    void ChangeNotesFont();
+    void CloseDialog();
+    void TakeTopMargin();
+    void TakeLeftMargin();
+    void TakeGeneralSituationPen();
+    void TakeNoteRulePen();
 
   protected:
     void done(int result) override;

@@ -6,38 +6,38 @@
 #include "print/common/printdata.h"
 #include "print/common/printshell.h"
 #include "print/tsukikage/settingsdialog.h"
-#include "print/tsukikage/tsukikagelayout.h"
+#include "print/tsukikage/tsukikagedata.h"
 
 #include <QScrollArea>
 #include <QToolButton>
 
 namespace tokki::print::tsukikage {
 
-TsukikageForm::TsukikageForm() : layout_(measurer_) {}
+TsukikageForm::TsukikageForm() : sheet_(measurer_) {}
 
 TsukikageForm::~TsukikageForm() {
     delete dialog_.data();
 }
 
-TForm2* TsukikageForm::settingsDialog() {
+TsukikageSettingsDialog* TsukikageForm::settingsDialog() {
     return dialog_.data();
 }
 
 void TsukikageForm::LoadSettings(const platform::IniFile& ini) {
-    layout_.Settings = LoadTsukikageSettings(ini);
+    sheet_.Settings = LoadTsukikageSettings(ini);
 }
 
 void TsukikageForm::SaveSettings(platform::IniFile& ini) {
-    SaveTsukikageSettings(ini, layout_.Settings);
+    SaveTsukikageSettings(ini, sheet_.Settings);
 }
 
 QString TsukikageForm::Caption() const {
     return QStringLiteral("月影市様式 認定調査票（特記事項）プレビュー");
 }
 
-void TsukikageForm::CustomizeWindow(TForm1& window) {
-    window.SpeedButton7->setGeometry(816, 4, 57, 33);
-    window.ScrollBox1->setGeometry(0, 49, 892, 652);
+void TsukikageForm::CustomizeWindow(PreviewWindow& window) {
+    window.closeButton->setGeometry(816, 4, 57, 33);
+    window.pageScrollBox->setGeometry(0, 49, 892, 652);
 }
 
 int TsukikageForm::PrepareContents(PrintShell& shell) {
@@ -46,7 +46,7 @@ int TsukikageForm::PrepareContents(PrintShell& shell) {
     // What was read before a failure is laid out and printed; one message
     // for the data file, however many lines failed, and one that names the
     // general-situation file and why it could not be read.
-    const int pages = layout_.Prepare(data, general.lines);
+    const int pages = sheet_.Prepare(data, general.lines);
     if (data.failed)
         platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
     if (general.failed)
@@ -56,18 +56,18 @@ int TsukikageForm::PrepareContents(PrintShell& shell) {
 }
 
 void TsukikageForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
-    layout_.DrawPage(page, canvas, target);
+    sheet_.DrawPage(page, canvas, target);
 }
 
-TForm2& TsukikageForm::Dialog(TForm1& window, PrintShell& shell) {
+TsukikageSettingsDialog& TsukikageForm::Dialog(PreviewWindow& window, PrintShell& shell) {
     if (!dialog_)
-        dialog_ = new TForm2(layout_.Settings, shell, &window);
+        dialog_ = new TsukikageSettingsDialog(sheet_.Settings, shell, &window);
     return *dialog_;
 }
 
-AfterSettings TsukikageForm::ShowSettings(TForm1& window, PrintShell& shell) {
-    TForm2& dialog = Dialog(window, shell);
-    dialog.FormShow();
+AfterSettings TsukikageForm::ShowSettings(PreviewWindow& window, PrintShell& shell) {
+    TsukikageSettingsDialog& dialog = Dialog(window, shell);
+    dialog.ShowCurrentSettings();
     dialog.exec();
     // Fonts, margins and pens change the whole layout: read and lay out again.
     return AfterSettings::PrepareAgain;

@@ -5,23 +5,23 @@
 
 #include "platform/textmeasurer.h"
 #include "print/common/printform.h"
-#include "print/tsukikage/tsukikagepage.h"
+#include "print/tsukikage/tsukikagesheet.h"
 
 #include <QPointer>
 
 namespace tokki::print::tsukikage {
 
-class TForm2;
+class TsukikageSettingsDialog;
 
 class TsukikageForm : public PrintForm {
   public:
     TsukikageForm();
     ~TsukikageForm() override;
 
-    TsukikageLayout& layout() { return layout_; }
+    TsukikageSheet& sheet() { return sheet_; }
     // The settings window, made at its first use; tests reach it here.
-    TForm2* settingsDialog();
-    TForm2& Dialog(TForm1& window, PrintShell& shell);
+    TsukikageSettingsDialog* settingsDialog();
+    TsukikageSettingsDialog& Dialog(PreviewWindow& window, PrintShell& shell);
 
     void SetupBoxes() override {} // this form has no text boxes
     void LoadSettings(const platform::IniFile& ini) override;
@@ -29,16 +29,16 @@ class TsukikageForm : public PrintForm {
     QSize ClientSize() const override { return QSize(892, 701); }
     QString Caption() const override;
     QString FormName() const override { return QStringLiteral("月影市様式"); }
-    void CustomizeWindow(TForm1& window) override;
+    void CustomizeWindow(PreviewWindow& window) override;
     int PrepareContents(PrintShell& shell) override;
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
-    AfterSettings ShowSettings(TForm1& window, PrintShell& shell) override;
+    AfterSettings ShowSettings(PreviewWindow& window, PrintShell& shell) override;
 
   private:
     platform::TextMeasurer measurer_; // the screen's pixels
-    TsukikageLayout layout_;
+    TsukikageSheet sheet_;
     // Owned by the preview window it belongs to, which may go first.
-    QPointer<TForm2> dialog_;
+    QPointer<TsukikageSettingsDialog> dialog_;
 };
 
 } // namespace tokki::print::tsukikage

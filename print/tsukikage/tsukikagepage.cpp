@@ -1,4 +1,4 @@
-#include "print/tsukikage/tsukikagepage.h"
+#include "print/tsukikage/tsukikagesheet.h"
 
 #include "base/basehelpers.h"
 #include "base/eradate.h"
@@ -147,9 +147,9 @@ double NoteLabelColumnMm(int fontSize) {
     return fontSize <= 10 ? 10.0 : 10.0 * fontSize / 10.0;
 }
 
-TsukikageLayout::TsukikageLayout(platform::TextMeasurer& measurer) : measurer_(measurer) {}
+TsukikageSheet::TsukikageSheet(platform::TextMeasurer& measurer) : measurer_(measurer) {}
 
-int TsukikageLayout::Prepare(const TsukikageData& data, const QStringList& generalSituation) {
+int TsukikageSheet::Prepare(const TsukikageData& data, const QStringList& generalSituation) {
     Data = data;
     const QString lineEnd(kKappa);
 
@@ -167,33 +167,33 @@ int TsukikageLayout::Prepare(const TsukikageData& data, const QStringList& gener
         for (qsizetype i = 1; i < parts.size(); ++i)
             Notes << kTau + parts[i];
     }
-    ListBox2 = BuildGroupList(Notes);
+    PageLines = BuildGroupList(Notes);
 
-    ListBox1.clear();
+    GeneralSituationLines.clear();
     for (const QString& line : generalSituation) {
         const QString broken =
             KinsokuBreak(line, Settings.gaiFontName, Settings.gaiFontSize, 0, 178, measurer_);
         if (!broken.isEmpty()) // an empty line leaves no line
-            ListBox1 << broken.split(lineEnd);
+            GeneralSituationLines << broken.split(lineEnd);
     }
 
     // The pitch: the font's height in whole screen pixels, and 0.3 mm.
     const double screenPxPerMm = measurer_.PixelsPerInch() / 25.4;
     const double fontHeightPx = std::round(Settings.gaiFontSize * measurer_.PixelsPerInch() / 72.0);
     GaiPitchMm = fontHeightPx / screenPxPerMm + 0.3;
-    GaiHeightMm = ListBox1.size() * GaiPitchMm;
+    GaiHeightMm = GeneralSituationLines.size() * GaiPitchMm;
     FirstPageRoomMm = 251.5 - GaiHeightMm - 4 - 7;
-    GaiPages = PlanGeneralSituation(static_cast<int>(ListBox1.size()), GaiPitchMm);
+    GaiPages = PlanGeneralSituation(static_cast<int>(GeneralSituationLines.size()), GaiPitchMm);
 
-    PutHeights(ListBox2);
+    PutHeights(PageLines);
     std::vector<double> rooms;
     for (const GeneralSituationPage& page : GaiPages)
         rooms.push_back(page.title ? page.listRoomMm : kNoRoom);
-    PageCount = PaginateList(ListBox2, rooms, NoteLinePitchMm(Settings.bunFontSize));
+    PageCount = PaginateList(PageLines, rooms, NoteLinePitchMm(Settings.bunFontSize));
     return PageCount;
 }
 
-void TsukikageLayout::UseFont(platform::Canvas& canvas, const QString& name, int size, bool bold) {
+void TsukikageSheet::UseFont(platform::Canvas& canvas, const QString& name, int size, bool bold) {
     platform::FontStyles styles;
     styles.bold = bold;
     canvas.SetFont(name, size, styles);
@@ -201,22 +201,21 @@ void TsukikageLayout::UseFont(platform::Canvas& canvas, const QString& name, int
     fontSize_ = size;
 }
 
-DeviceCoords TsukikageLayout::Coords(const DrawTarget& target) const {
+DeviceCoords TsukikageSheet::Coords(const DrawTarget& target) const {
     // No magnification on this form; its offsets apply on the preview too.
     return MakeDeviceCoords(target, 1.0, 1.0, Settings.offsetXMm, Settings.offsetYMm);
 }
 
-int TsukikageLayout::X(double mm, const DrawTarget& target) const {
+int TsukikageSheet::X(double mm, const DrawTarget& target) const {
     return Coords(target).ToDeviceX(mm);
 }
 
-int TsukikageLayout::Y(double mm, const DrawTarget& target) const {
+int TsukikageSheet::Y(double mm, const DrawTarget& target) const {
     return Coords(target).ToDeviceY(mm);
 }
 
-void TsukikageLayout::HeaderText(platform::Canvas& canvas, const DrawTarget& target,
-                                 const QString& text, int size, double x, double y,
-                                 bool underline) {
+void TsukikageSheet::HeaderText(platform::Canvas& canvas, const DrawTarget& target,
+                                const QString& text, int size, double x, double y, bool underline) {
     UseFont(canvas, kPGothic, size);
     canvas.TextOut(X(x, target), Y(y, target), text);
     if (!underline)
@@ -227,9 +226,9 @@ void TsukikageLayout::HeaderText(platform::Canvas& canvas, const DrawTarget& tar
     canvas.Line(left, Y(18.0, target), right, Y(18.0, target));
 }
 
-void TsukikageLayout::DrawSpreadLine(const QString& line, platform::Canvas& canvas,
-                                     const DrawTarget& target, double labelColumn, double right,
-                                     double y, double x0) {
+void TsukikageSheet::DrawSpreadLine(const QString& line, platform::Canvas& canvas,
+                                    const DrawTarget& target, double labelColumn, double right,
+                                    double y, double x0) {
     QString text = TrimBlanks(line);
     if (text.isEmpty())
         return;
@@ -267,8 +266,8 @@ void TsukikageLayout::DrawSpreadLine(const QString& line, platform::Canvas& canv
     canvas.TextOutEach(text, xs_, Y(y, target));
 }
 
-void TsukikageLayout::DrawKomokuHeading(int group, double y, platform::Canvas& canvas,
-                                        const DrawTarget& target) {
+void TsukikageSheet::DrawKomokuHeading(int group, double y, platform::Canvas& canvas,
+                                       const DrawTarget& target) {
     if (group < 1 || group > 7)
         return;
     UseFont(canvas, kPGothic, 11);
@@ -285,7 +284,7 @@ void TsukikageLayout::DrawKomokuHeading(int group, double y, platform::Canvas& c
                        lines[i]);
 }
 
-void TsukikageLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
+void TsukikageSheet::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
     canvas.SetBrush(Qt::white, false); // every character on a white cell
     canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
 
@@ -320,7 +319,7 @@ void TsukikageLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTar
         const double height = block->count * GaiPitchMm;
         canvas.Rectangle(Coords(target).ToDeviceRect(15.0, y + 0.5, 196.5, y + 0.8 + height + 1));
         for (int k = 0; k < block->count; ++k)
-            DrawSpreadLine(ListBox1[block->first + k], canvas, target, 10, 179,
+            DrawSpreadLine(GeneralSituationLines[block->first + k], canvas, target, 10, 179,
                            y + 1.3 + k * GaiPitchMm, 16.5);
         y += height + 4;
     }
@@ -333,17 +332,17 @@ void TsukikageLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTar
         const double linePitch = NoteLinePitchMm(Settings.bunFontSize);
         const double labelColumn = NoteLabelColumnMm(Settings.bunFontSize);
         // The entries are in page order: the page's first one by halving.
-        qsizetype lo = 0, hi = ListBox2.size();
+        qsizetype lo = 0, hi = PageLines.size();
         while (lo < hi) {
             const qsizetype mid = (lo + hi) / 2;
-            if (EntryPage(ListBox2[mid]) < page)
+            if (EntryPage(PageLines[mid]) < page)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        for (qsizetype i = lo; i < ListBox2.size() && EntryPage(ListBox2[i]) == page; ++i) {
-            const QString content = EntryContent(ListBox2[i]);
-            const double height = EntryHeightMm(ListBox2[i]);
+        for (qsizetype i = lo; i < PageLines.size() && EntryPage(PageLines[i]) == page; ++i) {
+            const QString content = EntryContent(PageLines[i]);
+            const double height = EntryHeightMm(PageLines[i]);
             if (content == NewPageText())
                 continue;
             if (content.startsWith(KomokuText())) {

@@ -56,14 +56,14 @@ struct Preview {
         printers.defaultName = "Office";
         shell = std::make_unique<print::PrintShell>(*form, printers, folder.path());
         created = shell->Create(dataPath, LaunchToken(), {1280, 1024});
-        window = std::make_unique<print::TForm1>(*shell);
+        window = std::make_unique<print::PreviewWindow>(*shell);
         window->show();
     }
     TempFolder folder;
     platform::RecordingPrinters printers;
     std::unique_ptr<print::PrintForm> form;
     std::unique_ptr<print::PrintShell> shell;
-    std::unique_ptr<print::TForm1> window;
+    std::unique_ptr<print::PreviewWindow> window;
     bool created = false;
 };
 
@@ -138,15 +138,15 @@ TEST(PdfButton, CoversNoOtherControlOfAnyForm) {
     for (const Program& p : kPrograms) {
         Preview preview(p, data);
         ASSERT_TRUE(preview.created) << p.program << ": " << sink.texts.join("|").toStdString();
-        const QRect place = preview.window->PdfButton->geometry();
+        const QRect place = preview.window->savePdfButton->geometry();
         for (QWidget* child :
-             preview.window->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child != preview.window->PdfButton && !child->isHidden()) {
+             preview.window->toolBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != preview.window->savePdfButton && !child->isHidden()) {
                 EXPECT_FALSE(place.intersects(child->geometry()))
                     << p.program << ": " << child->objectName().toStdString();
             }
         }
-        EXPECT_LE(place.right(), preview.window->Panel1->width());
+        EXPECT_LE(place.right(), preview.window->toolBar->width());
     }
 }
 
@@ -156,7 +156,7 @@ TEST(PdfButton, FolderReplaceCancelAndFailure) {
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "x"));
     Preview preview(kPrograms[0], data);
     ASSERT_TRUE(preview.created);
-    print::TForm1& window = *preview.window;
+    print::PreviewWindow& window = *preview.window;
     QString offered;
     QString answer;
     window.chooseSavePdfPath = [&](const QString& suggested) {
@@ -167,7 +167,7 @@ TEST(PdfButton, FolderReplaceCancelAndFailure) {
     // Nothing kept yet: the documents folder. Cancelling writes nothing.
     platform::RecordingMessageSink sink;
     answer.clear();
-    window.PdfButtonClick();
+    window.SavePdf();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (QFileInfo(documents).isDir()) {
         EXPECT_EQ(QFileInfo(offered).absolutePath(), QDir(documents).absolutePath());
@@ -178,9 +178,9 @@ TEST(PdfButton, FolderReplaceCancelAndFailure) {
     ASSERT_TRUE(QDir().mkpath(folder.file("out")));
     const QString target = folder.file("out/a.pdf");
     answer = target;
-    window.PdfButtonClick();
+    window.SavePdf();
     ASSERT_TRUE(QFile::exists(target));
-    window.PdfButtonClick(); // asked about replacing: "no" is the answer
+    window.SavePdf(); // asked about replacing: "no" is the answer
     EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(target).absolutePath());
     EXPECT_EQ(
         platform::IniFile(preview.folder.file("control.ini")).ReadString("PdfSave", "Folder", ""),
@@ -190,12 +190,12 @@ TEST(PdfButton, FolderReplaceCancelAndFailure) {
     WriteBytes(target, "old");
     sink.texts.clear();
     sink.answers = {false};
-    window.PdfButtonClick();
+    window.SavePdf();
     EXPECT_EQ(sink.texts, QStringList{print::ReplacePdfQuestion(target)});
     EXPECT_EQ(sink.questionsPresetNo, 2);
     EXPECT_EQ(ReadBytes(target), "old");
     sink.answers = {true};
-    window.PdfButtonClick();
+    window.SavePdf();
     EXPECT_TRUE(ReadBytes(target).startsWith("%PDF"));
 
     // A file that cannot be written (here a folder of that name, which no
@@ -206,7 +206,7 @@ TEST(PdfButton, FolderReplaceCancelAndFailure) {
     answer = blocked;
     sink.texts.clear();
     sink.answers = {true};
-    window.PdfButtonClick();
+    window.SavePdf();
     ASSERT_EQ(sink.texts.size(), 2);
     EXPECT_EQ(sink.texts[0], print::ReplacePdfQuestion(blocked));
     EXPECT_TRUE(sink.texts[1].contains(blocked)) << sink.texts[1].toStdString();

@@ -127,26 +127,26 @@ TEST(PreviewWindowTest, NavigationDisablesAButtonOnlyWhenItsClickReachesTheEnd) 
         ShellFixture f(pages * 2);
         RecordingMessageSink sink;
         ASSERT_TRUE(f.Create());
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
         ASSERT_EQ(f.shell.PageCount, pages);
         EXPECT_EQ(window.windowTitle(), "テスト様式 プレビュー");
-        EXPECT_TRUE(window.SpeedButton3->isEnabled());
-        EXPECT_TRUE(window.SpeedButton4->isEnabled());
+        EXPECT_TRUE(window.previousPageButton->isEnabled());
+        EXPECT_TRUE(window.nextPageButton->isEnabled());
 
         for (int click = 0; click < pages + 1; ++click)
-            window.SpeedButton4->click();
+            window.nextPageButton->click();
         EXPECT_EQ(f.shell.CurrentPage, pages);
-        EXPECT_EQ(window.Label1->text(), QString::number(pages));
-        EXPECT_FALSE(window.SpeedButton4->isEnabled());
-        EXPECT_TRUE(window.SpeedButton3->isEnabled());
+        EXPECT_EQ(window.pageNumberLabel->text(), QString::number(pages));
+        EXPECT_FALSE(window.nextPageButton->isEnabled());
+        EXPECT_TRUE(window.previousPageButton->isEnabled());
 
         for (int click = 0; click < pages; ++click)
-            window.SpeedButton3->click();
+            window.previousPageButton->click();
         EXPECT_EQ(f.shell.CurrentPage, 1);
-        EXPECT_EQ(window.Label1->text(), "1");
-        EXPECT_FALSE(window.SpeedButton3->isEnabled());
-        EXPECT_TRUE(window.SpeedButton4->isEnabled());
+        EXPECT_EQ(window.pageNumberLabel->text(), "1");
+        EXPECT_FALSE(window.previousPageButton->isEnabled());
+        EXPECT_TRUE(window.nextPageButton->isEnabled());
         EXPECT_TRUE(sink.texts.isEmpty());
         window.hide();
     }
@@ -167,11 +167,11 @@ TEST(PreviewWindowTest, PrintingSendsOneJobOfTheRightSheets) {
         ShellFixture f(c.notes);
         RecordingMessageSink sink;
         ASSERT_TRUE(f.Create());
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
         for (int p = 1; p < c.currentPage; ++p)
-            window.SpeedButton4->click();
-        (c.allPages ? window.SpeedButton1 : window.SpeedButton2)->click();
+            window.nextPageButton->click();
+        (c.allPages ? window.printAllButton : window.printPageButton)->click();
 
         ASSERT_EQ(f.printers.jobs.size(), 1u);
         const auto& job = *f.printers.jobs[0];
@@ -193,9 +193,9 @@ TEST(PreviewWindowTest, AFailedJobIsReportedAndNotConfirmed) {
     f.printers.refuseWith = "プリンタ「Office」への印刷に失敗しました。";
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    window.SpeedButton1->click();
+    window.printAllButton->click();
     EXPECT_EQ(sink.texts, QStringList{f.printers.refuseWith});
 }
 
@@ -205,17 +205,17 @@ TEST(PreviewWindowTest, WithoutAPrinterThePagesGoToAChosenPdfFile) {
     f.printers.defaultName.clear();
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    EXPECT_TRUE(window.Label5->text().contains("PDF"));
+    EXPECT_TRUE(window.printerNameLabel->text().contains("PDF"));
 
     window.choosePdfPath = [] { return QString(); }; // cancelled
-    window.SpeedButton1->click();
+    window.printAllButton->click();
     EXPECT_TRUE(f.printers.jobs.empty());
     EXPECT_TRUE(sink.texts.isEmpty());
 
     window.choosePdfPath = [] { return QStringLiteral("/tmp/x.pdf"); };
-    window.SpeedButton1->click();
+    window.printAllButton->click();
     ASSERT_EQ(f.printers.jobs.size(), 1u);
     EXPECT_EQ(f.printers.jobs[0]->pdfPath, "/tmp/x.pdf");
     EXPECT_EQ(f.printers.jobs[0]->sheets.size(), 2u);
@@ -226,10 +226,10 @@ TEST(PreviewWindowTest, SettingsKeepThePageThatStillExistsAndTheChosenPrinter) {
     ShellFixture f(6);
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    window.SpeedButton4->click();
-    window.SpeedButton4->click();
+    window.nextPageButton->click();
+    window.nextPageButton->click();
     ASSERT_EQ(f.shell.CurrentPage, 3);
 
     // The dialog picks another printer, and the record now has one page.
@@ -238,17 +238,17 @@ TEST(PreviewWindowTest, SettingsKeepThePageThatStillExistsAndTheChosenPrinter) {
         WriteSurveyFile(f.dataPath, RecordLines(1, "x"));
         return print::AfterSettings::PrepareAgain;
     };
-    window.SpeedButton6->click();
+    window.settingsButton->click();
     EXPECT_EQ(f.form.settingsShown, 1);
     EXPECT_EQ(f.form.prepareCount, 2);
     EXPECT_EQ(f.shell.PageCount, 1);
     // The page the layout no longer has is not shown: its new last page is.
     EXPECT_EQ(f.shell.CurrentPage, 1);
-    EXPECT_EQ(window.Label1->text(), "1");
-    EXPECT_FALSE(window.SpeedButton4->isEnabled());
-    EXPECT_EQ(window.Label5->text(), "Other");
+    EXPECT_EQ(window.pageNumberLabel->text(), "1");
+    EXPECT_FALSE(window.nextPageButton->isEnabled());
+    EXPECT_EQ(window.printerNameLabel->text(), "Other");
 
-    window.SpeedButton2->click();
+    window.printPageButton->click();
     ASSERT_EQ(f.printers.jobs.size(), 1u);
     EXPECT_EQ(f.printers.jobs[0]->printerName, "Other");
     EXPECT_EQ(f.printers.jobs[0]->sheets[0]->Texts(), (QStringList{"1 ページ", "(1-1)τx1"}));
@@ -260,12 +260,12 @@ TEST(PreviewWindowTest, ClosingSavesThePositionAndAReadFailureShowsItsMessage) {
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     {
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
         EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
         EXPECT_EQ(f.form.data.notes.size(), 1);
         window.move(40, 60);
-        window.SpeedButton7->click();
+        window.closeButton->click();
         EXPECT_FALSE(window.isVisible());
     }
     platform::IniFile ini(f.folder.file("control.ini"));
@@ -283,12 +283,12 @@ TEST(PreviewWindowTest, AFormMayLayItselfOutAfterItsSettings) {
     ShellFixture f(6);
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
     ASSERT_EQ(f.form.prepareCount, 1);
     f.form.relaidPages = 7;
     f.form.onSettings = [](print::PrintShell&) { return print::AfterSettings::LayOutAgain; };
-    window.SpeedButton6->click();
+    window.settingsButton->click();
     EXPECT_EQ(f.form.prepareCount, 1); // the data file is not read again
     EXPECT_EQ(f.form.relayOuts, 1);
     EXPECT_EQ(f.shell.PageCount, 7);
@@ -298,14 +298,14 @@ TEST(PreviewWindowTest, EachWheelStepScrolls16Pixels) {
     ShellFixture f;
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+    QScrollBar* bar = window.pageScrollBox->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     const auto wheel = [&](int delta) {
         QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(window.ScrollBox1->viewport(), &event);
+        QApplication::sendEvent(window.pageScrollBox->viewport(), &event);
     };
     wheel(-120 * 3); // three steps down
     EXPECT_EQ(bar->value(), 48);

@@ -46,13 +46,13 @@ TEST(ShellFitTest, AStubFormOpensAt892x701AndDrawsFromTheSheetsCornerOnPaperOnly
     // Centred for its own window size.
     EXPECT_EQ(shell.windowPos(), QPoint((1280 - 892) / 2, (1024 - 701) / 2));
 
-    print::TForm1 window(shell);
+    print::PreviewWindow window(shell);
     EXPECT_EQ(window.windowTitle(), "0404");
     window.show();
     EXPECT_EQ(window.size(), QSize(892, 701));
     EXPECT_EQ(window.windowTitle(), "スタブ様式 プレビュー");
-    EXPECT_EQ(window.ScrollBox1->geometry(), QRect(0, 49, 892, 652));
-    EXPECT_FALSE(window.Label5->isVisible());
+    EXPECT_EQ(window.pageScrollBox->geometry(), QRect(0, 49, 892, 652));
+    EXPECT_FALSE(window.printerNameLabel->isVisible());
 
     // The preview: screen pixels, no offset, the frame 1 pixel wide.
     ASSERT_EQ(form.targets.size(), 1u);
@@ -71,7 +71,7 @@ TEST(ShellFitTest, AStubFormOpensAt892x701AndDrawsFromTheSheetsCornerOnPaperOnly
 
     // On paper the frame is 10 mm from the sheet's edge, 6 mm from the
     // corner of the printable area, and 5 printer pixels wide.
-    window.SpeedButton2->click();
+    window.printPageButton->click();
     ASSERT_EQ(printers.jobs.size(), 1u);
     const print::DrawTarget paper = form.targets.back();
     EXPECT_TRUE(paper.onPrinter());
@@ -127,12 +127,12 @@ TEST(ShellFitTest, TheShellKeepsTheWindowPositionOfEveryFormBesideTheFormsOwnSet
         EXPECT_EQ(shell.windowPos(), c.opensAt);
         EXPECT_EQ(form.ownSetting, c.ini.isEmpty() ? 0 : 3);
         {
-            print::TForm1 window(shell);
+            print::PreviewWindow window(shell);
             window.show();
             EXPECT_EQ(window.pos(), c.opensAt);
             window.move(40, 60);
             form.ownSetting = 9;
-            window.SpeedButton7->click();
+            window.closeButton->click();
         }
         const platform::IniFile ini(folder.file("control.ini"));
         EXPECT_EQ(ini.ReadInteger("PrintForm", "Top", -1), 60);
@@ -170,7 +170,7 @@ TEST(ShellFitTest, HooksAfterEachKindOfSettingsAndTheLabelShowsThePrinterThatPri
     for (const Case& c : cases) {
         HookFixture f;
         ASSERT_TRUE(f.shell.Create(f.dataPath, LaunchToken(), QSize(1280, 1024)));
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
         EXPECT_EQ(f.form.hooks, QStringList({"count 3", "prepared"}));
         f.form.hooks.clear();
@@ -179,13 +179,13 @@ TEST(ShellFitTest, HooksAfterEachKindOfSettingsAndTheLabelShowsThePrinterThatPri
             shell.SelectPrinter("Other");
             return c.after;
         };
-        window.SpeedButton6->click();
+        window.settingsButton->click();
         EXPECT_EQ(f.form.prepareCount, c.prepares);
         EXPECT_EQ(f.form.relayOuts, c.relayOuts);
         EXPECT_EQ(f.shell.PageCount, c.pageCount);
         EXPECT_EQ(f.form.hooks, c.hooks);
-        EXPECT_EQ(window.Label5->text(), "Other");
-        window.SpeedButton1->click();
+        EXPECT_EQ(window.printerNameLabel->text(), "Other");
+        window.printAllButton->click();
         ASSERT_EQ(f.printers.jobs.size(), 1u);
         EXPECT_EQ(f.printers.jobs[0]->printerName, "Other");
         EXPECT_EQ(f.printers.jobs[0]->sheets.size(), static_cast<size_t>(c.pageCount));
@@ -195,12 +195,12 @@ TEST(ShellFitTest, HooksAfterEachKindOfSettingsAndTheLabelShowsThePrinterThatPri
 TEST(ShellFitTest, TheFormHearsOfTheClosingBeforeTheSettingsAreWritten) {
     HookFixture f;
     ASSERT_TRUE(f.shell.Create(f.dataPath, LaunchToken(), QSize(1280, 1024)));
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
     f.form.hooks.clear();
     // What the form does on closing is in the settings written after it.
     f.form.onClosing = [&] { ++f.form.ownSetting; };
-    window.SpeedButton7->click();
+    window.closeButton->click();
     window.close(); // a second close does it no second time
     EXPECT_EQ(f.form.hooks, QStringList{"closing"});
     EXPECT_EQ(platform::IniFile(f.folder.file("control.ini")).ReadInteger("Test", "Own", -1), 1);
@@ -210,7 +210,7 @@ TEST(ShellFitTest, TheFormHearsOfTheClosingBeforeTheSettingsAreWritten) {
     TestForm form;
     print::PrintShell shell(form, printers, other.path());
     {
-        print::TForm1 hidden(shell);
+        print::PreviewWindow hidden(shell);
         hidden.close();
     }
     EXPECT_TRUE(form.hooks.isEmpty());
@@ -220,29 +220,29 @@ TEST(ShellFitTest, TheFormHearsOfTheClosingBeforeTheSettingsAreWritten) {
 TEST(ShellFitTest, ThePreviewFollowsTheWindowsSizeAndNeverCutsOffTheToolBar) {
     HookFixture f;
     ASSERT_TRUE(f.shell.Create(f.dataPath, LaunchToken(), QSize(1280, 1024)));
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     // A control a form puts over the page.
-    auto* overPage = new QLabel(QStringLiteral("概況入力"), window.ScrollContents);
+    auto* overPage = new QLabel(QStringLiteral("概況入力"), window.pageArea);
     overPage->move(96, 152);
     window.show();
     EXPECT_EQ(overPage->pos(), QPoint(96, 152));
-    const int firstLeft = window.Image1->x();
+    const int firstLeft = window.pageImageLabel->x();
     const auto fitsTheWindow = [&](const QSize& asked) {
         window.resize(asked);
         QApplication::processEvents();
         const QSize size = window.size();
         SCOPED_TRACE(::testing::Message() << asked.width() << "x" << asked.height());
         // The panel across the top, the scroll box filling the rest.
-        EXPECT_EQ(window.Panel1->geometry(), QRect(0, 0, size.width(), 49));
-        EXPECT_EQ(window.ScrollBox1->geometry(), QRect(0, 49, size.width(), size.height() - 49));
-        for (QToolButton* button : {window.SpeedButton6, window.SpeedButton7}) {
+        EXPECT_EQ(window.toolBar->geometry(), QRect(0, 0, size.width(), 49));
+        EXPECT_EQ(window.pageScrollBox->geometry(), QRect(0, 49, size.width(), size.height() - 49));
+        for (QToolButton* button : {window.settingsButton, window.closeButton}) {
             const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
             EXPECT_TRUE(window.rect().contains(inWindow)) << button->text().toStdString();
         }
         // The page in the middle when there is room for it.
-        const int left = window.Image1->x();
-        if (size.width() > window.Image1->width())
-            EXPECT_EQ(left, (size.width() - window.Image1->width()) / 2);
+        const int left = window.pageImageLabel->x();
+        if (size.width() > window.pageImageLabel->width())
+            EXPECT_EQ(left, (size.width() - window.pageImageLabel->width()) / 2);
         else
             EXPECT_EQ(left, 0);
         // It takes the form's control with it.
@@ -250,18 +250,18 @@ TEST(ShellFitTest, ThePreviewFollowsTheWindowsSizeAndNeverCutsOffTheToolBar) {
     };
     fitsTheWindow({1400, 1000});
     fitsTheWindow({400, 200});
-    EXPECT_GE(window.width(), window.SpeedButton7->geometry().right());
+    EXPECT_GE(window.width(), window.closeButton->geometry().right());
     fitsTheWindow({874, 630});
 }
 
 TEST(ShellFitTest, EachTurnedPageIsShownFromItsTop) {
     HookFixture f;
     ASSERT_TRUE(f.shell.Create(f.dataPath, LaunchToken(), QSize(1280, 1024)));
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+    QScrollBar* bar = window.pageScrollBox->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    for (QToolButton* turn : {window.SpeedButton4, window.SpeedButton3}) {
+    for (QToolButton* turn : {window.nextPageButton, window.previousPageButton}) {
         bar->setValue(bar->maximum());
         turn->click();
         EXPECT_EQ(bar->value(), 0) << turn->text().toStdString();
@@ -274,11 +274,11 @@ TEST(ShellFitTest, ALongPrinterNameStopsBeforeTheNextButton) {
     f.printers.names << longName;
     f.printers.defaultName = longName;
     ASSERT_TRUE(f.shell.Create(f.dataPath, LaunchToken(), QSize(1280, 1024)));
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    EXPECT_LE(window.Label5->geometry().right(), window.SpeedButton6->x());
-    EXPECT_TRUE(window.Label5->text().endsWith(QChar(0x2026)));
-    EXPECT_EQ(window.Label5->toolTip(), longName);
+    EXPECT_LE(window.printerNameLabel->geometry().right(), window.settingsButton->x());
+    EXPECT_TRUE(window.printerNameLabel->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(window.printerNameLabel->toolTip(), longName);
 }
 
 } // namespace

@@ -53,11 +53,11 @@ class TestForm : public print::PrintForm {
         ++relayOuts;
         return relaidPages;
     }
-    void PageCountChanged(print::TForm1&, int pageCount) override {
+    void PageCountChanged(print::PreviewWindow&, int pageCount) override {
         hooks << QStringLiteral("count %1").arg(pageCount);
     }
-    void WindowPrepared(print::TForm1&) override { hooks << QStringLiteral("prepared"); }
-    void WindowClosing(print::TForm1&) override {
+    void WindowPrepared(print::PreviewWindow&) override { hooks << QStringLiteral("prepared"); }
+    void WindowClosing(print::PreviewWindow&) override {
         hooks << QStringLiteral("closing");
         if (onClosing)
             onClosing();
@@ -76,7 +76,7 @@ class TestForm : public print::PrintForm {
                            data.notes[n]);
         }
     }
-    print::AfterSettings ShowSettings(print::TForm1&, print::PrintShell& shell) override {
+    print::AfterSettings ShowSettings(print::PreviewWindow&, print::PrintShell& shell) override {
         ++settingsShown;
         return onSettings ? onSettings(shell) : print::AfterSettings::PrepareAgain;
     }

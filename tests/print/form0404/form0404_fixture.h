@@ -4,7 +4,7 @@
 // screen resolution of the offscreen platform.
 
 #include "platform/textmeasurer.h"
-#include "print/form0404/form0404layout.h"
+#include "print/form0404/form0404sheet.h"
 #include "printfixtures.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ inline const SurveyRecord kRecord0404{.date = QStringLiteral("20240401")};
 
 struct Sheet0404 {
     platform::TextMeasurer measurer{kDpi0404};
-    print::form0404::Form0404Layout layout;
+    print::form0404::Form0404Sheet layout;
 
     Sheet0404() : layout(measurer, kScreenPxPerMm0404) {}
     Sheet0404(const Sheet0404&) = delete;
@@ -32,7 +32,7 @@ struct Sheet0404 {
         layout.LayOutBoxes();
         return read;
     }
-    const QStringList& Lines(int group) const { return layout.BoxAry_[group].LineData; }
+    const QStringList& Lines(int group) const { return layout.Boxes[group].LineData; }
 };
 
 } // namespace tokki::test

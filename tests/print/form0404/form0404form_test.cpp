@@ -43,7 +43,7 @@ struct Fixture {
     QString FirstRow(int g, int page) {
         platform::RecordingCanvas canvas(96);
         form.DrawPage(page, canvas, shell.PreviewTarget());
-        const print::RBoxAry& box = form.layout().BoxAry_[g];
+        const print::RBoxAry& box = form.sheet().Boxes[g];
         const double pxPerMm = 96 / 25.4;
         QString row;
         for (const auto& c : canvas.calls)
@@ -63,19 +63,19 @@ struct Fixture {
 
 // Opens the settings with the preview's button, runs `inDialog` while the
 // dialog is up, then closes it with "閉じる" or by its title bar.
-void WithSettingsDialog(print::TForm1& window, print::form0404::Form0404& form,
-                        const std::function<void(print::form0404::TForm2&)>& inDialog,
-                        bool byButton) {
+void WithSettingsDialog(
+    print::PreviewWindow& window, print::form0404::Form0404& form,
+    const std::function<void(print::form0404::Form0404SettingsDialog&)>& inDialog, bool byButton) {
     QTimer::singleShot(0, [&] {
-        print::form0404::TForm2* dialog = form.settingsDialog();
+        print::form0404::Form0404SettingsDialog* dialog = form.settingsDialog();
         ASSERT_NE(dialog, nullptr);
         inDialog(*dialog);
         if (byButton)
-            dialog->Button3->click();
+            dialog->closeButton->click();
         else
             dialog->close();
     });
-    window.SpeedButton6->click();
+    window.settingsButton->click();
 }
 
 TEST(Form0404Window, PreviewWindowAndPrinting) {
@@ -85,26 +85,26 @@ TEST(Form0404Window, PreviewWindowAndPrinting) {
     Fixture f(lines);
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     EXPECT_EQ(window.windowTitle(), "0404");
     window.show();
     EXPECT_EQ(window.windowTitle(), "0404様式 認定調査票（概況調査/特記事項）プレビュー");
     EXPECT_EQ(window.size(), QSize(892, 701));
-    EXPECT_TRUE(window.Label4->isHidden());
-    EXPECT_TRUE(window.Label5->isHidden());
-    EXPECT_EQ(window.SpeedButton1->geometry(), QRect(8, 4, 89, 33));
-    EXPECT_EQ(window.SpeedButton2->geometry(), QRect(112, 4, 89, 33));
-    EXPECT_EQ(window.SpeedButton3->geometry(), QRect(328, 4, 73, 33));
-    EXPECT_EQ(window.Label1->pos(), QPoint(408, 10));
-    EXPECT_EQ(window.SpeedButton4->geometry(), QRect(424, 4, 73, 33));
-    EXPECT_EQ(window.SpeedButton6->geometry(), QRect(624, 4, 97, 33));
-    EXPECT_EQ(window.SpeedButton7->geometry(), QRect(816, 4, 57, 33));
+    EXPECT_TRUE(window.printerCaptionLabel->isHidden());
+    EXPECT_TRUE(window.printerNameLabel->isHidden());
+    EXPECT_EQ(window.printAllButton->geometry(), QRect(8, 4, 89, 33));
+    EXPECT_EQ(window.printPageButton->geometry(), QRect(112, 4, 89, 33));
+    EXPECT_EQ(window.previousPageButton->geometry(), QRect(328, 4, 73, 33));
+    EXPECT_EQ(window.pageNumberLabel->pos(), QPoint(408, 10));
+    EXPECT_EQ(window.nextPageButton->geometry(), QRect(424, 4, 73, 33));
+    EXPECT_EQ(window.settingsButton->geometry(), QRect(624, 4, 97, 33));
+    EXPECT_EQ(window.closeButton->geometry(), QRect(816, 4, 57, 33));
     EXPECT_EQ(f.shell.PageCount, 2);
-    EXPECT_EQ(window.Label3->text(), "2");
+    EXPECT_EQ(window.pageCountLabel->text(), "2");
 
     // One job without a title of its own; the frames as wide as the
     // setting, the dotted rules 1 pixel.
-    window.SpeedButton1->click();
+    window.printAllButton->click();
     ASSERT_EQ(f.printers.jobs.size(), 1u);
     const auto& job = *f.printers.jobs[0];
     EXPECT_EQ(job.title, "");
@@ -167,25 +167,25 @@ TEST(Form0404Window, NoLeadingZerosFromControlIniOnTheFirstPreview) {
 TEST(Form0404Dialog, LineWidthTakenOnlyByTheCloseButton) {
     Fixture f({kRecord.Header()});
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    const auto toFifteen = [](print::form0404::TForm2& dialog) {
-        EXPECT_EQ(dialog.Edit2->text(), "5");
+    const auto toFifteen = [](print::form0404::Form0404SettingsDialog& dialog) {
+        EXPECT_EQ(dialog.lineWidthEdit->text(), "5");
         for (int i = 0; i < 12; ++i)
-            dialog.UpDown1->upButton()->click();
-        EXPECT_EQ(dialog.Edit2->text(), "15"); // at most 15
-        EXPECT_EQ(dialog.UpDown1->position(), 15);
+            dialog.lineWidthUpDown->upButton()->click();
+        EXPECT_EQ(dialog.lineWidthEdit->text(), "15"); // at most 15
+        EXPECT_EQ(dialog.lineWidthUpDown->position(), 15);
     };
     WithSettingsDialog(window, f.form, toFifteen, false);
-    EXPECT_EQ(f.form.layout().FrameWidth, 5);
+    EXPECT_EQ(f.form.sheet().FrameWidth, 5);
     WithSettingsDialog(window, f.form, toFifteen, true);
-    EXPECT_EQ(f.form.layout().FrameWidth, 15);
+    EXPECT_EQ(f.form.sheet().FrameWidth, 15);
     // The line width changes nothing in the preview.
     const QImage preview = window.pageImage();
-    f.form.layout().FrameWidth = 1;
+    f.form.sheet().FrameWidth = 1;
     window.RenderCurrentPage();
     EXPECT_EQ(window.pageImage(), preview);
-    f.form.layout().FrameWidth = 15;
+    f.form.sheet().FrameWidth = 15;
     window.close();
     EXPECT_EQ(f.ini().ReadString("Waku", "Width", ""), "15");
 }
@@ -203,66 +203,66 @@ TEST(Form0404Dialog, FontPrinterAndSwitchesActAtOnceAndTheTextsAreLaidOutAgain) 
     Fixture f(lines);
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
     ASSERT_EQ(f.shell.PageCount, 2);
     std::vector<qsizetype> before;
     for (int g = 1; g <= 7; ++g)
         before.push_back(f.FirstRow(g, 1).size());
-    window.SpeedButton4->click();
+    window.nextPageButton->click();
     ASSERT_EQ(f.shell.CurrentPage, 2);
     // The data file is not read again after the dialog.
     ASSERT_TRUE(QFile::remove(f.dataPath));
 
     WithSettingsDialog(
         window, f.form,
-        [&](print::form0404::TForm2& dialog) {
+        [&](print::form0404::Form0404SettingsDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "印刷設定");
-            EXPECT_EQ(dialog.Edit1->text(), "Office");
-            EXPECT_TRUE(dialog.CheckBox1->isChecked());
-            EXPECT_FALSE(dialog.CheckBox2->isChecked());
-            EXPECT_EQ(dialog.CheckBox1->text(), "0404 の横にページ番号を印刷する");
-            EXPECT_EQ(dialog.CheckBox2->text(), "対象者番号の先行０を表示しない");
-            dialog.CheckBox1->click();
-            EXPECT_FALSE(f.form.layout().PageNumberSwitch);
-            dialog.CheckBox2->click();
-            EXPECT_TRUE(f.form.layout().NoLeadingZeros);
+            EXPECT_EQ(dialog.printerNameEdit->text(), "Office");
+            EXPECT_TRUE(dialog.pageLabelCheckBox->isChecked());
+            EXPECT_FALSE(dialog.blankLeadingZerosCheckBox->isChecked());
+            EXPECT_EQ(dialog.pageLabelCheckBox->text(), "0404 の横にページ番号を印刷する");
+            EXPECT_EQ(dialog.blankLeadingZerosCheckBox->text(), "対象者番号の先行０を表示しない");
+            dialog.pageLabelCheckBox->click();
+            EXPECT_FALSE(f.form.sheet().PageNumberSwitch);
+            dialog.blankLeadingZerosCheckBox->click();
+            EXPECT_TRUE(f.form.sheet().NoLeadingZeros);
 
             dialog.choosePrinter = [] { return QStringLiteral("Other"); };
-            dialog.Button4->click();
-            EXPECT_EQ(dialog.Edit1->text(), "Other");
+            dialog.changePrinterButton->click();
+            EXPECT_EQ(dialog.printerNameEdit->text(), "Other");
             dialog.choosePrinter = [] { return QString(); }; // cancelled
-            dialog.Button4->click();
-            EXPECT_EQ(dialog.Edit1->text(), "Other");
+            dialog.changePrinterButton->click();
+            EXPECT_EQ(dialog.printerNameEdit->text(), "Other");
 
             dialog.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
-            dialog.Button2->click();
-            EXPECT_EQ(f.form.layout().BoxAry_[7].FontSize, 11);
+            dialog.notesFontButton->click();
+            EXPECT_EQ(f.form.sheet().Boxes[7].FontSize, 11);
             dialog.chooseFont = [](const QFont&) {
                 QFont bold(QStringLiteral("IPAPGothic"), 9);
                 bold.setBold(true);
                 return std::optional<QFont>(bold);
             };
-            dialog.Button2->click();
+            dialog.notesFontButton->click();
         },
         true);
 
     EXPECT_EQ(f.shell.printerName(), "Other");
     for (int g = 1; g <= 7; ++g) {
-        const print::RBoxAry& box = f.form.layout().BoxAry_[g];
+        const print::RBoxAry& box = f.form.sheet().Boxes[g];
         EXPECT_EQ(box.FontName, "ＭＳ Ｐゴシック");
         EXPECT_EQ(box.FontSize, 9);
         EXPECT_EQ(box.FontStyles, platform::FontStyles{});
         EXPECT_GT(f.FirstRow(g, 1).size(), before[g - 1]) << g;
     }
     EXPECT_EQ(f.shell.PageCount, 1);
-    EXPECT_EQ(window.Label3->text(), "1");
+    EXPECT_EQ(window.pageCountLabel->text(), "1");
     // The page shown is past the new count: the new last page is shown,
     // with no page after it.
     EXPECT_EQ(f.shell.CurrentPage, 1);
-    EXPECT_EQ(window.Label1->text(), "1");
+    EXPECT_EQ(window.pageNumberLabel->text(), "1");
     EXPECT_NE(f.FirstRow(1, 1), "");
-    EXPECT_FALSE(window.SpeedButton4->isEnabled());
+    EXPECT_FALSE(window.nextPageButton->isEnabled());
     EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join('\n').toStdString();
     window.close();
 

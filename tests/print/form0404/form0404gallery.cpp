@@ -5,7 +5,7 @@
 // 96 by default), drawn as the preview draws it.
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
-#include "print/form0404/form0404layout.h"
+#include "print/form0404/form0404sheet.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
     const double dpi = argc > 3 ? std::atof(argv[3]) : 96.0;
     tokki::platform::TextMeasurer measurer(96);
-    tokki::print::form0404::Form0404Layout layout(measurer, 96 / 25.4);
+    tokki::print::form0404::Form0404Sheet layout(measurer, 96 / 25.4);
     if (!layout.ReadDataFile(QString::fromLocal8Bit(argv[1])))
         std::fprintf(stderr, "reading failed\n");
     layout.JoinRepeatedItems();

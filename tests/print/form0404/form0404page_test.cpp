@@ -140,14 +140,14 @@ TEST(Form0404Page, ItemNumbersInTheTensAndUnitsCells) {
                             kRecord0404.Item("0412", QString(100, QChar(u'忘')))}));
     ASSERT_GE(sheet.Lines(4).size(), 3);
     const Drawing d(sheet, 1);
-    const double top4 = sheet.layout.BoxAry_[4].Top;
+    const double top4 = sheet.layout.Boxes[4].Top;
     EXPECT_EQ(d.DigitsInRow(27.2, top4, 1) + d.DigitsInRow(32.2, top4, 1), QStringLiteral("12"));
     // Continuation lines carry no number.
     for (int row = 1; row < 4; ++row) {
         const double y = top4 + row * 6.375;
         EXPECT_EQ(d.DigitsInRow(27.2, y, 1) + d.DigitsInRow(32.2, y, 1), QStringLiteral("  "));
     }
-    const double top1 = sheet.layout.BoxAry_[1].Top;
+    const double top1 = sheet.layout.Boxes[1].Top;
     EXPECT_EQ(d.DigitsInRow(27.2, top1, 1) + d.DigitsInRow(32.2, top1, 1), QStringLiteral(" 7"));
     // Every image of the page: 5 + 10 + 8 header digits, the form number, 3
     // item digits.
@@ -177,7 +177,7 @@ TEST_P(Form0404Spreading, FullLinesEndAt189AndShortLastLinesKeepTheirSpacing) {
     Sheet0404 sheet;
     ASSERT_TRUE(
         sheet.Load({kRecord0404.Header(), kRecord0404.Item("0201", QString(total, QChar(u'あ')))}));
-    const print::RBoxAry& box = sheet.layout.BoxAry_[2];
+    const print::RBoxAry& box = sheet.layout.Boxes[2];
     const Drawing d(sheet, 1, printer);
     print::BoxEngine engine(print::kEngine0404, sheet.measurer, kScreenPxPerMm0404);
     engine.UseFont(box);
@@ -219,12 +219,12 @@ TEST(Form0404Page, Page2ShowsLines5And6InTheFirstRowsOfBox1) {
     lines << kRecord0404.Item("0301", "三の一");
     ASSERT_TRUE(sheet.Load(lines));
     ASSERT_EQ(sheet.layout.PageCount, 2);
-    const print::RBoxAry& box1 = sheet.layout.BoxAry_[1];
+    const print::RBoxAry& box1 = sheet.layout.Boxes[1];
     const Drawing page2(sheet, 2);
     EXPECT_EQ(page2.NoteText(box1, box1.Top), QStringLiteral("行5"));
     EXPECT_EQ(page2.NoteText(box1, box1.Top + 6.375), QStringLiteral("行6"));
     EXPECT_EQ(page2.NoteText(box1, box1.Top + 2 * 6.375), QString());
-    const print::RBoxAry& box3 = sheet.layout.BoxAry_[3];
+    const print::RBoxAry& box3 = sheet.layout.Boxes[3];
     EXPECT_EQ(page2.NoteText(box3, box3.Top), QString());
     EXPECT_EQ(page2.DigitsInRow(32.2, box1.Top, 1), QStringLiteral("5"));
     EXPECT_EQ(page2.DigitsInRow(32.2, box1.Top + 6.375, 1), QStringLiteral("6"));
@@ -239,7 +239,7 @@ TEST(Form0404Page, PageBeyondTheLayoutIsTheEmptyFormWithTheHeader) {
     Sheet0404 sheet;
     ASSERT_TRUE(sheet.Load({kRecord0404.Header(), kRecord0404.Item("0101", "一行だけ")}));
     const Drawing d(sheet, 3);
-    const print::RBoxAry& box1 = sheet.layout.BoxAry_[1];
+    const print::RBoxAry& box1 = sheet.layout.Boxes[1];
     EXPECT_EQ(d.NoteText(box1, box1.Top), QString());
     EXPECT_EQ(d.DigitsInRow(41.2, 19.7, 5), QStringLiteral("99999"));
     EXPECT_TRUE(d.canvas.Texts().contains(QStringLiteral("- 3")));
@@ -255,7 +255,7 @@ TEST(Form0404Page, ReadingFailureStillDrawsTheHeaderValues) {
     EXPECT_EQ(d.DigitsInRow(111.7, 27.9, 4), QStringLiteral("2024"));
     // The unreadable line is left out; the note after it still prints under
     // its own item number.
-    const print::RBoxAry& box1 = sheet.layout.BoxAry_[1];
+    const print::RBoxAry& box1 = sheet.layout.Boxes[1];
     EXPECT_EQ(d.NoteText(box1, box1.Top), QStringLiteral("後"));
     EXPECT_EQ(d.DigitsInRow(32.2, box1.Top, 1), QStringLiteral("1"));
     // Form number, the 23 header digits and the note's item number.
@@ -267,7 +267,7 @@ TEST(Form0404Page, RowsStayAtTheirPitchInALargeFont) {
     sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 20);
     ASSERT_TRUE(
         sheet.Load({kRecord0404.Header(), kRecord0404.Item("0501", QString(100, QChar(u'字')))}));
-    const print::RBoxAry& box = sheet.layout.BoxAry_[5];
+    const print::RBoxAry& box = sheet.layout.Boxes[5];
     ASSERT_GE(box.LineData.size(), 4);
     const Drawing d(sheet, 1);
     for (int row = 0; row < 4; ++row)
@@ -284,7 +284,7 @@ TEST(Form0404Page, EmptyLinesAreSilentWhenDrawn) {
     const Drawing again(sheet, 1);
     EXPECT_EQ(sink.beeps, 1);
     // A note without text still shows its item number.
-    const double top1 = sheet.layout.BoxAry_[1].Top;
+    const double top1 = sheet.layout.Boxes[1].Top;
     EXPECT_EQ(d.DigitsInRow(32.2, top1 + 2 * 6.375, 1), QStringLiteral("5"));
 }
 
@@ -343,7 +343,7 @@ TEST(Form0404Page, FixedTextsInTheNotesFaceAtTheirPlaces) {
             continue;
         const bool digit = c.text.size() == 1 && c.text[0] >= u'1' && c.text[0] <= u'7';
         if (digit) {
-            const print::RBoxAry& box = sheet.layout.BoxAry_[c.text.toInt()];
+            const print::RBoxAry& box = sheet.layout.Boxes[c.text.toInt()];
             const double row = (d.Mm(c.y) - box.Top - 0.5) / 6.375;
             EXPECT_NEAR(row, std::round(row), 0.05);
             EXPECT_NEAR(d.Mm(c.x), 18.7, 0.3);
@@ -400,7 +400,7 @@ TEST_P(Form0404Frames, CellsBoxesRulesAndMarks) {
             const double w = call.rect.width() / d.pxPerMm;
             if (std::abs(w - 149.0) < 0.5) {
                 EXPECT_NEAR(sheetX(call.rect.left()), 41.0, tol);
-                EXPECT_NEAR(sheetY(call.rect.top()), sheet.layout.BoxAry_[1 + boxes].Top, tol);
+                EXPECT_NEAR(sheetY(call.rect.top()), sheet.layout.Boxes[1 + boxes].Top, tol);
                 EXPECT_NEAR(call.rect.height() / d.pxPerMm, 25.5, 2 * tol);
                 ++boxes;
             }
@@ -422,7 +422,7 @@ TEST_P(Form0404Frames, CellsBoxesRulesAndMarks) {
     ASSERT_EQ(rules.size(), 42u);
     for (int g = 0; g < 7; ++g)
         for (int i = 0; i < 3; ++i) {
-            const double y = sheet.layout.BoxAry_[g + 1].Top + (i + 1) * 6.35;
+            const double y = sheet.layout.Boxes[g + 1].Top + (i + 1) * 6.35;
             EXPECT_NEAR(rules[g * 6 + i * 2], y, tol);
             EXPECT_NEAR(rules[g * 6 + i * 2 + 1], y + 0.1, tol);
         }

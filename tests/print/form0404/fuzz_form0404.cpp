@@ -8,7 +8,7 @@
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
-#include "print/form0404/form0404layout.h"
+#include "print/form0404/form0404sheet.h"
 #include "testing/recordingcanvas.h"
 
 #include <cstddef>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList lines = fuzz::DecodeLines(data + 1, size - 1);
 
     static platform::TextMeasurer measurer(96);
-    print::form0404::Form0404Layout layout(measurer, 96 / 25.4);
+    print::form0404::Form0404Sheet layout(measurer, 96 / 25.4);
     layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), fontSize);
     layout.NoLeadingZeros = (data[0] & 0x80) != 0;
     layout.ReadDataLines(lines);
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pages < 1)
         __builtin_trap();
     for (int g = 1; g <= print::form0404::kGroupBoxes; ++g) {
-        const print::RBoxAry& box = layout.BoxAry_[g];
+        const print::RBoxAry& box = layout.Boxes[g];
         qsizetype laidOut = 0;
         for (const QString& line : box.LineData)
             laidOut += line.size();

@@ -10,7 +10,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/previewwindow.h"
 #include "print/form0408/form0408form.h"
-#include "print/form0408/form0408layout.h"
+#include "print/form0408/form0408sheet.h"
 #include "print/form0408/settingsdialog.h"
 #include "testing/recordingprinters.h"
 
@@ -38,12 +38,12 @@ int main(int argc, char** argv) {
         print::PrintShell shell(form, printers, prefix + QStringLiteral("-folder/"));
         if (!shell.Create(QString::fromLocal8Bit(argv[1]), LaunchToken(), QSize(1280, 1024)))
             return 2;
-        print::TForm1 window(shell);
+        print::PreviewWindow window(shell);
         window.show();
         QApplication::processEvents();
         window.grab().save(prefix + QStringLiteral("-window.png"));
-        print::form0408::TForm2& dialog = form.Dialog(&window, shell);
-        dialog.FormShow();
+        print::form0408::Form0408SettingsDialog& dialog = form.Dialog(&window, shell);
+        dialog.ShowCurrentSettings();
         dialog.show();
         QApplication::processEvents();
         dialog.grab().save(prefix + QStringLiteral("-dialog.png"));

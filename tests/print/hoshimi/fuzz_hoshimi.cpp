@@ -5,7 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
-#include "print/hoshimi/hoshimilayout.h"
+#include "print/hoshimi/hoshimisheet.h"
 #include "testing/recordingcanvas.h"
 
 #include <cstddef>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList general = split < 0 ? QStringList() : all.mid(split + 1).split(QChar(u'\n'));
 
     static platform::TextMeasurer measurer(96);
-    print::hoshimi::HoshimiLayout layout(measurer, 96 / 25.4);
+    print::hoshimi::HoshimiSheet layout(measurer, 96 / 25.4);
     layout.SetupBoxes();
     layout.Settings.sw5 = (data[0] & 1) != 0;
     layout.Boxes[print::hoshimi::kGeneralSituationBox].Lines = 1 + data[1] % 12;

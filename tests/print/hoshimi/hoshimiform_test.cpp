@@ -36,7 +36,7 @@ namespace {
 
 using platform::RecordingMessageSink;
 using print::hoshimi::HoshimiForm;
-using print::hoshimi::TForm2;
+using print::hoshimi::HoshimiSettingsDialog;
 
 const QString kFolderMessage =
     QStringLiteral("概況データを保存するフォルダをNinteiData内に作成します。");
@@ -60,7 +60,7 @@ struct HoshimiFixture {
         form = std::make_unique<HoshimiForm>();
         shell = std::make_unique<print::PrintShell>(*form, printers, folder.path());
         ASSERT_TRUE(shell->Create(dataPath, LaunchToken(), {1280, 1024}));
-        window = std::make_unique<print::TForm1>(*shell);
+        window = std::make_unique<print::PreviewWindow>(*shell);
         window->show();
     }
     void Close() {
@@ -69,10 +69,10 @@ struct HoshimiFixture {
         shell.reset();
         form.reset();
     }
-    const QStringList& Box(int k) { return form->layout().Boxes[k].LineData; }
+    const QStringList& Box(int k) { return form->sheet().Boxes[k].LineData; }
     void Type(const QString& text) {
-        form->Memo1->setFocus();
-        form->Memo1->insertPlainText(text);
+        form->generalSituationEditor->setFocus();
+        form->generalSituationEditor->insertPlainText(text);
     }
 
     TempFolder folder;
@@ -80,7 +80,7 @@ struct HoshimiFixture {
     QString dataPath;
     std::unique_ptr<HoshimiForm> form;
     std::unique_ptr<print::PrintShell> shell;
-    std::unique_ptr<print::TForm1> window;
+    std::unique_ptr<print::PreviewWindow> window;
 };
 
 QStringList FileLines(const QString& path) {
@@ -93,27 +93,29 @@ TEST(HoshimiWindowTest, PreparedWindowWithItsOwnControls) {
     f.Start();
     EXPECT_EQ(f.window->windowTitle(), "星見市版 認定調査票（概況調査/特記事項）プレビュー");
     EXPECT_EQ(f.window->size(), QSize(892, 701));
-    EXPECT_EQ(f.window->SpeedButton7->geometry(), QRect(816, 4, 57, 33));
+    EXPECT_EQ(f.window->closeButton->geometry(), QRect(816, 4, 57, 33));
     // The general-situation folder is made, after its message.
     EXPECT_EQ(sink.texts, QStringList{kFolderMessage});
     EXPECT_TRUE(QFileInfo(f.folder.file("NinteiData/Gaikyo")).isDir());
 
-    ASSERT_TRUE(f.form->CheckBox1);
-    EXPECT_EQ(f.form->CheckBox1->text(), "概況を保存する");
-    EXPECT_TRUE(f.form->CheckBox1->isChecked());
-    EXPECT_EQ(f.form->SpeedButton5->text(), "概況入力");
-    EXPECT_FALSE(f.form->Memo1->isVisible());
-    EXPECT_EQ(f.form->Memo1->placeholderText(), kPrompt);
-    EXPECT_TRUE(f.form->Memo1->toPlainText().isEmpty());
+    ASSERT_TRUE(f.form->saveGeneralSituationCheckBox);
+    EXPECT_EQ(f.form->saveGeneralSituationCheckBox->text(), "概況を保存する");
+    EXPECT_TRUE(f.form->saveGeneralSituationCheckBox->isChecked());
+    EXPECT_EQ(f.form->generalSituationButton->text(), "概況入力");
+    EXPECT_FALSE(f.form->generalSituationEditor->isVisible());
+    EXPECT_EQ(f.form->generalSituationEditor->placeholderText(), kPrompt);
+    EXPECT_TRUE(f.form->generalSituationEditor->toPlainText().isEmpty());
     // Over the general-situation section of the page, inside its frame
     // (EditorAndItsButtonCoverNothingPrinted).
-    EXPECT_TRUE(QRect(f.window->Image1->pos() + QPoint(int(14 * 96 / 25.4), int(44 * 96 / 25.4)),
-                      QSize(int(184 * 96 / 25.4), int(25 * 96 / 25.4)))
-                    .contains(f.form->Memo1->geometry()));
-    EXPECT_EQ(f.form->Memo1->palette().color(QPalette::Base), QColor(255, 255, 136));
+    EXPECT_TRUE(
+        QRect(f.window->pageImageLabel->pos() + QPoint(int(14 * 96 / 25.4), int(44 * 96 / 25.4)),
+              QSize(int(184 * 96 / 25.4), int(25 * 96 / 25.4)))
+            .contains(f.form->generalSituationEditor->geometry()));
+    EXPECT_EQ(f.form->generalSituationEditor->palette().color(QPalette::Base),
+              QColor(255, 255, 136));
     // One page: both page buttons off.
-    EXPECT_FALSE(f.window->SpeedButton3->isEnabled());
-    EXPECT_FALSE(f.window->SpeedButton4->isEnabled());
+    EXPECT_FALSE(f.window->previousPageButton->isEnabled());
+    EXPECT_FALSE(f.window->nextPageButton->isEnabled());
     EXPECT_EQ(f.Box(10), QStringList{"令和 2年 4月 1日"});
     EXPECT_TRUE(f.Box(2).isEmpty());
     f.Close();
@@ -130,22 +132,24 @@ TEST(HoshimiWindowTest, TypedGeneralSituationIsShownWrittenAndLoadedAgain) {
     RecordingMessageSink sink;
     f.Start();
     const QImage before = f.window->pageImage();
-    f.form->SpeedButton5->click();
-    EXPECT_EQ(f.form->SpeedButton5->text(), "概況閉じる");
-    EXPECT_TRUE(f.form->Memo1->isVisible());
-    for (QToolButton* b : {f.window->SpeedButton1, f.window->SpeedButton2, f.window->SpeedButton3,
-                           f.window->SpeedButton4, f.window->SpeedButton6})
+    f.form->generalSituationButton->click();
+    EXPECT_EQ(f.form->generalSituationButton->text(), "概況閉じる");
+    EXPECT_TRUE(f.form->generalSituationEditor->isVisible());
+    for (QToolButton* b :
+         {f.window->printAllButton, f.window->printPageButton, f.window->previousPageButton,
+          f.window->nextPageButton, f.window->settingsButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    QTest::keyClicks(f.form->Memo1, "abc");
+    QTest::keyClicks(f.form->generalSituationEditor, "abc");
     f.Type(QStringLiteral("\n\n長男と同居。"));
-    f.form->SpeedButton5->click();
-    EXPECT_EQ(f.form->SpeedButton5->text(), "概況入力");
-    EXPECT_FALSE(f.form->Memo1->isVisible());
+    f.form->generalSituationButton->click();
+    EXPECT_EQ(f.form->generalSituationButton->text(), "概況入力");
+    EXPECT_FALSE(f.form->generalSituationEditor->isVisible());
     EXPECT_EQ(f.Box(2), QStringList({"abc", "長男と同居。"}));
     EXPECT_NE(f.window->pageImage(), before) << "the page shows it at once";
     // All five on again, whatever the page.
-    for (QToolButton* b : {f.window->SpeedButton1, f.window->SpeedButton2, f.window->SpeedButton3,
-                           f.window->SpeedButton4, f.window->SpeedButton6})
+    for (QToolButton* b :
+         {f.window->printAllButton, f.window->printPageButton, f.window->previousPageButton,
+          f.window->nextPageButton, f.window->settingsButton})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 
     // Closing the editor does not write; closing the program does.
@@ -156,7 +160,7 @@ TEST(HoshimiWindowTest, TypedGeneralSituationIsShownWrittenAndLoadedAgain) {
 
     f.Start();
     EXPECT_EQ(f.Box(2), QStringList({"abc", "長男と同居。"}));
-    EXPECT_EQ(f.form->Memo1->toPlainText(), "abc\n\n長男と同居。");
+    EXPECT_EQ(f.form->generalSituationEditor->toPlainText(), "abc\n\n長男と同居。");
     f.Close();
 }
 
@@ -164,12 +168,12 @@ TEST(HoshimiWindowTest, ThePromptIsNeverAGeneralSituation) {
     HoshimiFixture f;
     RecordingMessageSink sink;
     f.Start();
-    f.form->SpeedButton5->click();
-    f.form->SpeedButton5->click();
+    f.form->generalSituationButton->click();
+    f.form->generalSituationButton->click();
     EXPECT_TRUE(f.Box(2).isEmpty()) << "closing the editor without typing";
     // The settings dialog rebuilds box 2 from the editor: still nothing.
-    QTimer::singleShot(0, [&] { f.form->settingsDialog()->Button3->click(); });
-    f.window->SpeedButton6->click();
+    QTimer::singleShot(0, [&] { f.form->settingsDialog()->closeButton->click(); });
+    f.window->settingsButton->click();
     EXPECT_TRUE(f.Box(2).isEmpty());
     f.Close();
     EXPECT_FALSE(QFileInfo::exists(f.GaikyoPath())) << "nothing typed, no file";
@@ -184,8 +188,8 @@ TEST(HoshimiWindowTest, UntickedTheFileIsNeitherLoadedNorWritten) {
 
     f.Start();
     EXPECT_EQ(f.Box(2), QStringList{"前回の概況"});
-    f.form->CheckBox1->setChecked(false);
-    f.form->SpeedButton5->click();
+    f.form->saveGeneralSituationCheckBox->setChecked(false);
+    f.form->generalSituationButton->click();
     f.Type(QStringLiteral("書き換え"));
     f.Close();
     EXPECT_EQ(ReadBytes(f.GaikyoPath()), original);
@@ -193,12 +197,12 @@ TEST(HoshimiWindowTest, UntickedTheFileIsNeitherLoadedNorWritten) {
                      .ReadBool(QStringLiteral("Hozon"), QStringLiteral("option"), true));
 
     f.Start();
-    EXPECT_FALSE(f.form->CheckBox1->isChecked());
+    EXPECT_FALSE(f.form->saveGeneralSituationCheckBox->isChecked());
     EXPECT_TRUE(f.Box(2).isEmpty());
-    EXPECT_TRUE(f.form->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(f.form->generalSituationEditor->toPlainText().isEmpty());
     // Ticked again without anything typed: the file that was not loaded
     // is not emptied.
-    f.form->CheckBox1->setChecked(true);
+    f.form->saveGeneralSituationCheckBox->setChecked(true);
     f.Close();
     EXPECT_EQ(ReadBytes(f.GaikyoPath()), original);
 }
@@ -207,7 +211,7 @@ TEST(HoshimiWindowTest, AFileThatCannotBeWrittenIsReportedAndTheSettingsAreSaved
     HoshimiFixture f;
     RecordingMessageSink sink;
     f.Start();
-    f.form->SpeedButton5->click();
+    f.form->generalSituationButton->click();
     f.Type(QStringLiteral("書けない概況"));
     // The folder has become a file: the general situation cannot be written.
     ASSERT_TRUE(QDir(f.folder.file("NinteiData/Gaikyo")).removeRecursively());
@@ -375,7 +379,7 @@ TEST(HoshimiWindowTest, AStoredGeneralSituationIsNeverLost) {
         f.Start();
         if (c.tickLater) {
             EXPECT_TRUE(f.Box(2).isEmpty()) << "not loaded while unticked";
-            f.form->CheckBox1->setChecked(true);
+            f.form->saveGeneralSituationCheckBox->setChecked(true);
         }
         if (c.startMessage.isEmpty()) {
             EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join('|').toStdString();
@@ -383,14 +387,14 @@ TEST(HoshimiWindowTest, AStoredGeneralSituationIsNeverLost) {
             ASSERT_EQ(sink.texts.size(), 1);
             EXPECT_TRUE(sink.texts[0].startsWith(c.startMessage)) << sink.texts[0].toStdString();
         }
-        EXPECT_EQ(f.form->SpeedButton5->isEnabled(), c.editable);
-        EXPECT_EQ(f.form->SpeedButton5->toolTip().isEmpty(), c.editable)
+        EXPECT_EQ(f.form->generalSituationButton->isEnabled(), c.editable);
+        EXPECT_EQ(f.form->generalSituationButton->toolTip().isEmpty(), c.editable)
             << "the reason is on the editor's button";
-        f.form->SpeedButton5->click();
-        EXPECT_EQ(f.form->Memo1->isVisible(), c.editable);
+        f.form->generalSituationButton->click();
+        EXPECT_EQ(f.form->generalSituationEditor->isVisible(), c.editable);
         if (c.editable) {
             f.Type(c.typed);
-            f.form->SpeedButton5->click();
+            f.form->generalSituationButton->click();
         }
         EXPECT_EQ(f.Box(2), c.box2);
 
@@ -422,12 +426,12 @@ TEST(HoshimiWindowTest, TickingAfterTypingKeepsBothTexts) {
     platform::IniFile(f.folder.file("control.ini")).WriteBool("Hozon", "option", false);
     RecordingMessageSink sink;
     f.Start();
-    f.form->SpeedButton5->click();
+    f.form->generalSituationButton->click();
     f.Type(QStringLiteral("今回の概況"));
-    f.form->CheckBox1->setChecked(true);
+    f.form->saveGeneralSituationCheckBox->setChecked(true);
     EXPECT_EQ(sink.texts,
               QStringList{"保存されている概況を読み込み、入力した内容をその後に続けました。"});
-    f.form->SpeedButton5->click();
+    f.form->generalSituationButton->click();
     EXPECT_EQ(f.Box(2), QStringList({"前回の概況", "今回の概況"}));
     f.Close();
     EXPECT_EQ(FileLines(f.GaikyoPath()), QStringList({"前回の概況", "今回の概況"}));
@@ -447,7 +451,7 @@ TEST(HoshimiWindowTest, EditorAndItsButtonCoverNothingPrinted) {
     RecordingMessageSink sink;
     f.Start();
     const QImage page = f.window->pageImage();
-    const QPoint origin = f.window->Image1->pos();
+    const QPoint origin = f.window->pageImageLabel->pos();
     const auto inked = [&page](const QRect& r) {
         int n = 0;
         for (int y = std::max(0, r.top()); y <= std::min(page.height() - 1, r.bottom()); ++y)
@@ -456,12 +460,12 @@ TEST(HoshimiWindowTest, EditorAndItsButtonCoverNothingPrinted) {
                     ++n;
         return n;
     };
-    const QRect button = f.form->SpeedButton5->geometry().translated(-origin);
+    const QRect button = f.form->generalSituationButton->geometry().translated(-origin);
     EXPECT_EQ(inked(button), 0) << "the button covers nothing printed";
     EXPECT_TRUE(page.rect().contains(button));
 
-    f.form->SpeedButton5->click();
-    const QRect memo = f.form->Memo1->geometry().translated(-origin);
+    f.form->generalSituationButton->click();
+    const QRect memo = f.form->generalSituationEditor->geometry().translated(-origin);
     const double px = 96 / 25.4;
     // Inside the frame's lines: 14.0 to 197.4 mm across, 44.5 to 68.8 down.
     EXPECT_GT(memo.left(), 14.0 * px);
@@ -480,7 +484,7 @@ TEST(HoshimiWindowTest, SettingsDialogIsAFixedDialog) {
     HoshimiFixture f;
     RecordingMessageSink sink;
     f.Start();
-    TForm2& d = f.form->Dialog(*f.window, *f.shell);
+    HoshimiSettingsDialog& d = f.form->Dialog(*f.window, *f.shell);
     const Qt::WindowFlags flags = d.windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
@@ -494,23 +498,23 @@ TEST(HoshimiWindowTest, LongGeneralSituationMakesASecondPage) {
     HoshimiFixture f;
     RecordingMessageSink sink;
     f.Start();
-    EXPECT_FALSE(f.window->SpeedButton4->isEnabled());
-    f.form->SpeedButton5->click();
+    EXPECT_FALSE(f.window->nextPageButton->isEnabled());
+    f.form->generalSituationButton->click();
     f.Type(QStringLiteral("一\n二\n三\n四\n五\n六\n七\n八"));
-    f.form->SpeedButton5->click();
+    f.form->generalSituationButton->click();
     EXPECT_EQ(f.shell->PageCount, 2);
-    ASSERT_TRUE(f.window->SpeedButton4->isEnabled());
-    f.window->SpeedButton4->click();
+    ASSERT_TRUE(f.window->nextPageButton->isEnabled());
+    f.window->nextPageButton->click();
     EXPECT_EQ(f.shell->CurrentPage, 2);
-    EXPECT_FALSE(f.window->SpeedButton4->isEnabled());
+    EXPECT_FALSE(f.window->nextPageButton->isEnabled());
     // On the last page "次のページ" is on again after the editor; it keeps
     // the last page and turns itself off.
-    f.form->SpeedButton5->click();
-    f.form->SpeedButton5->click();
-    ASSERT_TRUE(f.window->SpeedButton4->isEnabled());
-    f.window->SpeedButton4->click();
+    f.form->generalSituationButton->click();
+    f.form->generalSituationButton->click();
+    ASSERT_TRUE(f.window->nextPageButton->isEnabled());
+    f.window->nextPageButton->click();
     EXPECT_EQ(f.shell->CurrentPage, 2);
-    EXPECT_FALSE(f.window->SpeedButton4->isEnabled());
+    EXPECT_FALSE(f.window->nextPageButton->isEnabled());
     f.Close();
 }
 
@@ -520,46 +524,46 @@ TEST(HoshimiWindowTest, SettingsDialogChangesAtOnceAndRebuildsTheBoxes) {
     RecordingMessageSink sink;
     f.Start();
     EXPECT_EQ(f.Box(3).size(), 3);
-    f.form->SpeedButton5->click();
+    f.form->generalSituationButton->click();
     f.Type(QStringLiteral("概況"));
-    f.form->SpeedButton5->click();
+    f.form->generalSituationButton->click();
 
     QTimer::singleShot(0, [&] {
-        TForm2* d = f.form->settingsDialog();
+        HoshimiSettingsDialog* d = f.form->settingsDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), "印刷設定");
         EXPECT_EQ(d->size(), QSize(486, 360));
-        EXPECT_EQ(d->Label1->text(), "Office");
-        EXPECT_EQ(d->UpDown1->value(), 6);
-        EXPECT_EQ(d->UpDownPenWidth->value(), 10);
-        EXPECT_EQ(d->UpDownTabLen->value(), 15);
-        EXPECT_EQ(d->UpDown2->value(), 1000);
-        EXPECT_EQ(d->UpDown2->text(), "1,000");
-        EXPECT_EQ(d->UpDown4->value(), 0);
-        EXPECT_FALSE(d->CheckBox5->isChecked());
+        EXPECT_EQ(d->printerNameLabel->text(), "Office");
+        EXPECT_EQ(d->generalSituationLinesUpDown->value(), 6);
+        EXPECT_EQ(d->penWidthUpDown->value(), 10);
+        EXPECT_EQ(d->labelColumnUpDown->value(), 15);
+        EXPECT_EQ(d->xMagnificationUpDown->value(), 1000);
+        EXPECT_EQ(d->xMagnificationUpDown->text(), "1,000");
+        EXPECT_EQ(d->xOffsetUpDown->value(), 0);
+        EXPECT_FALSE(d->groupGapCheckBox->isChecked());
         // The calibration group at the design's places (edit and arrows);
         // the offsets step by their arrows only.
-        EXPECT_EQ(d->UpDown2->geometry(), QRect(104, 224, 73, 22));
-        EXPECT_EQ(d->UpDown3->geometry(), QRect(104, 272, 73, 22));
-        EXPECT_EQ(d->UpDown4->geometry(), QRect(272, 224, 73, 22));
-        EXPECT_EQ(d->UpDown5->geometry(), QRect(272, 272, 73, 22));
+        EXPECT_EQ(d->xMagnificationUpDown->geometry(), QRect(104, 224, 73, 22));
+        EXPECT_EQ(d->yMagnificationUpDown->geometry(), QRect(104, 272, 73, 22));
+        EXPECT_EQ(d->xOffsetUpDown->geometry(), QRect(272, 224, 73, 22));
+        EXPECT_EQ(d->yOffsetUpDown->geometry(), QRect(272, 272, 73, 22));
         EXPECT_EQ(d->findChild<QLabel*>("Label11")->pos(), QPoint(256, 296));
         EXPECT_TRUE(d->findChild<QLineEdit*>("Edit4")->isReadOnly());
         // Each arrow counts at once.
         for (int i = 0; i < 25; ++i)
-            d->UpDown4->stepUp();
-        EXPECT_DOUBLE_EQ(f.form->layout().Settings.x_offset, 2.5);
-        d->UpDown2->stepUp();
-        EXPECT_DOUBLE_EQ(f.form->layout().Settings.x_Bai, 1.001);
-        d->UpDownTabLen->stepUp();
-        EXPECT_EQ(f.form->layout().Boxes[3].TabLength, 16);
-        d->UpDown1->stepDown();
-        EXPECT_EQ(f.form->layout().Boxes[2].Lines, 5);
-        d->CheckBox5->click();
-        EXPECT_TRUE(f.form->layout().Settings.sw5);
-        d->Button3->click();
+            d->xOffsetUpDown->stepUp();
+        EXPECT_DOUBLE_EQ(f.form->sheet().Settings.x_offset, 2.5);
+        d->xMagnificationUpDown->stepUp();
+        EXPECT_DOUBLE_EQ(f.form->sheet().Settings.x_Bai, 1.001);
+        d->labelColumnUpDown->stepUp();
+        EXPECT_EQ(f.form->sheet().Boxes[3].TabLength, 16);
+        d->generalSituationLinesUpDown->stepDown();
+        EXPECT_EQ(f.form->sheet().Boxes[2].Lines, 5);
+        d->groupGapCheckBox->click();
+        EXPECT_TRUE(f.form->sheet().Settings.sw5);
+        d->closeButton->click();
     });
-    f.window->SpeedButton6->click();
+    f.window->settingsButton->click();
     EXPECT_EQ(f.Box(10), QStringList{"令和 02年 4月 1日"});
     EXPECT_EQ(f.Box(3).size(), 4);
     EXPECT_EQ(f.Box(3)[2], kTau + "　");

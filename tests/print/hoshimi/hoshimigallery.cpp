@@ -3,7 +3,7 @@
 //
 //   tokki_hoshimigallery OUTPUT_FOLDER
 #include "platform/textmeasurer.h"
-#include "print/hoshimi/hoshimilayout.h"
+#include "print/hoshimi/hoshimisheet.h"
 #include "print/hoshimi/strokedigits.h"
 #include "printfixtures.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
                            "家族が介助している。[改行]夜間は二回ほどトイレに起きる。"));
     lines[0] = test::HeaderLine(QStringLiteral("20200401"));
     platform::TextMeasurer measurer(96);
-    print::hoshimi::HoshimiLayout layout(measurer, 96 / 25.4);
+    print::hoshimi::HoshimiSheet layout(measurer, 96 / 25.4);
     layout.SetupBoxes();
     layout.Settings.sw5 = true;
     layout.Boxes[2].Lines = 6;

@@ -6,7 +6,7 @@
 #include "platform/inifile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
-#include "print/hoshimi/hoshimilayout.h"
+#include "print/hoshimi/hoshimisheet.h"
 #include "print/hoshimi/qrcodetext.h"
 #include "printfixtures.h"
 #include "testing/recordingcanvas.h"
@@ -65,7 +65,7 @@ struct Page {
 
     TempFolder folder;
     platform::TextMeasurer measurer{kDpi};
-    print::hoshimi::HoshimiLayout layout;
+    print::hoshimi::HoshimiSheet layout;
     print::hoshimi::HoshimiReadResult read;
 };
 

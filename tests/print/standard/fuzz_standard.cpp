@@ -6,7 +6,7 @@
 #include "platform/textfile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/printdata.h"
-#include "print/standard/standardpage.h"
+#include "print/standard/standardsheet.h"
 #include "testing/recordingcanvas.h"
 
 #include <cstddef>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const print::PrintData record = print::ParsePrintData(fuzz::DecodeLines(data + 1, size - 1));
 
     static platform::TextMeasurer measurer(96);
-    print::standard::StandardLayout layout(measurer, 96 / 25.4);
+    print::standard::StandardSheet layout(measurer, 96 / 25.4);
     layout.SetupBoxes();
     layout.NotesBox().FontSize = fontSize;
     layout.EraDate = (data[0] & 0x80) != 0;

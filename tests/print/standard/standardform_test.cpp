@@ -41,15 +41,16 @@ struct StdFixture {
 
 // Opens the settings with the preview's button and runs `inDialog` while the
 // dialog is up; the dialog is closed afterwards.
-void WithSettingsDialog(print::TForm1& window, print::standard::StandardForm& form,
-                        const std::function<void(print::standard::TForm2&)>& inDialog) {
+void WithSettingsDialog(
+    print::PreviewWindow& window, print::standard::StandardForm& form,
+    const std::function<void(print::standard::StandardSettingsDialog&)>& inDialog) {
     QTimer::singleShot(0, [&] {
-        print::standard::TForm2* dialog = form.settingsDialog();
+        print::standard::StandardSettingsDialog* dialog = form.settingsDialog();
         ASSERT_NE(dialog, nullptr);
         inDialog(*dialog);
-        dialog->Button3->click();
+        dialog->closeButton->click();
     });
-    window.SpeedButton6->click();
+    window.settingsButton->click();
 }
 
 TEST(StandardSettingsTest, DefaultsAndALongFontNameCutTo31Bytes) {
@@ -76,25 +77,25 @@ TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextPro
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     {
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
         EXPECT_EQ(window.windowTitle(), "標準様式 認定調査票（特記事項）プレビュー");
-        const double tabBefore = f.form.layout().NotesBox().TabLength;
-        WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
-            EXPECT_EQ(dialog.Label1->text(), "Office");
-            EXPECT_EQ(dialog.Label3->text(), "ＭＳ Ｐ明朝");
+        const double tabBefore = f.form.sheet().NotesBox().TabLength;
+        WithSettingsDialog(window, f.form, [&](print::standard::StandardSettingsDialog& dialog) {
+            EXPECT_EQ(dialog.printerNameLabel->text(), "Office");
+            EXPECT_EQ(dialog.fontNameLabel->text(), "ＭＳ Ｐ明朝");
             dialog.chooseFont = [](const QFont&) {
                 QFont bold(QStringLiteral("IPAGothic"), 14);
                 bold.setBold(true);
                 bold.setItalic(true);
                 return std::optional<QFont>(bold);
             };
-            dialog.Button2->click();
+            dialog.notesFontButton->click();
             // The face under the name the other programs read.
-            EXPECT_EQ(dialog.Label3->text(), "ＭＳ ゴシック");
-            EXPECT_EQ(dialog.Label4->text(), "14");
+            EXPECT_EQ(dialog.fontNameLabel->text(), "ＭＳ ゴシック");
+            EXPECT_EQ(dialog.fontSizeLabel->text(), "14");
         });
-        const print::RBoxAry& box = f.form.layout().NotesBox();
+        const print::RBoxAry& box = f.form.sheet().NotesBox();
         EXPECT_EQ(box.FontName, "ＭＳ ゴシック");
         EXPECT_EQ(box.FontSize, 14);
         EXPECT_GT(box.TabLength, tabBefore); // laid out again with the new font
@@ -117,8 +118,8 @@ TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextPro
     print::standard::StandardForm next;
     next.SetupBoxes();
     next.LoadSettings(f.ini());
-    EXPECT_EQ(next.layout().NotesBox().FontName, "ＭＳ ゴシック");
-    EXPECT_EQ(next.layout().NotesBox().FontSize, 14);
+    EXPECT_EQ(next.sheet().NotesBox().FontName, "ＭＳ ゴシック");
+    EXPECT_EQ(next.sheet().NotesBox().FontSize, 14);
     EXPECT_TRUE(sink.texts.isEmpty());
 }
 
@@ -126,34 +127,34 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
     StdFixture f;
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
-    EXPECT_FALSE(f.form.layout().EraDate);
+    EXPECT_FALSE(f.form.sheet().EraDate);
     const QImage plain = window.pageImage();
-    WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
-        EXPECT_FALSE(dialog.CheckBox1->isChecked());
-        dialog.CheckBox1->click();
-        EXPECT_TRUE(f.form.layout().EraDate);
+    WithSettingsDialog(window, f.form, [&](print::standard::StandardSettingsDialog& dialog) {
+        EXPECT_FALSE(dialog.eraDateCheckBox->isChecked());
+        dialog.eraDateCheckBox->click();
+        EXPECT_TRUE(f.form.sheet().EraDate);
         // The header date of the preview changed before the dialog closed.
         EXPECT_NE(window.pageImage(), plain);
         platform::RecordingPrinterChoice choice;
         choice.answers = {std::nullopt, QStringLiteral("Other")};
-        dialog.Button4->click(); // cancelled: nothing changes
-        EXPECT_EQ(dialog.Label1->text(), "Office");
+        dialog.changePrinterButton->click(); // cancelled: nothing changes
+        EXPECT_EQ(dialog.printerNameLabel->text(), "Office");
         EXPECT_EQ(f.shell.printerName(), "Office");
-        dialog.Button4->click();
+        dialog.changePrinterButton->click();
         ASSERT_EQ(choice.offers.size(), 2u); // the one printer choice dialog
         EXPECT_EQ(choice.offers[0].current, "Office");
         EXPECT_EQ(choice.offers[0].names, f.printers.names);
-        EXPECT_EQ(dialog.Label1->text(), "Other");
+        EXPECT_EQ(dialog.printerNameLabel->text(), "Other");
         // The preview's printer label follows at once.
-        EXPECT_EQ(window.Label5->text(), "Other");
+        EXPECT_EQ(window.printerNameLabel->text(), "Other");
         // The dialog stands in the middle of the preview window.
         const QPoint offCentre = dialog.frameGeometry().center() - window.frameGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 2);
     });
     EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
-    EXPECT_EQ(window.Label5->text(), "Other");
+    EXPECT_EQ(window.printerNameLabel->text(), "Other");
     EXPECT_EQ(f.shell.printerName(), "Other");
 
     platform::RecordingCanvas canvas(96);
@@ -162,12 +163,12 @@ TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
 
     // Closing the dialog without touching the box writes its state again;
     // a new run takes the stored switch from the start.
-    WithSettingsDialog(window, f.form, [](print::standard::TForm2&) {});
+    WithSettingsDialog(window, f.form, [](print::standard::StandardSettingsDialog&) {});
     EXPECT_TRUE(f.ini().ReadBool("Reki", "SW", false));
     print::standard::StandardForm next;
     next.SetupBoxes();
     next.LoadSettings(f.ini());
-    EXPECT_TRUE(next.layout().EraDate);
+    EXPECT_TRUE(next.sheet().EraDate);
 }
 
 TEST(StandardFormTest, ASizeChangeKeepsTheFontNameTheOtherProgramsRead) {
@@ -175,18 +176,18 @@ TEST(StandardFormTest, ASizeChangeKeepsTheFontNameTheOtherProgramsRead) {
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     {
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
-        WithSettingsDialog(window, f.form, [&](print::standard::TForm2& dialog) {
+        WithSettingsDialog(window, f.form, [&](print::standard::StandardSettingsDialog& dialog) {
             // The dialog offers the substitute face; the user changes the size.
             dialog.chooseFont = [](const QFont& initial) {
                 QFont font = initial;
                 font.setPointSize(12);
                 return std::optional<QFont>(font);
             };
-            dialog.Button2->click();
-            EXPECT_EQ(dialog.Label3->text(), "ＭＳ Ｐ明朝");
-            EXPECT_EQ(dialog.Label4->text(), "12");
+            dialog.notesFontButton->click();
+            EXPECT_EQ(dialog.fontNameLabel->text(), "ＭＳ Ｐ明朝");
+            EXPECT_EQ(dialog.fontSizeLabel->text(), "12");
         });
         window.close();
     }
@@ -200,7 +201,7 @@ TEST(StandardFormTest, TheShellKeepsTheWindowPositionAndMeasuresTheLayout) {
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     {
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
         EXPECT_EQ(window.pos(), QPoint(25, 15));
         EXPECT_EQ(window.size(), QSize(874, 630));
@@ -224,28 +225,28 @@ TEST(StandardFormTest, AFontThatShortensTheRecordShowsItsNewLastPage) {
     WriteSurveyFile(f.dataPath, record);
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
     const int before = f.shell.PageCount;
     ASSERT_GE(before, 70);
-    while (window.SpeedButton4->isEnabled())
-        window.SpeedButton4->click();
+    while (window.nextPageButton->isEnabled())
+        window.nextPageButton->click();
     ASSERT_EQ(f.shell.CurrentPage, before);
 
-    WithSettingsDialog(window, f.form, [](print::standard::TForm2& dialog) {
+    WithSettingsDialog(window, f.form, [](print::standard::StandardSettingsDialog& dialog) {
         dialog.chooseFont = [](const QFont&) {
             return std::optional<QFont>(QFont(QStringLiteral("IPAPMincho"), 6));
         };
-        dialog.Button2->click();
+        dialog.notesFontButton->click();
     });
     const int after = f.shell.PageCount;
     ASSERT_LT(after, before);
     // The preview, its page number and the page header agree on the new
     // last page, and 前のページ goes back from there.
     EXPECT_EQ(f.shell.CurrentPage, after);
-    EXPECT_EQ(window.Label1->text(), QString::number(after));
-    EXPECT_FALSE(window.SpeedButton4->isEnabled());
-    EXPECT_TRUE(window.SpeedButton3->isEnabled());
+    EXPECT_EQ(window.pageNumberLabel->text(), QString::number(after));
+    EXPECT_FALSE(window.nextPageButton->isEnabled());
+    EXPECT_TRUE(window.previousPageButton->isEnabled());
     platform::RecordingCanvas canvas(96);
     f.form.DrawPage(f.shell.CurrentPage, canvas, f.shell.PreviewTarget());
     QStringList texts;
@@ -253,10 +254,10 @@ TEST(StandardFormTest, AFontThatShortensTheRecordShowsItsNewLastPage) {
         texts << c.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("%1/%1 ページ").arg(after)));
     EXPECT_TRUE(texts.contains(QStringLiteral("あ"))) << "the last page shows notes";
-    window.SpeedButton3->click();
+    window.previousPageButton->click();
     EXPECT_EQ(f.shell.CurrentPage, after - 1);
-    EXPECT_EQ(window.Label1->text(), QString::number(after - 1));
-    EXPECT_TRUE(window.SpeedButton4->isEnabled());
+    EXPECT_EQ(window.pageNumberLabel->text(), QString::number(after - 1));
+    EXPECT_TRUE(window.nextPageButton->isEnabled());
     window.close();
 }
 
@@ -268,7 +269,7 @@ TEST(StandardFormTest, ReadFailureLeavesOutTheLineItCannotRead) {
     ASSERT_TRUE(f.Create());
     f.shell.Prepare();
     EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
-    const QStringList& lines = f.form.layout().NotesBox().LineData;
+    const QStringList& lines = f.form.sheet().NotesBox().LineData;
     EXPECT_TRUE(lines.contains(QStringLiteral("(1-1)") + print::kTau + "残る。"));
     // The line with letters in its item code is left out; the note after it
     // is read.

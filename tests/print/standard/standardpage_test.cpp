@@ -3,7 +3,7 @@
 #include "base/eradate.h"
 #include "platform/textmeasurer.h"
 #include "print/common/printdata.h"
-#include "print/standard/standardpage.h"
+#include "print/standard/standardsheet.h"
 #include "printfixtures.h"
 #include "testing/recordingcanvas.h"
 
@@ -29,7 +29,7 @@ struct Page {
         return canvas;
     }
     platform::TextMeasurer measurer{kDpi};
-    print::standard::StandardLayout layout;
+    print::standard::StandardSheet layout;
     print::PrintData data;
 };
 

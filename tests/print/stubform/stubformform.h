@@ -22,7 +22,7 @@ class StubForm : public PrintForm {
     bool ShowsPrinterLabel() const override { return false; }
     int PrepareContents(PrintShell&) override { return 2; }
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
-    AfterSettings ShowSettings(TForm1&, PrintShell&) override { return AfterSettings::Keep; }
+    AfterSettings ShowSettings(PreviewWindow&, PrintShell&) override { return AfterSettings::Keep; }
 };
 
 } // namespace tokki::print::stubform

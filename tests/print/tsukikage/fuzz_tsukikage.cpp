@@ -11,8 +11,8 @@
 #include "print/common/drawtarget.h"
 #include "print/common/printdata.h"
 #include "print/tsukikage/kinsoku.h"
-#include "print/tsukikage/tsukikagelayout.h"
-#include "print/tsukikage/tsukikagepage.h"
+#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagesheet.h"
 #include "testing/recordingcanvas.h"
 
 #include <cstddef>
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (general ? gaikyo : lines) << text;
 
     static platform::TextMeasurer measurer(96);
-    print::tsukikage::TsukikageLayout layout(measurer);
+    print::tsukikage::TsukikageSheet layout(measurer);
     layout.Settings.bunFontSize = 6 + data[0] % 35;
     layout.Settings.gaiFontSize = 6 + data[1] % 35;
     layout.Settings.offsetYMm = static_cast<std::int8_t>(data[2]) / 10.0;

@@ -6,8 +6,8 @@
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/drawtarget.h"
-#include "print/tsukikage/tsukikagelayout.h"
-#include "print/tsukikage/tsukikagepage.h"
+#include "print/tsukikage/tsukikagedata.h"
+#include "print/tsukikage/tsukikagesheet.h"
 #include "printfixtures.h"
 #include "testing/recordingcanvas.h"
 
@@ -28,7 +28,7 @@ QString Kanji(int n);
 
 struct Layout {
     platform::TextMeasurer measurer{kScreenDpi};
-    print::tsukikage::TsukikageLayout layout{measurer};
+    print::tsukikage::TsukikageSheet layout{measurer};
     int Prepare(const QStringList& fileLines, const QStringList& generalSituation = {});
 };
 

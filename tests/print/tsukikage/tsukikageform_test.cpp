@@ -36,7 +36,7 @@ struct Dialog {
         printers.names = {"PDF", "Office"};
         printers.defaultName = "PDF";
         shell.SelectPrinter("PDF");
-        dialog.FormShow();
+        dialog.ShowCurrentSettings();
     }
     TempFolder folder;
     platform::RecordingPrinters printers;
@@ -44,7 +44,7 @@ struct Dialog {
     print::PrintShell shell{form, printers, folder.path()};
     TsukikageSettings settings;
     platform::RecordingMessageSink messages;
-    print::tsukikage::TForm2 dialog{settings, shell, nullptr};
+    print::tsukikage::TsukikageSettingsDialog dialog{settings, shell, nullptr};
 };
 
 TEST(TsukikageSettingsDialogTest, ControlsAndTheirValues) {
@@ -52,11 +52,11 @@ TEST(TsukikageSettingsDialogTest, ControlsAndTheirValues) {
     d.settings.offsetYMm = 0;
     EXPECT_EQ(d.dialog.windowTitle(), "印刷設定");
     EXPECT_EQ(d.dialog.size(), QSize(402, 248));
-    EXPECT_EQ(d.dialog.Label1->text(), "PDF");
-    EXPECT_EQ(d.dialog.Edit1->text(), "0");
-    EXPECT_EQ(d.dialog.Edit2->text(), "0");
-    EXPECT_EQ(d.dialog.Edit3->text(), "2");
-    EXPECT_EQ(d.dialog.Edit4->text(), "1");
+    EXPECT_EQ(d.dialog.printerNameLabel->text(), "PDF");
+    EXPECT_EQ(d.dialog.topMarginEdit->text(), "0");
+    EXPECT_EQ(d.dialog.leftMarginEdit->text(), "0");
+    EXPECT_EQ(d.dialog.generalSituationPenEdit->text(), "2");
+    EXPECT_EQ(d.dialog.noteRulePenEdit->text(), "1");
     const struct {
         const char* name;
         QString text;
@@ -79,8 +79,8 @@ TEST(TsukikageSettingsDialogTest, ControlsAndTheirValues) {
         ASSERT_TRUE(control) << c.name;
         EXPECT_EQ(control->property("text").toString(), c.text) << c.name;
     }
-    EXPECT_EQ(d.dialog.Edit1->geometry(), QRect(232, 78, 41, 21));
-    EXPECT_EQ(d.dialog.Button2->geometry(), QRect(16, 159, 145, 33));
+    EXPECT_EQ(d.dialog.topMarginEdit->geometry(), QRect(232, 78, 41, 21));
+    EXPECT_EQ(d.dialog.notesFontButton->geometry(), QRect(16, 159, 145, 33));
 }
 
 TsukikageSettings With(const std::function<void(TsukikageSettings&)>& change) {
@@ -129,10 +129,13 @@ TEST(TsukikageSettingsDialogTest, LeavingAFieldStoresItsValueOrRefusesIt) {
     };
     for (const auto& c : cases) {
         Dialog d;
-        QLineEdit* edits[] = {d.dialog.Edit1, d.dialog.Edit2, d.dialog.Edit3, d.dialog.Edit4};
-        void (print::tsukikage::TForm2::*exits[])() = {
-            &print::tsukikage::TForm2::Edit1Exit, &print::tsukikage::TForm2::Edit2Exit,
-            &print::tsukikage::TForm2::Edit3Exit, &print::tsukikage::TForm2::Edit4Exit};
+        QLineEdit* edits[] = {d.dialog.topMarginEdit, d.dialog.leftMarginEdit,
+                              d.dialog.generalSituationPenEdit, d.dialog.noteRulePenEdit};
+        void (print::tsukikage::TsukikageSettingsDialog::*exits[])() = {
+            &print::tsukikage::TsukikageSettingsDialog::TakeTopMargin,
+            &print::tsukikage::TsukikageSettingsDialog::TakeLeftMargin,
+            &print::tsukikage::TsukikageSettingsDialog::TakeGeneralSituationPen,
+            &print::tsukikage::TsukikageSettingsDialog::TakeNoteRulePen};
         edits[c.field - 1]->setText(c.typed);
         (d.dialog.*exits[c.field - 1])();
         EXPECT_EQ(edits[c.field - 1]->text(), c.shownAfter) << c.what;
@@ -145,8 +148,8 @@ TEST(TsukikageSettingsDialogTest, LeavingAFieldStoresItsValueOrRefusesIt) {
 TEST(TsukikageSettingsDialogTest, ClosingWhileTypingStoresTheField) {
     Dialog d;
     d.dialog.show();
-    d.dialog.Edit2->setFocus();
-    d.dialog.Edit2->setText("3");
+    d.dialog.leftMarginEdit->setFocus();
+    d.dialog.leftMarginEdit->setText("3");
     d.dialog.reject(); // the close box
     EXPECT_EQ(d.settings.offsetXMm, 3);
 }
@@ -160,26 +163,26 @@ TEST(TsukikageSettingsDialogTest, FontsAndPrinter) {
         font.setPointSize(14);
         return font;
     };
-    d.dialog.Button2Click();
+    d.dialog.ChangeNotesFont();
     EXPECT_EQ(offered.pointSize(), 10);
     EXPECT_EQ(d.settings.bunFontName, "ＭＳ 明朝") << "kept under the system's name";
     EXPECT_EQ(d.settings.bunFontSize, 14);
     EXPECT_EQ(d.settings.gaiFontName, "ＭＳ Ｐゴシック") << "the other font stays";
-    d.dialog.Button1Click();
+    d.dialog.ChangeGeneralSituationFont();
     EXPECT_EQ(d.settings.gaiFontSize, 14);
 
     // A cancelled dialog changes nothing.
     d.dialog.chooseFont = [](const QFont&) -> std::optional<QFont> { return std::nullopt; };
     d.settings.bunFontSize = 10;
-    d.dialog.Button2Click();
+    d.dialog.ChangeNotesFont();
     EXPECT_EQ(d.settings.bunFontSize, 10);
 
     d.dialog.choosePrinter = [] { return QStringLiteral("Office"); };
-    d.dialog.Button4Click();
+    d.dialog.SelectPrinter();
     EXPECT_EQ(d.shell.printerName(), "Office");
-    EXPECT_EQ(d.dialog.Label1->text(), "Office");
+    EXPECT_EQ(d.dialog.printerNameLabel->text(), "Office");
     d.dialog.choosePrinter = [] { return QString(); };
-    d.dialog.Button4Click();
+    d.dialog.SelectPrinter();
     EXPECT_EQ(d.shell.printerName(), "Office");
 }
 
@@ -212,31 +215,32 @@ struct FormFixture {
 
 // Opens the settings with the preview's button and runs `inDialog` while the
 // window is up; it is closed with its "閉じる" afterwards.
-void WithSettingsDialog(print::TForm1& window, print::tsukikage::TsukikageForm& form,
-                        const std::function<void(print::tsukikage::TForm2&)>& inDialog) {
+void WithSettingsDialog(
+    print::PreviewWindow& window, print::tsukikage::TsukikageForm& form,
+    const std::function<void(print::tsukikage::TsukikageSettingsDialog&)>& inDialog) {
     QTimer::singleShot(0, [&] {
-        print::tsukikage::TForm2* dialog = form.settingsDialog();
+        print::tsukikage::TsukikageSettingsDialog* dialog = form.settingsDialog();
         ASSERT_NE(dialog, nullptr);
         inDialog(*dialog);
-        dialog->Button3->click();
+        dialog->closeButton->click();
     });
-    window.SpeedButton6->click();
+    window.settingsButton->click();
 }
 
 TEST(TsukikageFormTest, ThePreviewWindowAndTheDefaultsWithoutControlIni) {
     FormFixture f;
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
-    const TsukikageSettings& s = f.form.layout().Settings;
+    const TsukikageSettings& s = f.form.sheet().Settings;
     EXPECT_EQ(s.bunFontName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(s.gaiFontSize, 10);
     EXPECT_EQ(s.lineGai, 2);
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
     EXPECT_EQ(window.size(), QSize(892, 701));
     EXPECT_EQ(window.windowTitle(), "月影市様式 認定調査票（特記事項）プレビュー");
-    EXPECT_EQ(window.SpeedButton7->geometry(), QRect(816, 4, 57, 33));
-    EXPECT_EQ(window.ScrollBox1->geometry(), QRect(0, 49, 892, 652));
+    EXPECT_EQ(window.closeButton->geometry(), QRect(816, 4, 57, 33));
+    EXPECT_EQ(window.pageScrollBox->geometry(), QRect(0, 49, 892, 652));
     EXPECT_EQ(f.shell.PageCount, 2);
     EXPECT_TRUE(FindRow(f.PageRows(1), "1 / 2"));
     EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join("|").toStdString();
@@ -248,23 +252,23 @@ TEST(TsukikageFormTest, AfterTheSettingsTheWholePreparationRunsAgain) {
     platform::RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     {
-        print::TForm1 window(f.shell);
+        print::PreviewWindow window(f.shell);
         window.show();
         ASSERT_EQ(f.shell.PageCount, 2);
-        window.SpeedButton4->click();
+        window.nextPageButton->click();
         ASSERT_EQ(f.shell.CurrentPage, 2);
-        WithSettingsDialog(window, f.form, [](print::tsukikage::TForm2& dialog) {
-            EXPECT_EQ(dialog.Label1->text(), "PDF");
+        WithSettingsDialog(window, f.form, [](print::tsukikage::TsukikageSettingsDialog& dialog) {
+            EXPECT_EQ(dialog.printerNameLabel->text(), "PDF");
             dialog.chooseFont = [](const QFont&) {
                 QFont font(QStringLiteral("IPAPGothic"));
                 font.setPointSize(16);
                 return std::optional<QFont>(font);
             };
-            dialog.Button2->click();
-            dialog.Edit1->setText("-3");
-            dialog.Edit1Exit();
+            dialog.notesFontButton->click();
+            dialog.topMarginEdit->setText("-3");
+            dialog.TakeTopMargin();
             dialog.choosePrinter = [] { return QStringLiteral("Office"); };
-            dialog.Button4->click();
+            dialog.changePrinterButton->click();
         });
         // The notes broken again at 16 points: more pages, the page kept.
         EXPECT_GT(f.shell.PageCount, 2);
@@ -296,25 +300,25 @@ TEST(TsukikageFormTest, APageBeyondTheNewCountShowsHeaderTitleAndFooter) {
     platform::RecordingMessageSink sink;
     platform::IniFile(f.folder.file("control.ini")).WriteInteger("BunFont", "Size", 16);
     ASSERT_TRUE(f.Create());
-    print::TForm1 window(f.shell);
+    print::PreviewWindow window(f.shell);
     window.show();
     const int before = f.shell.PageCount;
     ASSERT_GT(before, 2);
     while (f.shell.CurrentPage < before)
-        window.SpeedButton4->click();
-    WithSettingsDialog(window, f.form, [](print::tsukikage::TForm2& dialog) {
+        window.nextPageButton->click();
+    WithSettingsDialog(window, f.form, [](print::tsukikage::TsukikageSettingsDialog& dialog) {
         dialog.chooseFont = [](const QFont&) {
             QFont font(QStringLiteral("IPAPGothic"));
             font.setPointSize(10);
             return std::optional<QFont>(font);
         };
-        dialog.Button2->click();
+        dialog.notesFontButton->click();
     });
     EXPECT_EQ(f.shell.PageCount, 2);
     // The window moves to the new last page, with no page after it.
     EXPECT_EQ(f.shell.CurrentPage, 2);
-    EXPECT_EQ(window.Label1->text(), "2");
-    EXPECT_FALSE(window.SpeedButton4->isEnabled());
+    EXPECT_EQ(window.pageNumberLabel->text(), "2");
+    EXPECT_FALSE(window.nextPageButton->isEnabled());
     // A page beyond the count, drawn all the same, is the empty sheet.
     const std::vector<Row> rows = f.PageRows(before);
     EXPECT_TRUE(FindRow(rows, QStringLiteral("%1 / 2").arg(before)));
@@ -331,7 +335,7 @@ TEST(TsukikageFormTest, OneMessageForLinesThatCannotBeRead) {
     ASSERT_TRUE(f.Create());
     f.shell.Prepare();
     EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
-    EXPECT_EQ(f.form.layout().Data.notes.size(), 2);
+    EXPECT_EQ(f.form.sheet().Data.notes.size(), 2);
 }
 
 // A general-situation file that cannot be read is named with the reason;
@@ -357,8 +361,8 @@ TEST(TsukikageFormTest, AnUnreadableGeneralSituationIsNamedAndTheNotesPrinted) {
         EXPECT_TRUE(sink.texts[0].startsWith("概況のファイルを読み込めませんでした。"))
             << sink.texts[0].toStdString();
         EXPECT_TRUE(sink.texts[0].contains(general)) << sink.texts[0].toStdString();
-        EXPECT_EQ(f.form.layout().Data.notes.size(), 60);
-        EXPECT_TRUE(f.form.layout().ListBox1.isEmpty());
+        EXPECT_EQ(f.form.sheet().Data.notes.size(), 60);
+        EXPECT_TRUE(f.form.sheet().GeneralSituationLines.isEmpty());
     }
 }
 

@@ -27,7 +27,7 @@ using Kind = RecordingCanvas::Kind;
 
 constexpr double kTolerance = 0.3; // mm: a pixel of the preview
 
-RecordingCanvas Draw(print::tsukikage::TsukikageLayout& layout, int page,
+RecordingCanvas Draw(print::tsukikage::TsukikageSheet& layout, int page,
                      const print::DrawTarget& target = Preview()) {
     RecordingCanvas canvas(target.pxPerMmX * 25.4);
     layout.DrawPage(page, canvas, target);
@@ -340,7 +340,8 @@ TEST(TsukikagePageTest, ThreePages) {
 TEST(TsukikagePageTest, TheGeneralSituationBlockOnTheFirstPage) {
     Layout l;
     l.Prepare({kRecord.Header()}, {"家族と同居している。", "", "   ", "自宅に段差がある。"});
-    EXPECT_EQ(l.layout.ListBox1, (QStringList{"家族と同居している。", "自宅に段差がある。"}))
+    EXPECT_EQ(l.layout.GeneralSituationLines,
+              (QStringList{"家族と同居している。", "自宅に段差がある。"}))
         << "an empty line leaves no line";
     const double p = 13 / kScreenPxPerMm + 0.3; // 10 points: 13 pixels high
     EXPECT_NEAR(l.layout.GaiPitchMm, p, 1e-9);

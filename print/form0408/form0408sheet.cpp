@@ -1,7 +1,7 @@
 // Form 0408's boxes and how the survey data file fills them: the header
 // values character for character into boxes 1 to 5, and every note with
 // its item label into the notes box, the groups one after the other.
-#include "print/form0408/form0408layout.h"
+#include "print/form0408/form0408sheet.h"
 #include "base/basehelpers.h"
 #include "base/surveydata.h"
 #include "print/common/printdata.h"

@@ -1,4 +1,4 @@
-#include "print/hoshimi/hoshimilayout.h"
+#include "print/hoshimi/hoshimisheet.h"
 
 #include "base/surveydata.h"
 
@@ -64,13 +64,6 @@ constexpr RaiseRow kRaiseRows[] = {
     {20, 20, 0.222}, {21, 22, 0.241}, {23, 24, 0.219},
 };
 // clang-format on
-
-// The digit boxes of the insured number: ten cells from x = 70.0 mm.
-constexpr double kDigitX = 70.0;
-constexpr double kDigitPitch = 11.977;
-constexpr double kDigitY = 21.2;
-constexpr double kDigitBoxWidth = 7.2;
-constexpr double kDigitBoxBottom = 30.5;
 
 const QString& TitleText() {
     static const QString text = QStringLiteral("星見市認定調査票（概況調査/特記事項）    30");
@@ -190,35 +183,15 @@ QImage HoshimiImage(const QString& name) {
     return QImage();
 }
 
-namespace {
-
-// The strip drawn at the size it takes on the device, so that its strokes
-// are as sharp on paper as on the screen; one image per size, so that a
-// document of many pages holds it once.
-QImage EntryExampleFor(QSize size) {
-    static std::map<std::pair<int, int>, QImage> images;
-    // Far beyond any printer's resolution the strip gains nothing.
-    const QSize limit(3400, 220);
-    if (size.width() > limit.width() || size.height() > limit.height())
-        size = size.scaled(limit, Qt::KeepAspectRatio);
-    const auto key = std::make_pair(size.width(), size.height());
-    auto found = images.find(key);
-    if (found == images.end())
-        found = images.emplace(key, EntryExampleImage(size)).first;
-    return found->second;
-}
-
-} // namespace
-
-HoshimiLayout::HoshimiLayout(platform::TextMeasurer& measurer, double screenPxPerMmX)
+HoshimiSheet::HoshimiSheet(platform::TextMeasurer& measurer, double screenPxPerMmX)
     : measurer_(&measurer), screenPxPerMmX_(screenPxPerMmX) {}
 
-void HoshimiLayout::ClearLines() {
+void HoshimiSheet::ClearLines() {
     for (int k = 1; k <= Boxes.Count(); ++k)
         Boxes[k].LineData.clear();
 }
 
-void HoshimiLayout::SetupBoxes() {
+void HoshimiSheet::SetupBoxes() {
     InitBoxes(Boxes, kHoshimiBoxCount);
     for (const BoxRow& row : kBoxRows) {
         RBoxAry& b = Boxes[row.box];
@@ -238,7 +211,7 @@ void HoshimiLayout::SetupBoxes() {
     }
 }
 
-double HoshimiLayout::LinePitch(int box) const {
+double HoshimiSheet::LinePitch(int box) const {
     const RBoxAry& b = Boxes[box];
     const int perPage = std::max(1, b.Lines);
     if (box == kGeneralSituationBox)
@@ -246,7 +219,7 @@ double HoshimiLayout::LinePitch(int box) const {
     return (b.Bottom - b.Top) / perPage;
 }
 
-int HoshimiLayout::DrawnFontSize(int box) const {
+int HoshimiSheet::DrawnFontSize(int box) const {
     const RBoxAry& b = Boxes[box];
     if (box != kGeneralSituationBox && box != kNotesBox)
         return b.FontSize;
@@ -264,7 +237,7 @@ int HoshimiLayout::DrawnFontSize(int box) const {
     return 1; // nothing fits: the smallest size
 }
 
-void HoshimiLayout::AddBoxText(int box, const QString& text) {
+void HoshimiSheet::AddBoxText(int box, const QString& text) {
     BoxEngine engine(kEngineHoshimi, *measurer_, screenPxPerMmX_);
     const int size = DrawnFontSize(box);
     if (size == Boxes[box].FontSize) {
@@ -278,7 +251,7 @@ void HoshimiLayout::AddBoxText(int box, const QString& text) {
     Boxes[box].LineData = drawn.LineData;
 }
 
-HoshimiReadResult HoshimiLayout::PrepareContents(const QStringList& fileLines) {
+HoshimiReadResult HoshimiSheet::PrepareContents(const QStringList& fileLines) {
     HoshimiReadResult result;
     AddBoxText(4, TitleText());
     AddBoxText(5, QStringLiteral("差替"));
@@ -307,7 +280,7 @@ HoshimiReadResult HoshimiLayout::PrepareContents(const QStringList& fileLines) {
     return result;
 }
 
-bool HoshimiLayout::LayOutNotes() {
+bool HoshimiSheet::LayOutNotes() {
     Boxes[kNotesBox].LineData.clear();
     if (Settings.sw5)
         MarkGroupBorders(DataLines);
@@ -327,12 +300,12 @@ bool HoshimiLayout::LayOutNotes() {
     return true;
 }
 
-void HoshimiLayout::SetGeneralSituation(const QStringList& lines) {
+void HoshimiSheet::SetGeneralSituation(const QStringList& lines) {
     Boxes[kGeneralSituationBox].LineData.clear();
     AddBoxText(kGeneralSituationBox, lines.join(kBreakMark));
 }
 
-void HoshimiLayout::RebuildAfterSettings(const QStringList& generalSituation) {
+void HoshimiSheet::RebuildAfterSettings(const QStringList& generalSituation) {
     Boxes[kSurveyDateBox].LineData.clear();
     // The file was read once; an item line that could not be read then
     // stops the notes at the same place now, without a second report.
@@ -342,7 +315,7 @@ void HoshimiLayout::RebuildAfterSettings(const QStringList& generalSituation) {
     SetGeneralSituation(generalSituation);
 }
 
-int HoshimiLayout::CountPages() const {
+int HoshimiSheet::CountPages() const {
     int pages = 1;
     for (int k = 1; k <= Boxes.Count(); ++k) {
         const RBoxAry& b = Boxes[k];
@@ -351,97 +324,6 @@ int HoshimiLayout::CountPages() const {
         pages = std::max(pages, (count + perPage - 1) / perPage);
     }
     return pages;
-}
-
-void HoshimiLayout::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
-    const DeviceCoords coords = MakeDeviceCoords(target, Settings.x_Bai, Settings.y_Bai,
-                                                 Settings.x_offset, Settings.y_offset);
-    // Each character on a white cell that hides what lies beneath it.
-    canvas.SetBrush(Qt::white, false);
-    canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
-    for (int k = 1; k <= Boxes.Count(); ++k)
-        DrawBox(k, page, canvas, target, coords);
-    DrawFixed(canvas, target, coords);
-}
-
-void HoshimiLayout::DrawBox(int box, int page, platform::Canvas& canvas, const DrawTarget& target,
-                            const DeviceCoords& coords) {
-    RBoxAry b = Boxes[box];
-    b.FontSize = DrawnFontSize(box);
-    const int perPage = std::max(1, b.Lines);
-    const int used = b.AllPrint ? 1 : page;
-    const qsizetype first = static_cast<qsizetype>(perPage) * (used - 1);
-    const qsizetype last =
-        std::min<qsizetype>(static_cast<qsizetype>(perPage) * used - 1, b.LineData.size() - 1);
-    if (first < 0 || first > last)
-        return;
-    canvas.SetFont(b.FontName, b.FontSize);
-    BoxEngine engine(kEngineHoshimi, *measurer_, screenPxPerMmX_);
-    engine.UseFont(b);
-    const int heightPx = RoundHalfAway(b.FontSize * canvas.PixelsPerInchY() / 72.0);
-    const double raise = BaselineRaise(b.FontSize, heightPx) / target.pxPerMmY;
-    const double pitch = LinePitch(box);
-    const double origin = b.Left + b.LeftMargin;
-    const auto toDeviceX = [&coords](double x) { return coords.ToDeviceX(x); };
-    for (qsizetype g = first; g <= last; ++g) {
-        const MeasuredLine line =
-            engine.MeasureLine(b.LineData[g], b.TabLength, b.AvailableWidth(), b.Kintou);
-        const double y = b.Top + b.TopMargin + static_cast<double>(g - first) * pitch - raise;
-        DrawMeasuredLine(canvas, line, origin, toDeviceX, coords.ToDeviceY(y));
-    }
-}
-
-void HoshimiLayout::DrawFixed(platform::Canvas& canvas, const DrawTarget& target,
-                              const DeviceCoords& coords) {
-    const auto line = [&](double x1, double y1, double x2, double y2) {
-        canvas.Line(coords.ToDeviceX(x1), coords.ToDeviceY(y1), coords.ToDeviceX(x2),
-                    coords.ToDeviceY(y2));
-    };
-    // An outline of lines: the boxes' texts inside the frames stay visible.
-    const auto outline = [&](double x1, double y1, double x2, double y2) {
-        line(x1, y1, x2, y1);
-        line(x2, y1, x2, y2);
-        line(x2, y2, x1, y2);
-        line(x1, y2, x1, y1);
-    };
-
-    canvas.StretchDraw(coords.ToDeviceRect(14.0, 17.5, 38.5, 42.0),
-                       HoshimiImage(QStringLiteral("imgQRCord")));
-    const QRect strip = coords.ToDeviceRect(25.5, 275.5, 165.5, 284.5);
-    canvas.StretchDraw(strip, EntryExampleFor(strip.size()));
-
-    line(25.0, 13.0, 60.0, 13.0);     // under the survey date
-    outline(44.5, 14.5, 190.7, 31.8); // the number frame
-    line(53.8, 14.5, 53.8, 31.8);     // the replacement cell
-    outline(14.0, 44.5, 197.4, 68.8); // the general situation
-
-    const RBoxAry& notes = Boxes[kNotesBox];
-    const int rules = std::max(1, notes.Lines);
-    const double pitch = (notes.Bottom - notes.Top) / rules;
-    for (int j = 1; j <= rules; ++j)
-        line(notes.Left, notes.Top + j * pitch, notes.Right, notes.Top + j * pitch);
-
-    const bool paper = target.onPrinter();
-    canvas.SetBrush(Qt::white, true);
-    canvas.SetPen(Qt::black, paper ? 2 * Settings.FrameWidth : 2, platform::PenStyle::Solid);
-    // A character that is not a digit leaves its cell empty.
-    for (int j = 0; j < 10 && j < InsuredNumber.size(); ++j) {
-        const QChar c = InsuredNumber[j];
-        if (c >= u'0' && c <= u'9')
-            DrawStrokeDigit(canvas, coords, c.unicode() - u'0', kDigitX + j * kDigitPitch, kDigitY);
-    }
-    canvas.SetPen(Qt::black, paper ? Settings.FrameWidth : 2, platform::PenStyle::Solid);
-    for (int j = 0; j < 10; ++j)
-        canvas.Rectangle(coords.ToDeviceRect(kDigitX + j * kDigitPitch, kDigitY,
-                                             kDigitX + kDigitBoxWidth + j * kDigitPitch,
-                                             kDigitBoxBottom));
-    canvas.Rectangle(coords.ToDeviceRect(47.6, 21.0, 50.7, 24.1)); // the replacement tick
-
-    canvas.SetPen(Qt::black, 1, platform::PenStyle::Solid);
-    canvas.SetBrush(Qt::black, false);
-    canvas.FillRect(coords.ToDeviceRect(14.0, 278.3, 19.5, 283.8));
-    canvas.FillRect(coords.ToDeviceRect(192.6, 278.3, 198.1, 283.8));
-    canvas.FillRect(coords.ToDeviceRect(192.6, 19.0, 198.1, 24.5));
 }
 
 } // namespace tokki::print::hoshimi

@@ -23,12 +23,12 @@ inline constexpr int kGroupBoxes = 7;
 QString DefaultNotesFont0404();  // "ＭＳ Ｐゴシック"
 QString ReadFailedMessage0404(); // "印刷用データの読み込みに失敗しました。"
 
-class Form0404Layout {
+class Form0404Sheet {
   public:
-    explicit Form0404Layout(platform::TextMeasurer& measurer, double screenPxPerMmX = 96 / 25.4);
+    explicit Form0404Sheet(platform::TextMeasurer& measurer, double screenPxPerMmX = 96 / 25.4);
 
     // Box g holds the notes of group g.
-    BoxAry BoxAry_;
+    BoxAry Boxes;
 
     // The header values as read: the municipal code (the insurer number
     // without its check digit), the insured number and the survey date as
@@ -49,17 +49,18 @@ class Form0404Layout {
     // The notes font of every box (the name cut to 31 bytes of CP932).
     void SetNotesFont(const QString& name, int pointSize);
 
-    // One line of the data file: the header (group 00) or a note of its
-    // group, appended to the group's text with its item mark and a break
-    // mark. False when the line cannot be read: its group or item is not a
-    // number, its group has no box, or the header's date is not a date.
-    bool ReadDataLine(const QString& line);
-    // Every line in file order, up to the first that cannot be read; what
-    // was read before it stays. False when a line failed.
+    // The lines of the data file in file order: the header (the first line
+    // that is not blank, group 00) gives the header values, every other
+    // note is appended to its group's text with its item mark and a break
+    // mark. Blank lines are passed over; a line that cannot be read (a NUL
+    // in it, its group or item not a number, a group outside 1 to 7) is left
+    // out and the lines after it are still read. False when a line was left
+    // out, or the header or its date is missing; what could be read has been
+    // read all the same.
     bool ReadDataLines(const QStringList& lines);
     // Reads the data file from scratch (header values and texts emptied
-    // first). False when the file cannot be read or a line fails; what was
-    // read before stays.
+    // first). False when the file cannot be read or ReadDataLines reports a
+    // failure.
     bool ReadDataFile(const QString& path);
 
     // Each item number at most once per group: a later note of an item

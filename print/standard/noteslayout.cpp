@@ -1,4 +1,4 @@
-#include "print/standard/standardlayout.h"
+#include "print/standard/noteslayout.h"
 
 #include "base/basehelpers.h"
 #include "print/common/printdata.h"

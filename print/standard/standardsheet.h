@@ -7,7 +7,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/printdata.h"
 #include "print/common/textbox.h"
-#include "print/standard/standardlayout.h"
+#include "print/standard/noteslayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,15 +23,15 @@ QString NoNotesText(); // "　　記述なし"
 // switch "令和01年05月01日" (the plain form when the date is not a date).
 QString SurveyDateText(const PrintData& data, bool eraDate);
 
-class StandardLayout {
+class StandardSheet {
   public:
     // Without a measurer until UseMeasurer gives one (before any layout).
-    StandardLayout() { SetupBoxes(); }
-    StandardLayout(platform::TextMeasurer& measurer, double screenPxPerMmX);
+    StandardSheet() { SetupBoxes(); }
+    StandardSheet(platform::TextMeasurer& measurer, double screenPxPerMmX);
 
-    BoxAry BoxAry_;
-    RBoxAry& NotesBox() { return BoxAry_[1]; }
-    const RBoxAry& NotesBox() const { return BoxAry_[1]; }
+    BoxAry Boxes;
+    RBoxAry& NotesBox() { return Boxes[1]; }
+    const RBoxAry& NotesBox() const { return Boxes[1]; }
     PrintData Data; // the header fields; the notes go into the box
     bool EraDate = false;
     int PageCount = 1;

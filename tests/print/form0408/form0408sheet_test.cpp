@@ -2,7 +2,7 @@
 // canvas: the notes box's lines exactly, positions on the sheet in mm.
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
-#include "print/form0408/form0408layout.h"
+#include "print/form0408/form0408sheet.h"
 #include "printfixtures.h"
 #include "testing/recordingcanvas.h"
 

@@ -1,4 +1,4 @@
-#include "print/tsukikage/tsukikagelayout.h"
+#include "print/tsukikage/tsukikagedata.h"
 
 #include "base/surveydata.h"
 #include "platform/generalsituationfile.h"

@@ -3,7 +3,7 @@
 #include "platform/inifile.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
-#include "print/hoshimi/hoshimilayout.h"
+#include "print/hoshimi/hoshimisheet.h"
 #include "print/hoshimi/strokedigits.h"
 #include "printfixtures.h"
 #include "testing/recordingcanvas.h"
@@ -45,7 +45,7 @@ struct Page {
 
     TempFolder folder;
     platform::TextMeasurer measurer{kDpi};
-    print::hoshimi::HoshimiLayout layout;
+    print::hoshimi::HoshimiSheet layout;
     print::hoshimi::HoshimiReadResult read;
 };
 
@@ -111,7 +111,7 @@ QStringList Notes(const std::vector<std::tuple<int, int, QString>>& notes) {
 TEST(HoshimiSettingsTest, DefaultsWithoutControlIniAndEveryKeyWrittenBack) {
     TempFolder folder;
     platform::TextMeasurer measurer(kDpi);
-    print::hoshimi::HoshimiLayout layout(measurer, kPxPerMm);
+    print::hoshimi::HoshimiSheet layout(measurer, kPxPerMm);
     layout.SetupBoxes();
     platform::IniFile ini(folder.file("control.ini"));
     print::hoshimi::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
@@ -162,7 +162,7 @@ TEST(HoshimiSettingsTest, DefaultsWithoutControlIniAndEveryKeyWrittenBack) {
 TEST(HoshimiSettingsTest, ChangedValuesComeBackAndHandEditedLinesStayUsable) {
     TempFolder folder;
     platform::TextMeasurer measurer(kDpi);
-    print::hoshimi::HoshimiLayout layout(measurer, kPxPerMm);
+    print::hoshimi::HoshimiSheet layout(measurer, kPxPerMm);
     layout.SetupBoxes();
     platform::IniFile ini(folder.file("control.ini"));
     print::hoshimi::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
@@ -172,7 +172,7 @@ TEST(HoshimiSettingsTest, ChangedValuesComeBackAndHandEditedLinesStayUsable) {
     layout.Settings = {{1.012, 0.985, -2.5, 7.3}, false, 3, true};
     ASSERT_EQ(print::hoshimi::SaveHoshimiSettings(ini, layout.Boxes, layout.Settings), QString());
 
-    print::hoshimi::HoshimiLayout loaded(measurer, kPxPerMm);
+    print::hoshimi::HoshimiSheet loaded(measurer, kPxPerMm);
     loaded.SetupBoxes();
     print::hoshimi::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")), loaded.Boxes,
                                         loaded.Settings);

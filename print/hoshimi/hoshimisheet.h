@@ -60,9 +60,9 @@ struct HoshimiReadResult {
     bool failed = false; // a date or a number could not be read
 };
 
-class HoshimiLayout {
+class HoshimiSheet {
   public:
-    HoshimiLayout(platform::TextMeasurer& measurer, double screenPxPerMmX);
+    HoshimiSheet(platform::TextMeasurer& measurer, double screenPxPerMmX);
 
     BoxAry Boxes;
     HoshimiSettings Settings;

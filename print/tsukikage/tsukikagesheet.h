@@ -9,7 +9,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/devicecoords.h"
 #include "print/common/drawtarget.h"
-#include "print/tsukikage/tsukikagelayout.h"
+#include "print/tsukikage/tsukikagedata.h"
 #include "print/tsukikage/tsukikagesettings.h"
 
 #include <QString>
@@ -50,16 +50,16 @@ std::vector<GeneralSituationPage> PlanGeneralSituation(int lines, double pitchMm
 double NoteLinePitchMm(int fontSize);
 double NoteLabelColumnMm(int fontSize);
 
-class TsukikageLayout {
+class TsukikageSheet {
   public:
-    explicit TsukikageLayout(platform::TextMeasurer& measurer);
+    explicit TsukikageSheet(platform::TextMeasurer& measurer);
 
     TsukikageSettings Settings;
     TsukikageData Data;
-    QStringList Notes;     // the laid-out note lines, "τ" starting continuations
-    QStringList ListBox1;  // the laid-out general-situation lines
-    QStringList ListBox2;  // the page list (pagelist.h)
-    double GaiPitchMm = 0; // line pitch of the general situation
+    QStringList Notes;                 // the laid-out note lines, "τ" starting continuations
+    QStringList GeneralSituationLines; // the laid-out general-situation lines
+    QStringList PageLines;             // the page list (pagelist.h)
+    double GaiPitchMm = 0;             // line pitch of the general situation
     double GaiHeightMm = 0;
     double FirstPageRoomMm = 0;
     std::vector<GeneralSituationPage> GaiPages;

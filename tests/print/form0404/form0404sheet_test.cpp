@@ -50,8 +50,7 @@ TEST_P(ReadDataLines, FillsTheHeaderAndTheGroupTexts) {
     EXPECT_EQ(sheet.layout.SurveyDate, c.date);
     for (int g = 1; g <= 7; ++g) {
         const auto found = c.texts.find(g);
-        EXPECT_EQ(sheet.layout.BoxAry_[g].StrData,
-                  found == c.texts.end() ? QString() : found->second)
+        EXPECT_EQ(sheet.layout.Boxes[g].StrData, found == c.texts.end() ? QString() : found->second)
             << "group " << g;
     }
 }
@@ -153,9 +152,9 @@ TEST(Form0404Reading, FileInCp932IsReadWhole) {
     ASSERT_TRUE(
         platform::WriteTextFile(path, {kHeader, kRecord0404.Item("0412", "物忘れがある。")}).ok());
     Sheet0404 sheet;
-    sheet.layout.BoxAry_[4].StrData = QStringLiteral("前の読み込みの残り");
+    sheet.layout.Boxes[4].StrData = QStringLiteral("前の読み込みの残り");
     EXPECT_TRUE(sheet.layout.ReadDataFile(path));
-    EXPECT_EQ(sheet.layout.BoxAry_[4].StrData, Note("12", "物忘れがある。"));
+    EXPECT_EQ(sheet.layout.Boxes[4].StrData, Note("12", "物忘れがある。"));
 }
 
 struct JoinCase {
@@ -176,7 +175,7 @@ TEST_P(JoinRepeatedItems, JoinsANoteToTheNoteOfItsItemRightBeforeIt) {
     Sheet0404 sheet;
     ASSERT_TRUE(sheet.layout.ReadDataLines(lines));
     sheet.layout.JoinRepeatedItems();
-    EXPECT_EQ(sheet.layout.BoxAry_[c.group].StrData, c.joined);
+    EXPECT_EQ(sheet.layout.Boxes[c.group].StrData, c.joined);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Form0404, Form0404PageCount,
                                                     ShortNotes(6, 5) + ShortNotes(3, 9), 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Form0404Layout, BreaksAndEmptyLines) {
+TEST(Form0404Sheet, BreaksAndEmptyLines) {
     platform::RecordingMessageSink sink;
     Sheet0404 sheet;
     ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0101", "朝[改行]夕"),
@@ -266,11 +265,11 @@ TEST(Form0404Layout, BreaksAndEmptyLines) {
 // Each line's natural width in the box's font, without its item mark.
 double LineWidthMm(Sheet0404& sheet, int group, const QString& line) {
     print::BoxEngine engine(print::kEngine0404, sheet.measurer, kScreenPxPerMm0404);
-    engine.UseFont(sheet.layout.BoxAry_[group]);
+    engine.UseFont(sheet.layout.Boxes[group]);
     return engine.WidthMm(line.startsWith(kItemMark) ? line.mid(3) : line);
 }
 
-TEST(Form0404Layout, LongNoteUsesTheFullInnerWidthOnEveryLine) {
+TEST(Form0404Sheet, LongNoteUsesTheFullInnerWidthOnEveryLine) {
     Sheet0404 sheet;
     const QString text = QString(200, QChar(u'あ'));
     ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0412", text)}));
@@ -290,7 +289,7 @@ TEST(Form0404Layout, LongNoteUsesTheFullInnerWidthOnEveryLine) {
     EXPECT_EQ(lines.join(QString()).mid(3), text);
 }
 
-TEST(Form0404Layout, FontSizeChangesCharactersPerLineAndPages) {
+TEST(Form0404Sheet, FontSizeChangesCharactersPerLineAndPages) {
     const QString text = QString(600, QChar(u'介'));
     std::map<int, std::pair<qsizetype, int>> byPoints; // size → first line, pages
     for (int points : {9, 11, 16}) {
@@ -307,7 +306,7 @@ TEST(Form0404Layout, FontSizeChangesCharactersPerLineAndPages) {
     EXPECT_LT(byPoints[11].second, byPoints[16].second);
 }
 
-TEST(Form0404Layout, LayingOutAgainStartsFromTheSameTexts) {
+TEST(Form0404Sheet, LayingOutAgainStartsFromTheSameTexts) {
     Sheet0404 sheet;
     ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0101", QString(300, QChar(u'介')))}));
     const int pagesAt11 = sheet.layout.PageCount;
@@ -320,7 +319,7 @@ TEST(Form0404Layout, LayingOutAgainStartsFromTheSameTexts) {
 
 // Half-width text in a tiny font: a line stops at the most characters a line
 // holds instead of looping for ever.
-TEST(Form0404Layout, TinyFontStillEnds) {
+TEST(Form0404Sheet, TinyFontStillEnds) {
     Sheet0404 sheet;
     sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), 1);
     ASSERT_TRUE(sheet.Load({kHeader, kRecord0404.Item("0101", QString(1000, QChar(u'i')))}));
@@ -338,8 +337,8 @@ TEST(Form0404Settings, DefaultsWithoutControlIni) {
     sheet.layout.FrameWidth = 9;
     print::form0404::LoadSettings0404(ini, sheet.layout);
     for (int g = 1; g <= 7; ++g) {
-        EXPECT_EQ(sheet.layout.BoxAry_[g].FontName, QStringLiteral("ＭＳ Ｐゴシック"));
-        EXPECT_EQ(sheet.layout.BoxAry_[g].FontSize, 11);
+        EXPECT_EQ(sheet.layout.Boxes[g].FontName, QStringLiteral("ＭＳ Ｐゴシック"));
+        EXPECT_EQ(sheet.layout.Boxes[g].FontSize, 11);
     }
     EXPECT_TRUE(sheet.layout.PageNumberSwitch);
     EXPECT_FALSE(sheet.layout.NoLeadingZeros);
@@ -360,8 +359,8 @@ TEST(Form0404Settings, ReadIntoEveryBoxAndWrittenBack) {
     const QString cut = print::CutFontName(longName);
     EXPECT_LT(cut.size(), longName.size());
     for (int g = 1; g <= 7; ++g) {
-        EXPECT_EQ(sheet.layout.BoxAry_[g].FontName, cut);
-        EXPECT_EQ(sheet.layout.BoxAry_[g].FontSize, 9);
+        EXPECT_EQ(sheet.layout.Boxes[g].FontName, cut);
+        EXPECT_EQ(sheet.layout.Boxes[g].FontSize, 9);
     }
     EXPECT_FALSE(sheet.layout.PageNumberSwitch);
     EXPECT_TRUE(sheet.layout.NoLeadingZeros);

@@ -1,4 +1,4 @@
-#include "print/form0404/form0404layout.h"
+#include "print/form0404/form0404sheet.h"
 
 #include "base/basehelpers.h"
 #include "base/surveydata.h"
@@ -22,7 +22,7 @@ constexpr double kBoxBottoms[kGroupBoxes] = {69.5, 104.2, 139.0, 175.5, 209.9, 2
 // would swallow three characters and print them as an item number).
 constexpr QChar kTypedGrave = QChar(0xFF40);
 
-void ReadHeader(Form0404Layout& layout, const SurveyHeader& header) {
+void ReadHeader(Form0404Sheet& layout, const SurveyHeader& header) {
     layout.MunicipalCode = header.municipalCode;
     layout.InsuredNumber = header.insuredNumber;
     layout.SurveyDate = header.surveyDate.isValid()
@@ -30,11 +30,11 @@ void ReadHeader(Form0404Layout& layout, const SurveyHeader& header) {
                             : QString();
 }
 
-void AddNote(Form0404Layout& layout, const SurveyItemLine& note) {
+void AddNote(Form0404Sheet& layout, const SurveyItemLine& note) {
     QString text = note.text;
     text.replace(kItemMark, kTypedGrave);
     text.replace(QStringLiteral("[改行]"), QString(kBreakMark));
-    layout.BoxAry_[note.group].StrData +=
+    layout.Boxes[note.group].StrData +=
         kItemMark + QStringLiteral("%1").arg(note.item, 2, 10, QLatin1Char('0')) + text +
         kBreakMark;
 }
@@ -49,15 +49,15 @@ QString ReadFailedMessage0404() {
     return QStringLiteral("印刷用データの読み込みに失敗しました。");
 }
 
-Form0404Layout::Form0404Layout(platform::TextMeasurer& measurer, double screenPxPerMmX)
+Form0404Sheet::Form0404Sheet(platform::TextMeasurer& measurer, double screenPxPerMmX)
     : measurer_(&measurer), screenPxPerMmX_(screenPxPerMmX) {
     SetupBoxes();
 }
 
-void Form0404Layout::SetupBoxes() {
-    InitBoxes(BoxAry_, kGroupBoxes);
+void Form0404Sheet::SetupBoxes() {
+    InitBoxes(Boxes, kGroupBoxes);
     for (int g = 1; g <= kGroupBoxes; ++g) {
-        RBoxAry& box = BoxAry_[g];
+        RBoxAry& box = Boxes[g];
         box.Top = kBoxTops[g - 1];
         box.Bottom = kBoxBottoms[g - 1];
         box.Left = 41.0;
@@ -77,28 +77,15 @@ void Form0404Layout::SetupBoxes() {
     }
 }
 
-void Form0404Layout::SetNotesFont(const QString& name, int pointSize) {
+void Form0404Sheet::SetNotesFont(const QString& name, int pointSize) {
     const QString cut = CutFontName(name);
     for (int g = 1; g <= kGroupBoxes; ++g) {
-        BoxAry_[g].FontName = cut;
-        BoxAry_[g].FontSize = pointSize;
+        Boxes[g].FontName = cut;
+        Boxes[g].FontSize = pointSize;
     }
 }
 
-bool Form0404Layout::ReadDataLine(const QString& line) {
-    SurveyItemLine note;
-    if (ReadSurveyItemLine(line, &note)) {
-        AddNote(*this, note);
-        return true;
-    }
-    const SurveyLines header = ReadSurveyLines({line});
-    if (!header.headerFound)
-        return false;
-    ReadHeader(*this, header.header);
-    return !SurveyDate.isEmpty();
-}
-
-bool Form0404Layout::ReadDataLines(const QStringList& lines) {
+bool Form0404Sheet::ReadDataLines(const QStringList& lines) {
     // Blank lines and lines that cannot be read are left out; every other
     // note is read, and a failure is reported once.
     const SurveyLines read = ReadSurveyLines(lines);
@@ -109,13 +96,13 @@ bool Form0404Layout::ReadDataLines(const QStringList& lines) {
     return !read.failed();
 }
 
-bool Form0404Layout::ReadDataFile(const QString& path) {
+bool Form0404Sheet::ReadDataFile(const QString& path) {
     MunicipalCode.clear();
     InsuredNumber.clear();
     SurveyDate.clear();
     for (int g = 1; g <= kGroupBoxes; ++g) {
-        BoxAry_[g].StrData.clear();
-        BoxAry_[g].LineData.clear();
+        Boxes[g].StrData.clear();
+        Boxes[g].LineData.clear();
     }
     const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
     if (!read.ok())
@@ -123,9 +110,9 @@ bool Form0404Layout::ReadDataFile(const QString& path) {
     return ReadDataLines(read.lines);
 }
 
-void Form0404Layout::JoinRepeatedItems() {
+void Form0404Sheet::JoinRepeatedItems() {
     for (int b = 1; b <= kGroupBoxes; ++b) {
-        QString& text = BoxAry_[b].StrData;
+        QString& text = Boxes[b].StrData;
         // A note of an item right after a note of the same item continues
         // it: its mark and the break mark in front of it go. A note of the
         // item after another item's note keeps its own mark, so that every
@@ -147,11 +134,11 @@ void Form0404Layout::JoinRepeatedItems() {
     }
 }
 
-int Form0404Layout::LayOutBoxes() {
+int Form0404Sheet::LayOutBoxes() {
     BoxEngine engine(kEngine0404, *measurer_, screenPxPerMmX_);
     qsizetype longest = 0;
     for (int b = 1; b <= kGroupBoxes; ++b) {
-        RBoxAry& box = BoxAry_[b];
+        RBoxAry& box = Boxes[b];
         box.LineData.clear();
         if (!box.StrData.isEmpty())
             engine.AddBoxText(box, box.StrData);

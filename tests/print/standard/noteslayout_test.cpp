@@ -2,8 +2,8 @@
 // measures (96 pixels per inch under the offscreen platform).
 #include "platform/textmeasurer.h"
 #include "print/common/printdata.h"
-#include "print/standard/standardlayout.h"
-#include "print/standard/standardpage.h"
+#include "print/standard/noteslayout.h"
+#include "print/standard/standardsheet.h"
 #include "testing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ struct Engine {
     }
 
     platform::TextMeasurer measurer{kDpi};
-    print::standard::StandardLayout layout;
+    print::standard::StandardSheet layout;
 };
 
 QString TextOf(const QString& line) {
