@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -44,6 +45,11 @@ class PreeditCommitter : public QObject {
         }
         preedit_.clear();
         target_ = nullptr;
+        // The input method, told to forget its composition, may still send
+        // the same text again a moment later (mozc under ibus and fcitx5
+        // does): by then the caret has moved, so it must not arrive twice.
+        echo_ = preedit;
+        echoDeadline_ = QDeadlineTimer(kEchoWindowMs);
     }
 
   protected:
@@ -51,6 +57,10 @@ class PreeditCommitter : public QObject {
         switch (event->type()) {
         case QEvent::InputMethod: {
             const auto* im = static_cast<QInputMethodEvent*>(event);
+            if (IsEcho(*im))
+                return true;
+            if (!im->preeditString().isEmpty())
+                echo_.clear();
             preedit_ = im->preeditString();
             target_ = preedit_.isEmpty() ? nullptr : watched;
             break;
@@ -75,8 +85,28 @@ class PreeditCommitter : public QObject {
   private:
     using QObject::QObject;
 
+    // The text just committed, sent again by the input method.
+    bool IsEcho(const QInputMethodEvent& im) {
+        if (echo_.isEmpty() || echoDeadline_.hasExpired()) {
+            echo_.clear();
+            return false;
+        }
+        // It goes to whatever has the focus by then.
+        if (!im.preeditString().isEmpty() ||
+            im.commitString() != echo_ || im.replacementLength() != 0)
+            return false;
+        echo_.clear();
+        return true;
+    }
+
+    // Long enough for the input method's answer over D-Bus on a busy
+    // machine; far too short to type and confirm the same word again.
+    static constexpr int kEchoWindowMs = 1500;
+
     QString preedit_;
     QPointer<QObject> target_;
+    QString echo_;
+    QDeadlineTimer echoDeadline_;
 };
 
 // Answers the input method's question "do you take my text?" with no.
