@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -38,8 +39,15 @@ namespace {
 
 const QRect kWorkArea(0, 0, 1280, 1000);
 
+// The control that takes the keys: the application's focus, or, while a
+// window just shown is still being activated, that window's focus.
 QWidget* Focus() {
-    return QApplication::focusWidget();
+    if (QWidget* w = QApplication::focusWidget())
+        return w;
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    return window ? window->focusWidget() : nullptr;
 }
 
 QString FocusName() {
@@ -91,7 +99,10 @@ TEST(KeyboardPath, ANoteWithItsExampleFromLoginToSaveWithoutAClick) {
     EntryWindows windows(program);
     WhenModalShows(QStringLiteral("Login"), [](QWidget* login) {
         login->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(login));
         QTest::keyClicks(Focus(), QStringLiteral("tokki"));
+        // Return in the field moves on to ログイン; Return there presses it.
+        QTest::keyClick(Focus(), Qt::Key_Return);
         QTest::keyClick(Focus(), Qt::Key_Return);
     });
     ASSERT_TRUE(windows.Start(folder.path(), kWorkArea));
@@ -100,7 +111,11 @@ TEST(KeyboardPath, ANoteWithItsExampleFromLoginToSaveWithoutAClick) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
 
     ASSERT_TRUE(TabTo(QStringLiteral("ComboBox1")));
+    // The field holds the last insurer (none yet: zeros); the new one
+    // replaces it.
+    Key(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(Focus(), QStringLiteral("999995"));
+    EXPECT_EQ(form->InsurerNumber(), QStringLiteral("999995"));
     Key(Qt::Key_Tab);
     ASSERT_EQ(FocusName(), QStringLiteral("ComboBox2"));
     QTest::keyClicks(Focus(), QStringLiteral("123"));
@@ -165,8 +180,12 @@ TEST(KeyboardPath, TabMovesOnAndNoTabReachesANote) {
     RecordingMessageSink sink;
     EntryProgram program;
     EntryWindows windows(program);
-    WhenModalShows(QStringLiteral("Login"), [](QWidget*) {
+    WhenModalShows(QStringLiteral("Login"), [](QWidget* login) {
+        login->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(login));
         QTest::keyClicks(Focus(), QStringLiteral("tokki"));
+        // Return in the field moves on to ログイン; Return there presses it.
+        QTest::keyClick(Focus(), Qt::Key_Return);
         QTest::keyClick(Focus(), Qt::Key_Return);
     });
     ASSERT_TRUE(windows.Start(folder.path(), kWorkArea));
