@@ -34,22 +34,24 @@ class PreeditCommitter : public QObject {
         // The input method sends the pre-edit as committed text to the
         // control that has it, at once.
         QGuiApplication::inputMethod()->commit();
-        if (open() && target_ == target && target) {
-            // It did not: the control is given the text itself, and the
-            // input method forgets its composition, so that nothing is
-            // left drawn or committed twice.
+        const bool committed = !(open() && target_ == target && target);
+        if (!committed) {
+            // It did not: the control is given the text itself.
             QInputMethodEvent event;
             event.setCommitString(preedit);
             QCoreApplication::sendEvent(target, &event);
-            QGuiApplication::inputMethod()->reset();
         }
         preedit_.clear();
         target_ = nullptr;
-        // The input method, told to forget its composition, may still send
-        // the same text again a moment later (mozc under ibus and fcitx5
-        // does): by then the caret has moved, so it must not arrive twice.
+        // From here the same text again is the input method's echo: told
+        // to forget its composition, it may send it once more, at once
+        // (fcitx5's Qt module commits it from within reset()) or a moment
+        // later over D-Bus (mozc under ibus and fcitx5). By then the caret
+        // has moved, so it must not arrive twice.
         echo_ = preedit;
         echoDeadline_ = QDeadlineTimer(kEchoWindowMs);
+        if (!committed)
+            QGuiApplication::inputMethod()->reset();
     }
 
   protected:
@@ -92,8 +94,8 @@ class PreeditCommitter : public QObject {
             return false;
         }
         // It goes to whatever has the focus by then.
-        if (!im.preeditString().isEmpty() ||
-            im.commitString() != echo_ || im.replacementLength() != 0)
+        if (!im.preeditString().isEmpty() || im.commitString() != echo_ ||
+            im.replacementLength() != 0)
             return false;
         echo_.clear();
         return true;
