@@ -1,117 +1,26 @@
 #include "base/cp932.h"
 
-#include <QHash>
-
-#include <array>
-#include <iconv.h>
-#include <memory>
-
 namespace tokki {
 namespace {
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+#include "cp932tables.inc"
 
-// A converter from CP932 to UTF-16LE under the first of `names` the C
-// library knows, or kNoConverter.
-iconv_t OpenConverter(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        const iconv_t cd = iconv_open("UTF-16LE", name);
-        if (cd != kNoConverter)
-            return cd;
-    }
-    return kNoConverter;
-}
-
-// The mapping is taken once from the C library's Windows-31J converter and
-// kept as two tables, so that converting a 50 MB file costs a table look-up
-// per character instead of a converter call.
-class Cp932Tables {
-  public:
-    Cp932Tables() {
-        single_.fill(0xFFFD);
-        doubleByte_.fill(0xFFFD);
-        iconv_t cd = OpenConverter({"WINDOWS-31J", "CP932"});
-        if (cd == kNoConverter) {
-            // Tables without the converter would turn every character into "?".
-            qFatal("%s", qUtf8Printable(MissingCp932Converter()));
-        }
-        for (int b = 0; b < 0x100; ++b) {
-            if (IsLeadByte(b))
-                continue;
-            const char in[1] = {static_cast<char>(b)};
-            single_[b] = Convert(cd, in, 1);
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLeadByte(lead))
-                continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail == 0x7F)
-                    continue;
-                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                doubleByte_[(lead << 8) | trail] = Convert(cd, in, 2);
-            }
-        }
-        iconv_close(cd);
-
-        // Encoding: where several codes give one character, CP932 writers
-        // take the lowest code, but never one of the NEC-selected IBM
-        // extensions (rows 0xED and 0xEE) when the IBM extension row has it.
-        for (int b = 0; b < 0x100; ++b) {
-            if (single_[b] != 0xFFFD && !encode_.contains(single_[b]))
-                encode_.insert(single_[b], static_cast<quint16>(b));
-        }
-        for (int code = 0x8140; code <= 0xFCFC; ++code) {
-            const char16_t c = doubleByte_[code];
-            if (c == 0xFFFD)
-                continue;
-            auto it = encode_.find(c);
-            if (it == encode_.end()) {
-                encode_.insert(c, static_cast<quint16>(code));
-            } else if (IsNecSelectedIbm(it.value()) && !IsNecSelectedIbm(code)) {
-                it.value() = static_cast<quint16>(code);
-            }
-        }
-    }
-
+// The mapping, taken from the C library's Windows-31J converter when the
+// project was built: a table look-up per character, nothing made at start.
+struct Cp932Tables {
     static bool IsLeadByte(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
     static bool IsTrailByte(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
-    char16_t Single(unsigned char b) const { return single_[b]; }
-    char16_t Double(unsigned char lead, unsigned char trail) const {
-        return doubleByte_[(lead << 8) | trail];
+    static char16_t Single(unsigned char b) { return kCp932Single[b]; }
+    static char16_t Double(unsigned char lead, unsigned char trail) {
+        return kCp932Double[((unsigned(lead) << 8) | trail) - kCp932DoubleFirst];
     }
     // The code of a character, or -1.
-    int Encode(char16_t c) const {
-        auto it = encode_.constFind(c);
-        return it == encode_.constEnd() ? -1 : it.value();
+    static int Encode(char16_t c) {
+        const quint16 code = kCp932Encode[c];
+        return code == kCp932NoCode ? -1 : code;
     }
-
-  private:
-    static bool IsNecSelectedIbm(int code) { return code >= 0xED40 && code <= 0xEEFC; }
-
-    static char16_t Convert(iconv_t cd, const char* in, size_t length) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char out[8];
-        char* inPtr = const_cast<char*>(in);
-        size_t inLeft = length;
-        char* outPtr = out;
-        size_t outLeft = sizeof out;
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-            inLeft != 0 || sizeof out - outLeft != 2)
-            return 0xFFFD;
-        return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                                     (static_cast<unsigned char>(out[1]) << 8));
-    }
-
-    std::array<char16_t, 0x100> single_{};
-    std::array<char16_t, 0x10000> doubleByte_{};
-    QHash<char16_t, quint16> encode_;
 };
-
-const Cp932Tables& Tables() {
-    static const Cp932Tables tables;
-    return tables;
-}
 
 char16_t FoldChar(char16_t c) {
     switch (c) {
@@ -138,17 +47,6 @@ char16_t FoldChar(char16_t c) {
 
 } // namespace
 
-QString MissingCp932Converter(std::initializer_list<const char*> names) {
-    const iconv_t cd = OpenConverter(names);
-    if (cd != kNoConverter) {
-        iconv_close(cd);
-        return {};
-    }
-    return QStringLiteral("この環境のCライブラリには文字コードCP932（Windows-31J）の変換がない"
-                          "ため、データを正しく読み書きできません。glibcの変換モジュール（gconv）"
-                          "を含む環境で起動してください。");
-}
-
 QString FoldToCp932Forms(const QString& text) {
     QString out = text;
     for (QChar& c : out)
@@ -157,7 +55,7 @@ QString FoldToCp932Forms(const QString& text) {
 }
 
 AnsiEncoded ToAnsi(const QString& text) {
-    const Cp932Tables& t = Tables();
+    const Cp932Tables t;
     AnsiEncoded result;
     result.bytes.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -181,7 +79,7 @@ AnsiEncoded ToAnsi(const QString& text) {
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-    const Cp932Tables& t = Tables();
+    const Cp932Tables t;
     // Never more characters than bytes: written in place, cut to length.
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(out.data());

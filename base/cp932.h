@@ -20,13 +20,6 @@ struct AnsiEncoded {
 // minus sign, ...) become the forms that CP932 holds (～, －, ...).
 QString FoldToCp932Forms(const QString& text);
 
-// Empty when the C library has a converter for CP932 under one of `names`
-// (by default the names the conversion tables are taken from); otherwise the
-// message that the programs cannot run without it. Every program checks this
-// at its start: without the converter every file would be read and written
-// wrong. Converting without it ends the program with that message.
-QString MissingCp932Converter(std::initializer_list<const char*> names = {"WINDOWS-31J", "CP932"});
-
 AnsiEncoded ToAnsi(const QString& text);
 // Bytes without a character (a lone lead byte, an unassigned code) decode to U+FFFD.
 QString FromAnsi(const QByteArray& bytes);

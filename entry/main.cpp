@@ -31,13 +31,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariable("TOKKI_MESSAGES") == QLatin1String("stderr"))
         tokki::platform::InstallMessageSink(&stderrSink);
 
-    // Every file of the system is CP932: without the C library's converter
-    // nothing would be read or written right.
-    if (const QString missing = tokki::MissingCp932Converter(); !missing.isEmpty()) {
-        tokki::platform::ShowMessage(missing, tokki::platform::MessageKind::Error);
-        return 1;
-    }
-
     tokki::entry::EntryProgram program;
     tokki::entry::EntryWindows windows(program);
     // An installed program folder is not written: the data then live in

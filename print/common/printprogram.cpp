@@ -135,13 +135,6 @@ int PrintProgramMain(int argc, char** argv,
     platform::StderrMessageSink stderrSink;
     if (args.batch())
         platform::InstallMessageSink(&stderrSink);
-    // Every file of the system is CP932: without the C library's converter
-    // nothing would be read right. A refused start.
-    if (const QString missing = MissingCp932Converter(); !missing.isEmpty()) {
-        platform::ShowMessage(missing, platform::MessageKind::Error);
-        return 2;
-    }
-
     std::unique_ptr<PrintForm> form = makeForm();
     platform::SystemPrinters printers;
     // The settings are kept in noteentry's control.ini: beside the programs,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 using namespace tokki;
 
 TEST(Cp932, EncodesAsWindows31J) {
@@ -69,11 +71,43 @@ TEST(Cp932, RoundTripsEveryAssignedCode) {
     EXPECT_GT(checked, 7000);
 }
 
-TEST(Cp932, ConverterOfTheCLibraryIsFoundOrNamedMissing) {
-    EXPECT_EQ(MissingCp932Converter(), QString());
-    // A C library without it: the programs refuse to start with this message
-    // instead of writing every character as "?".
-    const QString missing = MissingCp932Converter({"TOKKI-NO-SUCH-CODE"});
-    EXPECT_TRUE(missing.contains(QStringLiteral("CP932"))) << missing.toStdString();
-    EXPECT_EQ(MissingCp932Converter({"TOKKI-NO-SUCH-CODE", "CP932"}), QString());
+// The tables made at build time say what the C library's converter says,
+// for every single byte and every double-byte code.
+TEST(Cp932, TablesAgreeWithTheCLibrarysConverter) {
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-31J");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    auto convert = [cd](QByteArray in) -> QString {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char out[16];
+        char* inPtr = in.data();
+        size_t inLeft = in.size();
+        char* outPtr = out;
+        size_t outLeft = sizeof out;
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft)
+            return QString(QChar(0xFFFD));
+        return QString::fromUtf8(out, static_cast<qsizetype>(sizeof out - outLeft));
+    };
+    int differing = 0;
+    for (int b = 0; b < 0x100; ++b) {
+        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
+            continue;
+        const QByteArray in(1, static_cast<char>(b));
+        differing += FromAnsi(in) != convert(in);
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            const QByteArray in{static_cast<char>(lead), static_cast<char>(trail)};
+            const QString expected = convert(in);
+            if (FromAnsi(in) != expected) {
+                ++differing;
+                ADD_FAILURE() << std::hex << lead << trail;
+            }
+        }
+    }
+    iconv_close(cd);
+    EXPECT_EQ(differing, 0);
 }
