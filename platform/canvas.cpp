@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -344,9 +345,54 @@ void PainterCanvas::FillRect(const QRect& rect) {
     painter_.fillRect(rect, painter_.brush());
 }
 
+namespace {
+
+// The forms' images are black ink on white paper (the QR code, digits, the
+// example strip). Into a PDF such an image goes as one bit a pixel, black
+// where it is darker than mid-grey: at the PDF's resolution that is what a
+// printer makes of it anyway, and it is stored whole (Flate), never as lossy
+// JPEG, at a fraction of the size. Null for an image in colour.
+QImage OneBitForm(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QImage mono(rgb.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* to = mono.scanLine(y);
+        std::fill(to, to + mono.bytesPerLine(), uchar(0));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = from[x];
+            if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
+                return QImage();
+            if (qGreen(c) >= 128)
+                to[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    return mono;
+}
+
+} // namespace
+
 void PainterCanvas::StretchDraw(const QRect& rect, const QImage& image) {
     NoteInk(QRectF(rect).adjusted(-2, -2, 2, 2));
-    painter_.drawImage(rect, image);
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf || image.hasAlphaChannel()) {
+        painter_.drawImage(rect, image);
+        return;
+    }
+    auto known = pdfImages_.constFind(image.cacheKey());
+    if (known == pdfImages_.constEnd())
+        known = pdfImages_.insert(image.cacheKey(), OneBitForm(image));
+    if (known->isNull()) {
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
+        painter_.drawImage(rect, image);
+        return;
+    }
+    // A one-bit image is painted in the pen's colour where it is black.
+    const QPen pen = painter_.pen();
+    painter_.setPen(QPen(Qt::black));
+    painter_.drawImage(rect, *known);
+    painter_.setPen(pen);
 }
 
 } // namespace tokki::platform

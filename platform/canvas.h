@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QRawFont>
 #include <QRect>
@@ -120,6 +121,8 @@ class PainterCanvas : public Canvas {
     void NoteTextInk(double left, double right, double top);
 
     QPainter& painter_;
+    // The images drawn into a PDF, in the form they are stored in.
+    QHash<qint64, QImage> pdfImages_;
     std::vector<std::unique_ptr<FontState>> fonts_;
     FontState* font_ = nullptr;
     QVector<QPointF> positions_;

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -213,9 +212,7 @@ TEST(KeyboardPath, TabMovesOnAndNoTabReachesANote) {
     auto* editor = form->findChild<QTextEdit*>("RichEdit2");
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
-    QMimeData pasted;
-    pasted.setText(QStringLiteral("x\ty"));
-    QApplication::clipboard()->setMimeData(&pasted);
+    QApplication::clipboard()->setText(QStringLiteral("x\ty"));
     editor->paste();
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("x y")))
         << editor->toPlainText().toStdString();
