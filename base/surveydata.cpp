@@ -2,6 +2,7 @@
 
 #include "base/basehelpers.h"
 #include "base/cp932.h"
+#include "base/itemcatalogue.h"
 #include "base/itemlabels.h"
 #include "base/textcipher.h"
 
@@ -147,8 +148,8 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
     // readers' limits would make the next reading stop there, and the save
     // after it would lose the rest. Such a record is not written at all.
     qint64 characters = 0;
-    for (const QStringList& group : record.groups) {
-        for (const QString& editorLine : group) {
+    for (int g = 1; g <= 7; ++g) {
+        for (const QString& editorLine : record.groups[g - 1]) {
             if (IsBlankLine(editorLine))
                 continue; // no note: nothing to save, nothing to report
             if (auto overlong = OverlongNoteMessage(editorLine)) {
@@ -162,6 +163,13 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
             } else {
                 out.leftOutMessages << LeftOutLineMessage(line);
                 out.saveHadErrors = true;
+            }
+        }
+        for (const QString& kept : record.keptLines) {
+            int keptGroup = 0;
+            if (ReadNumber(SurveyLineGroupColumns(kept), &keptGroup) && keptGroup == g) {
+                out.lines << kept;
+                characters += kept.size() + 2;
             }
         }
     }
@@ -253,9 +261,24 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
                             .arg(kMaxNoteChars);
             return out;
         }
+        if (!IsValidItem(g, i)) {
+            // Loaded as "(1-99)…" it could never be saved again.
+            out.keptLines << line;
+            continue;
+        }
         out.groups[g - 1] << QStringLiteral("(%1-%2)").arg(g).arg(i) + text;
     }
     return out;
+}
+
+QStringList KeptLineCodes(const QStringList& keptLines) {
+    QStringList codes;
+    for (const QString& line : keptLines) {
+        const QString code = SurveyLineCode(line);
+        if (!codes.contains(code))
+            codes << code;
+    }
+    return codes;
 }
 
 QString SurveyLinePrefix(const QString& line) {

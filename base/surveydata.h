@@ -48,6 +48,10 @@ struct SurveyRecord {
     QString memo;
     // The lines of the editors of groups 1 to 7, each one typed paragraph.
     std::array<QStringList, 7> groups;
+    // Lines of the file read whose item the catalogue does not know: never
+    // shown in an editor, written back as they were read, each after the
+    // lines of its own group.
+    QStringList keptLines;
 };
 
 // Why a number cannot be part of a file name, or an empty text when it can.
@@ -103,6 +107,10 @@ struct LoadedSurveyData {
     QDate surveyDate;
     QString memo;
     std::array<QStringList, 7> groups; // note lines in display form, file order
+    // Lines of a group 1 to 7 whose item the catalogue does not know, whole
+    // and as read: an editor could not store them again, so they are carried
+    // aside and saved back unchanged.
+    QStringList keptLines;
     // Empty when the whole file was read. Otherwise the description of the
     // first thing that could not be read; what came before it is kept.
     QString error;
@@ -110,6 +118,9 @@ struct LoadedSurveyData {
 };
 
 LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& memoKey);
+
+// The item codes of kept lines ("0199"), each once, in the order read.
+QStringList KeptLineCodes(const QStringList& keptLines);
 
 // The columns of a line of the file, the header included: characters 1-18
 // (insurer number, "_", insured number, "-"), 19-22 (the item code, "0000"

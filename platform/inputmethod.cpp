@@ -92,8 +92,8 @@ class PreeditCommitter : public QObject {
             return false;
         }
         // It goes to whatever has the focus by then.
-        if (!im.preeditString().isEmpty() ||
-            im.commitString() != echo_ || im.replacementLength() != 0)
+        if (!im.preeditString().isEmpty() || im.commitString() != echo_ ||
+            im.replacementLength() != 0)
             return false;
         echo_.clear();
         return true;

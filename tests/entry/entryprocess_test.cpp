@@ -150,7 +150,7 @@ TEST(EntryProcess, OneNoteentryPerDataFolder) {
     Child a(folder.path(), "-", Typing() << "wait");
     ASSERT_TRUE(a.WaitFor("WAITING")) << a.Said().toStdString();
     ASSERT_TRUE(WaitForTheTyping(folder));
-    ASSERT_TRUE(QFile::exists(folder.file("temp.txt")));
+    ASSERT_TRUE(QFile::exists(folder.file("NinteiData/.noteentry-backups/temp.txt")));
     const auto before = test::Snapshot(folder.path());
 
     Child b(folder.path(), "-", {"quit"});
@@ -192,7 +192,7 @@ TEST(EntryProcess, RecoveryAfterAKillSavesWhatWasTyped) {
     EXPECT_TRUE(again.lines().contains("EDITING 1"));
     EXPECT_EQ(test::ReadBytes(work.file(kRecord)), expected);
     EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-recovery")));
-    EXPECT_FALSE(QFile::exists(work.file("temp.txt")));
+    EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-backups/temp.txt")));
 }
 
 // "いいえ", then "はい" to dropping it: the record as it was, no recovery file;
@@ -212,7 +212,7 @@ TEST(EntryProcess, DecliningTheRecoveryLeavesTheRecordUntouched) {
     EXPECT_TRUE(again.lines().contains("EDITING 0"));
     EXPECT_EQ(test::ReadBytes(work.file(kRecord)), old);
     EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-recovery")));
-    EXPECT_FALSE(QFile::exists(work.file("temp.txt")));
+    EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-backups/temp.txt")));
 }
 
 // A recovery file that cannot be read is kept aside with a message, and

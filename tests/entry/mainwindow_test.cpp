@@ -118,6 +118,10 @@ class MainWindow : public ::testing::Test {
         return folder.path() + "NinteiData/Gaikyo/999995_0000000123.txt";
     }
     QString AppFile(const QString& name) const { return folder.path() + name; }
+    // The backups of a record live in the data folder, beside the recovery file.
+    QString BackupFile(const QString& name) const {
+        return folder.path() + "NinteiData/.noteentry-backups/" + name;
+    }
     bool Editing() const { return Find<QPushButton>("Button2")->isEnabled(); }
 
     TempFolder folder;
@@ -170,7 +174,7 @@ TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile) {
     EXPECT_EQ(Find<QDateEdit>("DateTimePicker1")->date(), QDate(2024, 4, 1));
     EXPECT_EQ(Editor(1)->toPlainText(), "(1-1)右上肢に麻痺がある。\n(1-7)杖を使用している。");
     EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物を置いた場所を忘れる。");
-    EXPECT_TRUE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_TRUE(QFile::exists(BackupFile("temp.txt")));
 
     Type(Editor(7), "(7-2)Ⅱａ");
     Find<QDateEdit>("DateTimePicker1")->setDate(QDate(2024, 4, 2));
@@ -180,7 +184,7 @@ TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile) {
     EXPECT_FALSE(Editing());
     EXPECT_TRUE(Editor(1)->toPlainText().isEmpty());
     EXPECT_TRUE(Find<QLineEdit>("Edit1")->text().isEmpty());
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
 
     const QByteArray bytes = ReadBytes(DataFile());
     const QByteArray memoField = MemoField("メモ", MemoKey()).toLatin1();
@@ -203,7 +207,7 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
     WriteBytes(GeneralFile(), "概況\r\n");
     SetNumbers(kInsurer, kInsured);
     Click("Button1");
-    ASSERT_TRUE(QFile::exists(AppFile("gai_temp.txt")));
+    ASSERT_TRUE(QFile::exists(BackupFile("gai_temp.txt")));
     Type(Editor(2), "(2-13)ない項目");
     Click("Button2");
     EXPECT_EQ(sink.texts,
@@ -211,8 +215,8 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
                            "ない項目」は保存されません。\r\n修正後、保存し直してください。"}));
     EXPECT_TRUE(Editing());
     EXPECT_EQ(Editor(2)->toPlainText(), "(2-13)ない項目");
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
-    EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("gai_temp.txt")));
     const QByteArray saved = ReadBytes(DataFile());
     EXPECT_TRUE(saved.endsWith(ToAnsi("0412  00物を置いた場所を忘れる。\r\n").bytes));
 
@@ -243,8 +247,8 @@ TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte) {
     EXPECT_FALSE(Editing());
     EXPECT_EQ(ReadBytes(DataFile()), original);
     EXPECT_EQ(ReadBytes(GeneralFile()), "before\r\n");
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
-    EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("gai_temp.txt")));
 }
 
 TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup) {
@@ -256,11 +260,15 @@ TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup) {
     // The file's place is taken by a folder: no file can be written there.
     ASSERT_TRUE(QFile::remove(DataFile()));
     ASSERT_TRUE(QDir().mkdir(DataFile()));
+    // The file's place changed after reading: asked first, and "はい" tries
+    // to replace it.
+    sink.answers = {true};
     Click("Button2");
-    ASSERT_EQ(sink.texts.size(), 1);
+    ASSERT_EQ(sink.texts.size(), 2);
+    EXPECT_TRUE(sink.texts[0].contains("変更されています"));
     EXPECT_TRUE(Editing());
     EXPECT_EQ(Editor(2)->toPlainText(), "(2-1)見守り");
-    EXPECT_EQ(ReadBytes(AppFile("temp.txt")), original);
+    EXPECT_EQ(ReadBytes(BackupFile("temp.txt")), original);
 
     ASSERT_TRUE(QDir().rmdir(DataFile()));
     sink.answers = {true};
@@ -511,7 +519,7 @@ TEST_F(MainWindow, StaleBackupIsOfferedAtStart) {
     ASSERT_TRUE(form->SaveRecord());
     form.reset(); // ended while editing, as after a crash
     const QByteArray edited = ReadBytes(DataFile());
-    ASSERT_TRUE(QFile::exists(AppFile("temp.txt")));
+    ASSERT_TRUE(QFile::exists(BackupFile("temp.txt")));
 
     sink.answers = {true};
     form = std::make_unique<entry::MainWindow>(program);
@@ -522,7 +530,7 @@ TEST_F(MainWindow, StaleBackupIsOfferedAtStart) {
     EXPECT_TRUE(sink.texts[0].contains("999995"));
     EXPECT_NE(edited, ReadBytes(DataFile()));
     EXPECT_EQ(ReadBytes(DataFile()), ReadBytes(DataPath("worked-example.cp932.txt")));
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
 }
 
 TEST_F(MainWindow, WheelAnywhereScrollsTheScrollBoxAndResizeFitsIt) {
