@@ -7,6 +7,7 @@
 #include "startupfixture.h"
 #include "testsupport.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -314,9 +315,23 @@ TEST(EntryProcess, WhatTheSystemWritesIsItsUsersAlone) {
             << name.toStdString();
     EXPECT_EQ(OpenToOthers(afterKill), QStringList{}) << "after the kill";
 
+    // What a writer killed halfway left long ago, open to all: the next
+    // start removes it.
+    const QStringList leftOver = {".control.ini.AbC123",
+                                  "NinteiData/.999995_0000000123.txt.Zz9Yy8"};
+    for (const QString& name : leftOver) {
+        test::WriteBytes(work.file(name), "half");
+        ASSERT_EQ(::chmod(QFile::encodeName(work.file(name)).constData(), 0644), 0);
+        QFile file(work.file(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                                     QFileDevice::FileModificationTime));
+    }
     Child again(work.path(), "yes", {"save", "quit"});
     ASSERT_TRUE(again.Finish()) << again.Said().toStdString();
     ASSERT_TRUE(again.lines().contains("EDITING 1")) << again.Said().toStdString();
+    for (const QString& name : leftOver)
+        EXPECT_FALSE(QFileInfo::exists(work.file(name))) << name.toStdString();
     const QMap<QString, mode_t> afterRecovery = WrittenByTheSystem(work.path());
     EXPECT_EQ(OpenToOthers(afterRecovery), QStringList{}) << "after the recovery";
     ::umask(oldMask);

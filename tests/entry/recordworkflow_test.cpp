@@ -250,4 +250,36 @@ TEST_F(Workflow, ResumedRecordEndsWithoutSavingToTheStateBeforeTheCrash) {
     EXPECT_FALSE(refused.editing());
 }
 
+// The recovered typing goes on from the file as it is: its lines of items
+// the catalogue does not know are saved with it, and a file that is not the
+// record's own is not taken up.
+TEST_F(Workflow, ResumedRecordKeepsUnknownItemsAndRefusesAnotherPersonsFile) {
+    const QByteArray kept = "111112_0000000001-0199  00kept\r\n";
+    WriteBytes(Data("111112_0000000001"), kFileA + kept);
+    RecordWorkflow resumed(folder.path(), MemoKey());
+    ASSERT_FALSE(resumed.Resume({"111112", "0000000001"}, false));
+    SurveyRecord record = Record("111112", "0000000001");
+    record.surveyDate = QDate(2024, 4, 1);
+    ASSERT_TRUE(resumed.SaveAndEnd(record).endEditing);
+    EXPECT_EQ(ReadBytes(Data("111112_0000000001")),
+              "111112_0000000001-0000  0020240401<@_*>000000\r\n"
+              "111112_0000000001-0101  00B\r\n" +
+                  kept);
+
+    WriteBytes(Data("222224_0000000002"), kFileB);
+    ASSERT_TRUE(QFile::link(Data("222224_0000000002"), Data("111112_0000000003")));
+    WriteBytes(Data("111112_0000000004"), kFileB);
+    for (const char* insured : {"0000000003", "0000000004"}) {
+        RecordWorkflow other(folder.path(), MemoKey());
+        const auto refusal = other.Resume({"111112", insured}, false);
+        ASSERT_TRUE(refusal.has_value()) << insured;
+        EXPECT_TRUE(refusal->message.contains(QString("111112_") + insured)) << insured;
+        EXPECT_FALSE(other.editing());
+    }
+    EXPECT_EQ(ReadBytes(Data("222224_0000000002")), kFileB);
+    EXPECT_TRUE(QFileInfo(Data("111112_0000000003")).isSymLink());
+    EXPECT_EQ(ReadBytes(Data("111112_0000000004")), kFileB);
+    EXPECT_FALSE(QFileInfo::exists(Temp("temp.txt")));
+}
+
 } // namespace
