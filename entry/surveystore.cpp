@@ -105,13 +105,8 @@ ReadResult ReadSurveyData(const QString& path, const QString& insurer, const QSt
         const qsizetype compared = std::min(line.size(), prefix.size());
         if (line.size() > insurer.size() + insured.size() &&
             QStringView(line).left(compared) != QStringView(prefix).left(compared)) {
-            const qsizetype underscore = line.indexOf(QLatin1Char('_'));
-            const qsizetype dash = line.indexOf(QLatin1Char('-'), underscore + 1);
-            const QString ownInsurer = underscore < 0 ? line.left(6) : line.left(underscore);
-            const QString ownInsured =
-                underscore < 0 ? line.mid(7, 10)
-                               : line.mid(underscore + 1, dash < 0 ? 10 : dash - underscore - 1);
-            result.error = OtherNumbersMessage(path, ownInsurer, ownInsured);
+            // The numbers where the header keeps them (positions 1-6, 8-17).
+            result.error = OtherNumbersMessage(path, line.left(6), line.mid(7, 10));
             return result;
         }
         break;
