@@ -217,6 +217,8 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
                            "ない項目」は保存されません。\r\n修正後、保存し直してください。"}));
     EXPECT_TRUE(Editing());
     EXPECT_EQ(Editor(2)->toPlainText(), "(2-13)ない項目");
+    // A save that left a line out never says it saved.
+    EXPECT_FALSE(Find<QLabel>("StatusLine")->isVisible());
     EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
     EXPECT_FALSE(QFile::exists(BackupFile("gai_temp.txt")));
     const QByteArray saved = ReadBytes(DataFile());
