@@ -148,7 +148,20 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
     // readers' limits would make the next reading stop there, and the save
     // after it would lose the rest. Such a record is not written at all.
     qint64 characters = 0;
+    // A kept line goes back after as many lines of its group's editor as
+    // came before it when it was read, so that a record saved unchanged is
+    // the file it was read from; after all of them when the editor has fewer.
+    const auto keep = [&](int g, auto due) {
+        for (const KeptLine& kept : record.keptLines) {
+            if (kept.group == g && due(kept.after)) {
+                out.lines << kept.line;
+                characters += kept.line.size() + 2;
+            }
+        }
+    };
     for (int g = 1; g <= 7; ++g) {
+        int seen = 0;
+        keep(g, [](int after) { return after == 0; });
         for (const QString& editorLine : record.groups[g - 1]) {
             if (IsBlankLine(editorLine))
                 continue; // no note: nothing to save, nothing to report
@@ -164,14 +177,10 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
                 out.leftOutMessages << LeftOutLineMessage(line);
                 out.saveHadErrors = true;
             }
+            ++seen;
+            keep(g, [seen](int after) { return after == seen; });
         }
-        for (const QString& kept : record.keptLines) {
-            int keptGroup = 0;
-            if (ReadNumber(SurveyLineGroupColumns(kept), &keptGroup) && keptGroup == g) {
-                out.lines << kept;
-                characters += kept.size() + 2;
-            }
-        }
+        keep(g, [seen](int after) { return after > seen; });
     }
     // Two bytes a character at most in CP932: count exactly only when that
     // bound is over the limit.
@@ -263,7 +272,7 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
         }
         if (!IsValidItem(g, i)) {
             // Loaded as "(1-99)…" it could never be saved again.
-            out.keptLines << line;
+            out.keptLines << KeptLine{line, g, static_cast<int>(out.groups[g - 1].size())};
             continue;
         }
         out.groups[g - 1] << QStringLiteral("(%1-%2)").arg(g).arg(i) + text;
@@ -271,10 +280,10 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
     return out;
 }
 
-QStringList KeptLineCodes(const QStringList& keptLines) {
+QStringList KeptLineCodes(const QList<KeptLine>& keptLines) {
     QStringList codes;
-    for (const QString& line : keptLines) {
-        const QString code = SurveyLineCode(line);
+    for (const KeptLine& kept : keptLines) {
+        const QString code = SurveyLineCode(kept.line);
         if (!codes.contains(code))
             codes << code;
     }

@@ -142,7 +142,7 @@ class RecordWorkflow {
     // The record's file as this program last read or wrote it.
     FileStamp stamp_;
     // The lines of the file that no editor shows, saved back with the record.
-    QStringList keptLines_;
+    QList<KeptLine> keptLines_;
     // Backups made for the record being edited; only these are ever put back.
     bool surveyBackup_ = false;
     bool generalBackup_ = false;

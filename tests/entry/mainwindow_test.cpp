@@ -413,7 +413,7 @@ TEST_F(MainWindow, ARecordIsWhatItsNameSaysAndNoSaveGoesOverAnUnseenChange) {
          {{"NinteiData/", {}},
           {"NinteiData/Gaikyo/", {}},
           {"NinteiData/.noteentry-backups/", {}},
-          {"NinteiData/999995_0000000123.txt", header + note + typed + unknown}}},
+          {"NinteiData/999995_0000000123.txt", header + unknown + note + typed}}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(QDir(data).removeRecursively());

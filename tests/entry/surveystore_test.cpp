@@ -90,23 +90,28 @@ TEST_F(SurveyStore, ReportsCharactersTheFileCannotHold) {
 }
 
 // A line whose item the catalogue does not know never reaches an editor
-// (it could not be saved from there) and is written back as it was read,
-// after the lines of its own group; the rest of the file reads as always.
+// (it could not be saved from there) and is written back as it was read, in
+// its place among its group's lines: a record saved unchanged is the file
+// it was read from. Where the editor lost lines, it follows what is left.
 TEST_F(SurveyStore, LinesOfUnknownItemsAreKeptThroughReadingAndSaving) {
-    const QByteArray file = "999995_0000000123-0000  0020240401<@_*>000000\r\n"
-                            "999995_0000000123-0101  00a\r\n"
-                            "999995_0000000123-0199  00kept one\r\n"
-                            "999995_0000000123-0201  00b\r\n"
-                            "999995_0000000123-0716  00kept two\r\n";
+    const QByteArray header = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
+    const QByteArray file = header + "999995_0000000123-0199  00kept first\r\n"
+                                     "999995_0000000123-0101  00a\r\n"
+                                     "999995_0000000123-0100  00kept between\r\n"
+                                     "999995_0000000123-0102  00b\r\n"
+                                     "999995_0000000123-0201  00c\r\n"
+                                     "999995_0000000123-0716  00kept last\r\n";
     WriteBytes(DataFile(), file);
     const ReadResult read = ReadSurveyData(DataFile(), "999995", "0000000123", MemoKey());
     ASSERT_TRUE(read.ok());
     ASSERT_TRUE(read.data.ok()) << read.data.error.toStdString();
-    EXPECT_EQ(read.data.groups[0], QStringList{"(1-1)a"});
+    EXPECT_EQ(read.data.groups[0], (QStringList{"(1-1)a", "(1-2)b"}));
     EXPECT_EQ(read.data.groups[6], QStringList{});
-    EXPECT_EQ(read.data.keptLines, (QStringList{"999995_0000000123-0199  00kept one",
-                                                "999995_0000000123-0716  00kept two"}));
-    EXPECT_EQ(KeptLineCodes(read.data.keptLines), (QStringList{"0199", "0716"}));
+    EXPECT_EQ(read.data.keptLines,
+              (QList<KeptLine>{{"999995_0000000123-0199  00kept first", 1, 0},
+                               {"999995_0000000123-0100  00kept between", 1, 1},
+                               {"999995_0000000123-0716  00kept last", 7, 0}}));
+    EXPECT_EQ(KeptLineCodes(read.data.keptLines), (QStringList{"0199", "0100", "0716"}));
 
     SurveyRecord record = WorkedExample();
     record.groups = read.data.groups;
@@ -115,4 +120,12 @@ TEST_F(SurveyStore, LinesOfUnknownItemsAreKeptThroughReadingAndSaving) {
     ASSERT_TRUE(saved.written());
     EXPECT_FALSE(saved.saveHadErrors);
     EXPECT_EQ(ReadBytes(DataFile()), file);
+
+    record.groups[0] = {"(1-2)b"};
+    ASSERT_TRUE(SaveSurveyData(folder.path(), record, MemoKey()).written());
+    EXPECT_EQ(ReadBytes(DataFile()), header + "999995_0000000123-0199  00kept first\r\n"
+                                              "999995_0000000123-0102  00b\r\n"
+                                              "999995_0000000123-0100  00kept between\r\n"
+                                              "999995_0000000123-0201  00c\r\n"
+                                              "999995_0000000123-0716  00kept last\r\n");
 }
