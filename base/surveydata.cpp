@@ -2,6 +2,7 @@
 
 #include "base/basehelpers.h"
 #include "base/cp932.h"
+#include "base/itemcatalogue.h"
 #include "base/itemlabels.h"
 #include "base/textcipher.h"
 
@@ -147,8 +148,21 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
     // readers' limits would make the next reading stop there, and the save
     // after it would lose the rest. Such a record is not written at all.
     qint64 characters = 0;
-    for (const QStringList& group : record.groups) {
-        for (const QString& editorLine : group) {
+    // A kept line goes back after as many lines of its group's editor as
+    // came before it when it was read, so that a record saved unchanged is
+    // the file it was read from; after all of them when the editor has fewer.
+    const auto keep = [&](int g, auto due) {
+        for (const KeptLine& kept : record.keptLines) {
+            if (kept.group == g && due(kept.after)) {
+                out.lines << kept.line;
+                characters += kept.line.size() + 2;
+            }
+        }
+    };
+    for (int g = 1; g <= 7; ++g) {
+        int seen = 0;
+        keep(g, [](int after) { return after == 0; });
+        for (const QString& editorLine : record.groups[g - 1]) {
             if (IsBlankLine(editorLine))
                 continue; // no note: nothing to save, nothing to report
             if (auto overlong = OverlongNoteMessage(editorLine)) {
@@ -163,7 +177,10 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
                 out.leftOutMessages << LeftOutLineMessage(line);
                 out.saveHadErrors = true;
             }
+            ++seen;
+            keep(g, [seen](int after) { return after == seen; });
         }
+        keep(g, [seen](int after) { return after > seen; });
     }
     // Two bytes a character at most in CP932: count exactly only when that
     // bound is over the limit.
@@ -253,9 +270,24 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
                             .arg(kMaxNoteChars);
             return out;
         }
+        if (!IsValidItem(g, i)) {
+            // Loaded as "(1-99)…" it could never be saved again.
+            out.keptLines << KeptLine{line, g, static_cast<int>(out.groups[g - 1].size())};
+            continue;
+        }
         out.groups[g - 1] << QStringLiteral("(%1-%2)").arg(g).arg(i) + text;
     }
     return out;
+}
+
+QStringList KeptLineCodes(const QList<KeptLine>& keptLines) {
+    QStringList codes;
+    for (const KeptLine& kept : keptLines) {
+        const QString code = SurveyLineCode(kept.line);
+        if (!codes.contains(code))
+            codes << code;
+    }
+    return codes;
 }
 
 QString SurveyLinePrefix(const QString& line) {

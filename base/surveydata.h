@@ -4,6 +4,7 @@
 // at fixed character positions.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,16 @@ constexpr qint64 kMaxSurveyFileBytes = 4 * 1024 * 1024;
 // no part of it is lost without notice.
 constexpr int kMaxNoteChars = 9999;
 
+// A line of the file whose item the catalogue does not know, whole and as
+// read: an editor could not store it again, so it is carried aside and
+// saved back unchanged, in its place among its group's lines.
+struct KeptLine {
+    QString line;
+    int group = 0; // 1 to 7, from its item code
+    int after = 0; // how many lines of its group's editor came before it
+    bool operator==(const KeptLine&) const = default;
+};
+
 struct SurveyRecord {
     QString insurerNumber; // 6 characters
     QString insuredNumber; // 10 characters
@@ -48,6 +59,10 @@ struct SurveyRecord {
     QString memo;
     // The lines of the editors of groups 1 to 7, each one typed paragraph.
     std::array<QStringList, 7> groups;
+    // Lines of the file read whose item the catalogue does not know: never
+    // shown in an editor, written back as they were read, each after as many
+    // lines of its group's editor as came before it (or after all of them).
+    QList<KeptLine> keptLines;
 };
 
 // Why a number cannot be part of a file name, or an empty text when it can.
@@ -103,6 +118,8 @@ struct LoadedSurveyData {
     QDate surveyDate;
     QString memo;
     std::array<QStringList, 7> groups; // note lines in display form, file order
+    // Lines of a group 1 to 7 whose item the catalogue does not know.
+    QList<KeptLine> keptLines;
     // Empty when the whole file was read. Otherwise the description of the
     // first thing that could not be read; what came before it is kept.
     QString error;
@@ -110,6 +127,9 @@ struct LoadedSurveyData {
 };
 
 LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& memoKey);
+
+// The item codes of kept lines ("0199"), each once, in the order read.
+QStringList KeptLineCodes(const QList<KeptLine>& keptLines);
 
 // The columns of a line of the file, the header included: characters 1-18
 // (insurer number, "_", insured number, "-"), 19-22 (the item code, "0000"

@@ -38,5 +38,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
     }
+    // The writer makes a person's files private; a delivered file holds no
+    // one's notes and is read by every user of a shared program folder.
+    QFile::setPermissions(QString::fromLocal8Bit(argv[2]),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                              QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                              QFileDevice::ReadOther);
     return 0;
 }

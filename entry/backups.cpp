@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tokki::entry {
 
 namespace {
@@ -16,24 +18,44 @@ QByteArray ReadWhole(const QString& path, bool* ok) {
     return *ok ? file.readAll() : QByteArray();
 }
 
+QString BackupName(BackupKind kind) {
+    return kind == BackupKind::SurveyData ? QStringLiteral("temp.txt")
+                                          : QStringLiteral("gai_temp.txt");
+}
+
+QString OwnerName(BackupKind kind) {
+    return kind == BackupKind::SurveyData ? QStringLiteral("temp_owner.txt")
+                                          : QStringLiteral("gai_temp_owner.txt");
+}
+
 } // namespace
 
-BackupStore::BackupStore(QString programFolder) : folder_(std::move(programFolder)) {}
+QString BackupFolder(const QString& workFolder) {
+    return DataFolder(workFolder) + QStringLiteral(".noteentry-backups/");
+}
+
+BackupStore::BackupStore(QString workFolder)
+    : workFolder_(std::move(workFolder)), folder_(BackupFolder(workFolder_)) {}
+
+QString BackupStore::FolderOf(BackupKind kind) const {
+    if (!QFile::exists(folder_ + BackupName(kind)) && QFile::exists(workFolder_ + BackupName(kind)))
+        return workFolder_;
+    return folder_;
+}
 
 QString BackupStore::BackupPath(BackupKind kind) const {
-    return folder_ + (kind == BackupKind::SurveyData ? QStringLiteral("temp.txt")
-                                                     : QStringLiteral("gai_temp.txt"));
+    return FolderOf(kind) + BackupName(kind);
 }
 
 QString BackupStore::OwnerPath(BackupKind kind) const {
-    return folder_ + (kind == BackupKind::SurveyData ? QStringLiteral("temp_owner.txt")
-                                                     : QStringLiteral("gai_temp_owner.txt"));
+    return FolderOf(kind) + OwnerName(kind);
 }
 
 QString BackupStore::OriginalPath(BackupKind kind, const RecordKey& record) const {
-    const PathResult path = kind == BackupKind::SurveyData
-                                ? SurveyFilePath(folder_, record.insurer, record.insured)
-                                : GeneralSituationFilePath(folder_, record.insurer, record.insured);
+    const PathResult path =
+        kind == BackupKind::SurveyData
+            ? SurveyFilePath(workFolder_, record.insurer, record.insured)
+            : GeneralSituationFilePath(workFolder_, record.insurer, record.insured);
     return path.path; // empty for numbers that no file name may hold
 }
 
@@ -50,12 +72,17 @@ std::optional<RecordKey> BackupStore::Owner(BackupKind kind) const {
 }
 
 void BackupStore::SetAside(BackupKind kind) {
+    // Into the backups' folder, also from the working folder of an older
+    // version: the notes leave the program folder.
     const QString stem =
         folder_ +
         (kind == BackupKind::SurveyData ? QStringLiteral("temp_") : QStringLiteral("gai_temp_")) +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QFile::rename(BackupPath(kind), stem + QStringLiteral(".txt"));
-    QFile::rename(OwnerPath(kind), stem + QStringLiteral("_owner.txt"));
+    const QString backup = BackupPath(kind);
+    const QString owner = OwnerPath(kind);
+    if (!QFile::rename(backup, stem + QStringLiteral(".txt")))
+        return; // kept where it is, and overwritten by nothing
+    QFile::rename(owner, stem + QStringLiteral("_owner.txt"));
 }
 
 QString BackupStore::Make(BackupKind kind, const RecordKey& record) {
@@ -64,22 +91,33 @@ QString BackupStore::Make(BackupKind kind, const RecordKey& record) {
     const QByteArray bytes = ReadWhole(original, &ok);
     if (!ok)
         return QStringLiteral("「%1」を読み込めません。").arg(original);
+    if (!platform::MakePrivateFolder(folder_))
+        return QStringLiteral("バックアップ用のフォルダ「%1」を作成できません。").arg(folder_);
     // A backup still here is one the user chose to keep: it moves aside
     // under a dated name rather than being overwritten.
     if (Exists(kind))
         SetAside(kind);
+    if (Exists(kind) && FolderOf(kind) == folder_)
+        return QStringLiteral("バックアップ「%1」を作成できません。").arg(BackupPath(kind));
     // The side file first: a crash in between leaves a side file without a
     // backup, which is harmless, never a backup of the wrong record.
-    QString error = platform::WriteTextFile(OwnerPath(kind), {record.insurer, record.insured},
-                                            platform::TextEncoding::Utf8)
-                        .error;
+    const QString backup = folder_ + BackupName(kind);
+    QString error =
+        platform::WriteTextFile(folder_ + OwnerName(kind), {record.insurer, record.insured},
+                                platform::TextEncoding::Utf8)
+            .error;
     if (error.isEmpty())
-        error = platform::WriteFileAtomically(BackupPath(kind), bytes);
+        error = platform::WriteFileAtomically(backup, bytes);
     if (!error.isEmpty()) {
-        Remove(kind);
-        return QStringLiteral("バックアップ「%1」を作成できません。\r\n%2")
-            .arg(BackupPath(kind), error);
+        QFile::remove(backup);
+        QFile::remove(folder_ + OwnerName(kind));
+        return QStringLiteral("バックアップ「%1」を作成できません。\r\n%2").arg(backup, error);
     }
+    // No more open than the file it copies.
+    struct stat source {};
+    if (::stat(QFile::encodeName(original).constData(), &source) == 0)
+        ::chmod(QFile::encodeName(backup).constData(),
+                (source.st_mode & platform::kPrivateFileMode) | S_IRUSR);
     return {};
 }
 
@@ -102,8 +140,9 @@ QString BackupStore::Restore(BackupKind kind, const RecordKey& record) {
 }
 
 void BackupStore::Remove(BackupKind kind) {
-    QFile::remove(BackupPath(kind));
-    QFile::remove(OwnerPath(kind));
+    const QString folder = FolderOf(kind);
+    QFile::remove(folder + BackupName(kind));
+    QFile::remove(folder + OwnerName(kind));
 }
 
 std::vector<StaleBackup> BackupStore::Present() const {

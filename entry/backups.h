@@ -1,7 +1,10 @@
 #pragma once
 // The backup copies "temp.txt" (the survey data file) and "gai_temp.txt" (the
-// general-situation file) in the program folder, made when a record is
-// opened so that ending without saving can put the files back.
+// general-situation file), made when a record is opened so that ending
+// without saving can put the files back. They hold a person's notes, so they
+// live in a folder of the user's alone inside the data folder, beside the
+// recovery file, never in the program folder. A backup that an older version
+// left in the working folder is still found there and put back or removed.
 //
 // Each backup carries the record it was made from in a side file
 // ("temp_owner.txt", "gai_temp_owner.txt"), so that a backup left behind by a
@@ -25,9 +28,16 @@ struct StaleBackup {
     std::optional<RecordKey> owner; // nothing when the record is unknown
 };
 
+// "NinteiData/.noteentry-backups/": hidden, so that the number lists never
+// take a backup for a record, and made 0700.
+QString BackupFolder(const QString& workFolder);
+
 class BackupStore {
   public:
-    explicit BackupStore(QString programFolder);
+    explicit BackupStore(QString workFolder);
+
+    // Where the backup of the kind is: its folder, or the working folder
+    // where an older version left it; a new one goes into its folder.
 
     QString BackupPath(BackupKind kind) const;
     QString OwnerPath(BackupKind kind) const;
@@ -53,8 +63,10 @@ class BackupStore {
     std::vector<StaleBackup> Present() const;
 
   private:
+    QString FolderOf(BackupKind kind) const;
     void SetAside(BackupKind kind);
 
+    QString workFolder_;
     QString folder_;
 };
 

@@ -1,5 +1,11 @@
 #include "entry/datafolderlock.h"
 
+#include "platform/textfile.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace tokki::entry {
 
 QString EntryAlreadyRunningMessage() {
@@ -18,8 +24,12 @@ DataFolderLock::DataFolderLock(const QString& dataFolder)
     : lock_(QStringLiteral(".noteentry"), dataFolder) {}
 
 DataFolderLock::Result DataFolderLock::TryLock() {
-    if (lock_.TryLock())
+    if (lock_.TryLock()) {
+        // The lock names the program and its machine: the user's alone, like
+        // every other file in the folder.
+        ::chmod(QFile::encodeName(lock_.path()).constData(), platform::kPrivateFileMode);
         return Result::Locked;
+    }
     return lock_.heldElsewhere() ? Result::HeldElsewhere : Result::Failed;
 }
 

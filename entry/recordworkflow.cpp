@@ -1,8 +1,11 @@
 #include "entry/recordworkflow.h"
 
 #include "base/cp932.h"
+#include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tokki::entry {
 
@@ -34,6 +37,27 @@ QString PartialReadSaveQuestion() {
     return QStringLiteral("このデータは途中までしか読み込まれていません。\r\n"
                           "保存すると、読み込まれなかった行はファイルから失われます。\r\n"
                           "保存しますか？（「いいえ」で保存せずに編集に戻ります）");
+}
+
+QString KeptLinesNotice(const QStringList& codes) {
+    return QStringLiteral("このデータには、項目の一覧にない項目番号「%1」の行があります。\r\n"
+                          "これらの行は画面には表示されませんが、保存するときは読み出したとおりに"
+                          "残されます。")
+        .arg(codes.join(QStringLiteral("」「")));
+}
+
+QString ChangedUnderneathQuestion(const QString& path, const QString& asidePath) {
+    return QStringLiteral(
+               "「%1」は、読み出した後にほかのプログラムなどで変更されています。\r\n"
+               "上書きすると、その変更は失われます。上書きしますか？\r\n"
+               "（「いいえ」で、入力中の内容を「%2」に保存し、「%1」はそのままにします）")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(asidePath));
+}
+
+QString SavedAsideMessage(const QString& asidePath, const QString& path) {
+    return QStringLiteral("入力中の内容を「%1」に保存しました。\r\n"
+                          "「%2」は変更されたままです。")
+        .arg(QDir::toNativeSeparators(asidePath), QDir::toNativeSeparators(path));
 }
 
 QString UnstorableCharacters(const SurveyRecord& record) {
@@ -92,6 +116,8 @@ std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const Q
         return Refusal{QStringLiteral("このデータは既に存在しています。番号の入力をやりなおすか"
                                       "「既存のデータを読み出す」をクリックしてください。")};
     record_ = {insurer, insured};
+    stamp_ = StampOf(path.path);
+    keptLines_.clear();
     // A general-situation file without its survey data file would be
     // deleted by ending without saving: keep a copy to put back instead.
     const QString general = backups_.OriginalPath(BackupKind::GeneralSituation, record_);
@@ -127,6 +153,13 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
         return out;
     }
     const RecordKey key{insurer, insured};
+    // The file first: one that is not this record's is refused before
+    // anything is copied or written.
+    const ReadResult read = ReadSurveyData(path.path, insurer, insured, memoKey_);
+    if (!read.ok()) {
+        out.refusal = Refusal{read.error};
+        return out;
+    }
     const auto fail = [&](const QString& message) {
         if (generalBackup_)
             backups_.Remove(BackupKind::GeneralSituation);
@@ -142,14 +175,13 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
             return fail(error);
         generalBackup_ = true;
     }
-    const ReadResult read = ReadSurveyData(path.path, memoKey_);
-    if (!read.ok())
-        return fail(read.error);
     const QString error = backups_.Make(BackupKind::SurveyData, key);
     if (!error.isEmpty())
         return fail(error);
     surveyBackup_ = true;
     record_ = key;
+    stamp_ = read.stamp;
+    keptLines_ = read.data.keptLines;
     isNewRecord_ = false;
     partialRead_ = !read.data.ok();
     editing_ = true;
@@ -162,6 +194,17 @@ std::optional<Refusal> RecordWorkflow::Resume(const RecordKey& key, bool isNewRe
     const PathResult path = SurveyFilePath(programFolder_, key.insurer, key.insured);
     if (auto refusal = PathRefusal(path, key.insurer))
         return refusal;
+    // The file as it is now is what the recovered typing goes on from: its
+    // lines that no editor shows are kept, and one that is not this record's
+    // is not taken up.
+    ReadResult current;
+    if (QFileInfo(path.path).exists() || QFileInfo(path.path).isSymLink()) {
+        current = ReadSurveyData(path.path, key.insurer, key.insured, memoKey_);
+        if (!current.ok())
+            return Refusal{current.error};
+    } else {
+        current.stamp = StampOf(path.path);
+    }
     // Whether the record has a backup of the kind; `error` when one was
     // needed and could not be made.
     QString error;
@@ -183,6 +226,8 @@ std::optional<Refusal> RecordWorkflow::Resume(const RecordKey& key, bool isNewRe
     if (!error.isEmpty())
         return Refusal{error};
     record_ = key;
+    stamp_ = current.stamp;
+    keptLines_ = current.data.keptLines;
     isNewRecord_ = isNewRecord;
     surveyBackup_ = survey;
     generalBackup_ = general;
@@ -196,13 +241,56 @@ void RecordWorkflow::NoteRecordFile(const QString& insurer, const QString& insur
 }
 
 SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
-    SaveResult saved = SaveSurveyData(programFolder_, record, memoKey_);
+    // The fields cannot change while editing; a record of other numbers
+    // would be one person's notes under another's name.
+    if (editing_ &&
+        (record.insurerNumber != record_.insurer || record.insuredNumber != record_.insured)) {
+        SaveResult refused;
+        refused.error = QStringLiteral("編集中のデータと番号が違うため、保存できません。");
+        return refused;
+    }
+    SurveyRecord whole = record;
+    whole.keptLines = keptLines_;
+    SaveResult saved = SaveSurveyData(programFolder_, whole, memoKey_);
     NoteRecordFile(record.insurerNumber, record.insuredNumber);
     if (saved.written()) {
         partialRead_ = false;
+        stamp_ = StampOf(
+            SurveyFilePath(programFolder_, record.insurerNumber, record.insuredNumber).path);
         Tell(saved.saveHadErrors ? WorkflowEvent::SavedInPart : WorkflowEvent::Saved);
     }
     return saved;
+}
+
+QString RecordWorkflow::ChangedUnderneath() const {
+    if (!editing_)
+        return {};
+    const PathResult path = SurveyFilePath(programFolder_, record_.insurer, record_.insured);
+    if (!path.ok() || StampOf(path.path) == stamp_)
+        return {};
+    return path.path;
+}
+
+QString RecordWorkflow::AsidePath(const QDateTime& now) const {
+    const QString folder = DataFolder(programFolder_) + QStringLiteral("保存できなかった入力/");
+    const QString stem = folder + record_.insurer + QLatin1Char('_') + record_.insured +
+                         QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = stem + QStringLiteral(".txt");
+    for (int n = 2; QFileInfo(path).exists() || QFileInfo(path).isSymLink(); ++n)
+        path = stem + QStringLiteral("-%1.txt").arg(n);
+    return path;
+}
+
+SaveResult RecordWorkflow::SaveAside(const SurveyRecord& record, const QString& path) {
+    SaveResult saved;
+    if (!platform::MakePrivateFolder(QFileInfo(path).path())) {
+        saved.error =
+            QStringLiteral("フォルダ「%1」を作成できません。").arg(QFileInfo(path).path());
+        return saved;
+    }
+    SurveyRecord whole = record;
+    whole.keptLines = keptLines_;
+    return SaveSurveyDataTo(path, whole, memoKey_);
 }
 
 SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record) {
@@ -224,7 +312,6 @@ SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record) {
 
 QStringList RecordWorkflow::EndWithoutSaving() {
     QStringList errors;
-    editing_ = false;
     const auto restore = [&](BackupKind kind, bool made) {
         if (!made)
             return;
@@ -232,9 +319,20 @@ QStringList RecordWorkflow::EndWithoutSaving() {
         if (!error.isEmpty())
             errors << error;
     };
+    // A file another program changed since this one last wrote it is not
+    // this editing's to put back or remove: it stays as it is. One that is
+    // gone holds nothing to lose and is put back.
+    const QString changed = ChangedUnderneath();
+    const bool changedElsewhere = !changed.isEmpty() && StampOf(changed).exists;
+    editing_ = false;
+    if (changedElsewhere && surveyBackup_)
+        backups_.Remove(BackupKind::SurveyData);
+    if (changedElsewhere)
+        surveyBackup_ = false;
     if (isNewRecord_) {
         // Printing may have saved the new record already.
-        QFile::remove(backups_.OriginalPath(BackupKind::SurveyData, record_));
+        if (!changedElsewhere)
+            QFile::remove(backups_.OriginalPath(BackupKind::SurveyData, record_));
         if (generalBackup_)
             restore(BackupKind::GeneralSituation, true);
         else

@@ -10,6 +10,7 @@
 #include "entry/recordkey.h"
 #include "entry/surveystore.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,15 @@ QString PartialReadNotice();
 // Asked before a save replaces a file that was read only in part; "no" is
 // the answer offered first.
 QString PartialReadSaveQuestion();
+
+// Said after a record was read whose file holds lines of items the
+// catalogue does not know: they are kept, not shown.
+QString KeptLinesNotice(const QStringList& codes);
+// Asked before a save replaces a file that changed after it was read;
+// "no" is the answer offered first and saves the typing aside.
+QString ChangedUnderneathQuestion(const QString& path, const QString& asidePath);
+// Said when the typing went aside instead.
+QString SavedAsideMessage(const QString& asidePath, const QString& path);
 
 // Characters of the record that the file cannot hold (after folding the JIS
 // forms that CP932 has under another code), each once.
@@ -84,6 +94,18 @@ class RecordWorkflow {
     std::optional<Refusal> Resume(const RecordKey& key, bool isNewRecord);
     // "内容を保存して編集終了".
     SaveAndEndOutcome SaveAndEnd(const SurveyRecord& record);
+
+    // The record's file is no longer the one read or last saved by this
+    // program (another program changed, made or removed it): its path, for
+    // the question before a save replaces it; empty when it is unchanged.
+    QString ChangedUnderneath() const;
+    // Where the typing is kept when the user chooses not to replace a file
+    // changed underneath: a folder of the data folder that the number lists
+    // and the print programs never read, under the record's numbers and the
+    // time.
+    QString AsidePath(const QDateTime& now) const;
+    // Writes the record there; the record's own file is left as it is.
+    SaveResult SaveAside(const SurveyRecord& record, const QString& path);
     // "保存せずに編集終了": the files as they were before; messages of what
     // could not be put back.
     QStringList EndWithoutSaving();
@@ -117,6 +139,10 @@ class RecordWorkflow {
     bool isNewRecord_ = false;
     bool partialRead_ = false;
     RecordKey record_;
+    // The record's file as this program last read or wrote it.
+    FileStamp stamp_;
+    // The lines of the file that no editor shows, saved back with the record.
+    QList<KeptLine> keptLines_;
     // Backups made for the record being edited; only these are ever put back.
     bool surveyBackup_ = false;
     bool generalBackup_ = false;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace tokki::entry {
 namespace {
 
@@ -41,6 +43,12 @@ class StartupUndo {
     }
 };
 
+// One folder, the user's alone whatever the umask: the folders hold a
+// person's notes and the login password's hash.
+bool MakeOnePrivateFolder(const QString& folder) {
+    return ::mkdir(QFile::encodeName(folder).constData(), platform::kPrivateFolderMode) == 0;
+}
+
 // Makes the folder and the missing folders above it, noting each one made.
 bool MakeFolders(const QString& folder, StartupUndo& undo) {
     QStringList missing;
@@ -52,7 +60,7 @@ bool MakeFolders(const QString& folder, StartupUndo& undo) {
         f = parent;
     }
     for (const QString& f : missing) {
-        if (!QDir().mkdir(f))
+        if (!MakeOnePrivateFolder(f))
             return false;
         undo.madeFolders << f;
     }
@@ -163,7 +171,8 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
                               dataFolder));
         // Beside the programs the folder is made one level deep, as it always
         // was; the user's own folder is made with it.
-        const bool made = inUserFolder ? MakeFolders(dataFolder, undo) : QDir().mkdir(dataFolder);
+        const bool made =
+            inUserFolder ? MakeFolders(dataFolder, undo) : MakeOnePrivateFolder(dataFolder);
         if (!made) {
             ShowMessage(
                 EndMessage(WithPlace(QStringLiteral("データ保存用フォルダが作成できませんでした。"),

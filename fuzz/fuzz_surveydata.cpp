@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.surveyDate = loaded.surveyDate;
     record.memo = loaded.memo;
     record.groups = loaded.groups;
+    record.keptLines = loaded.keptLines;
     const ComposedSurveyFile composed = ComposeSurveyData(record, MemoKey());
     // What was loaded and is saved again must load to the same notes.
     if (loaded.ok() && composed.error.isEmpty() && !composed.saveHadErrors &&

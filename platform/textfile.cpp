@@ -2,9 +2,11 @@
 
 #include "base/cp932.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
@@ -257,6 +259,32 @@ QString CopyTextFile(const QString& from, const QString& to) {
     if (error.isEmpty() && ::stat(QFile::encodeName(from).constData(), &source) == 0)
         ::chmod(QFile::encodeName(to).constData(), source.st_mode & kPrivateFileMode);
     return error;
+}
+
+bool IsTemporaryFileName(const QString& name) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.(.+\\.(txt|ini)|\\.noteentry-recovery)\\.[A-Za-z0-9]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+QStringList RemoveStaleTemporaryFiles(const QString& folder, qint64 minAgeSeconds) {
+    QStringList removed;
+    const QDir dir(folder);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!IsTemporaryFileName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (now - static_cast<qint64>(st.st_mtime) < minAgeSeconds)
+            continue;
+        if (::unlink(path.constData()) == 0)
+            removed << name;
+    }
+    return removed;
 }
 
 bool MakePrivateFolder(const QString& path) {

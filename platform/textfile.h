@@ -49,6 +49,16 @@ constexpr unsigned kPrivateFolderMode = 0700;
 // mode where that is stricter, and is narrowed to 0600 where it is wider.
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Whether a file name is one of the atomic writer's temporary files for a
+// text file of the system: "." + the file's name + "." + six characters,
+// for a name ending in ".txt" or ".ini" or the hidden recovery file.
+bool IsTemporaryFileName(const QString& name);
+// Removes the temporary files that a writer killed halfway left in the
+// folder: only names IsTemporaryFileName gives, regular files of this user,
+// untouched for at least minAgeSeconds (one still being written by a
+// running program is left alone). The names removed.
+QStringList RemoveStaleTemporaryFiles(const QString& folder, qint64 minAgeSeconds = 60);
+
 // Makes a folder and any folder missing on the way to it, each 0700; true
 // when the folder is there afterwards.
 bool MakePrivateFolder(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "base/itemcatalogue.h"
 #include "base/surveydata.h"
+#include "entry/backups.h"
 #include "entry/datafolderlock.h"
 #include "entry/entryprogram.h"
 #include "entry/printlaunch.h"
@@ -14,6 +15,7 @@
 #include "entry/ui/oscheck.h"
 #include "entry/ui/settingsdialog.h"
 #include "platform/messages.h"
+#include "platform/textfile.h"
 
 namespace tokki::entry {
 
@@ -43,6 +45,14 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
                               platform::MessageKind::Error);
         return false;
     }
+
+    // What a program killed while writing left behind. The lock keeps any
+    // other noteentry off this folder; a print program that writes
+    // control.ini or a general-situation file now is spared by the age.
+    const QString work = program_.WorkingFolder();
+    for (const QString& folder : {work, work + QStringLiteral("Data/"), dataFolder,
+                                  dataFolder + QStringLiteral("Gaikyo/"), BackupFolder(work)})
+        platform::RemoveStaleTemporaryFiles(folder);
 
     mainWindow_ = std::make_unique<MainWindow>(program_);
     // The number lists read a folder of many records while the surveyor

@@ -49,10 +49,13 @@ bool GeneralSituationDialog::EditRecord(const QString& programFolder, const QStr
         return false;
     text_->setPlainText(text.lines.join(QLatin1Char('\n')));
     exec();
-    // Unchanged, the file's own lines go back, trailing empty lines included.
-    const QStringList lines =
-        text_->document()->isModified() ? platform::SplitLines(text_->toPlainText()) : text.lines;
-    return platform::StoreGeneralSituation(text, lines);
+    // Only a text the user changed is written: an unchanged one leaves the
+    // file, its time and its mode as they were, and makes no file at all.
+    if (!text_->document()->isModified())
+        return false;
+    return platform::StoreChangedGeneralSituation(text,
+                                                  platform::SplitLines(text_->toPlainText())) ==
+           platform::GeneralSituationStore::Written;
 }
 
 } // namespace tokki::entry

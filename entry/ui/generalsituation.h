@@ -1,6 +1,6 @@
 #pragma once
 // The general-situation window (概況入力): a free text per insured person,
-// written to its file whenever the window closes.
+// written to its file when the window closes with the text changed.
 //
 // Object name  member        caption
 // Form5        (the window)  概況入力
@@ -21,7 +21,8 @@ class GeneralSituationDialog : public QDialog {
 
     // "概況入力" of the main window: opens the record's general-situation
     // text, shows the window modally and writes the text when it closes,
-    // changed or not, even when empty. False when nothing was written.
+    // only when it was changed (an emptied text too). False when nothing
+    // was written.
     bool EditRecord(const QString& programFolder, const QString& insurer, const QString& insured);
 
     // The text as the window shows it; the editing recovery follows it.

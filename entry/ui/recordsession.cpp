@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -110,6 +111,8 @@ void RecordSession::ReadRecord() {
         return;
     }
     FillRecordFields(read.data.surveyDate, read.data.memo, read.data.groups);
+    if (!read.data.keptLines.isEmpty())
+        platform::ShowMessage(KeptLinesNotice(KeptLineCodes(read.data.keptLines)));
     if (!read.data.ok())
         platform::ShowMessage(read.data.error + QStringLiteral("\r\n\r\n") + PartialReadNotice(),
                               MessageKind::Error);
@@ -179,11 +182,30 @@ bool RecordSession::ConfirmSave() {
     return true;
 }
 
+bool RecordSession::ConfirmReplace(const SurveyRecord& record) {
+    const QString path = workflow_.ChangedUnderneath();
+    if (path.isEmpty())
+        return true;
+    const QString aside = workflow_.AsidePath(QDateTime::currentDateTime());
+    if (platform::AskYesNo(ChangedUnderneathQuestion(path, aside), platform::DefaultAnswer::No))
+        return true;
+    SuppressEditorChanges(true);
+    const SaveResult saved = workflow_.SaveAside(record, aside);
+    SuppressEditorChanges(false);
+    if (saved.written())
+        platform::ShowMessage(SavedAsideMessage(aside, path));
+    else
+        platform::ShowMessage(saved.error, MessageKind::Error);
+    return false;
+}
+
 bool RecordSession::Save() {
     if (!ConfirmSave())
         return false;
     DropWaitingMessages();
     const SurveyRecord record = CurrentRecord();
+    if (!ConfirmReplace(record))
+        return false;
     SuppressEditorChanges(true);
     const SaveResult saved = workflow_.Save(record);
     SuppressEditorChanges(false);
@@ -193,7 +215,9 @@ bool RecordSession::Save() {
         platform::ShowMessage(saved.error, MessageKind::Error);
         return false;
     }
-    emit this->saved(record.insuredNumber);
+    // Lines were left out: the file is not all that was typed.
+    if (!saved.saveHadErrors)
+        emit this->saved(record.insuredNumber);
     return true;
 }
 
@@ -202,6 +226,8 @@ void RecordSession::SaveAndEnd() {
         return;
     DropWaitingMessages();
     const SurveyRecord record = CurrentRecord();
+    if (!ConfirmReplace(record))
+        return;
     SuppressEditorChanges(true);
     const SaveAndEndOutcome out = workflow_.SaveAndEnd(record);
     SuppressEditorChanges(false);
@@ -211,7 +237,8 @@ void RecordSession::SaveAndEnd() {
         platform::ShowMessage(out.save.error, MessageKind::Error);
         return;
     }
-    emit saved(record.insuredNumber);
+    if (!out.save.saveHadErrors)
+        emit saved(record.insuredNumber);
     if (out.endEditing) {
         ClearRecordFields();
         emit editingEnded();

@@ -75,6 +75,9 @@ class RecordSession : public QObject {
     // The questions before any save: characters the file cannot hold, and a
     // record that was read only in part. False: do not save.
     bool ConfirmSave();
+    // The file changed after it was read: "はい" replaces it, "いいえ" saves
+    // the typing aside and leaves the file. False: do not save.
+    bool ConfirmReplace(const SurveyRecord& record);
     void SuppressEditorChanges(bool suppressed);
     // The date, the memo and the panels from a record.
     void FillRecordFields(const QDate& surveyDate, const QString& memo,

@@ -7,14 +7,21 @@
 #include "startupfixture.h"
 #include "testsupport.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 using namespace tokki;
 using tokki::test::TempFolder;
@@ -150,7 +157,7 @@ TEST(EntryProcess, OneNoteentryPerDataFolder) {
     Child a(folder.path(), "-", Typing() << "wait");
     ASSERT_TRUE(a.WaitFor("WAITING")) << a.Said().toStdString();
     ASSERT_TRUE(WaitForTheTyping(folder));
-    ASSERT_TRUE(QFile::exists(folder.file("temp.txt")));
+    ASSERT_TRUE(QFile::exists(folder.file("NinteiData/.noteentry-backups/temp.txt")));
     const auto before = test::Snapshot(folder.path());
 
     Child b(folder.path(), "-", {"quit"});
@@ -192,7 +199,7 @@ TEST(EntryProcess, RecoveryAfterAKillSavesWhatWasTyped) {
     EXPECT_TRUE(again.lines().contains("EDITING 1"));
     EXPECT_EQ(test::ReadBytes(work.file(kRecord)), expected);
     EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-recovery")));
-    EXPECT_FALSE(QFile::exists(work.file("temp.txt")));
+    EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-backups/temp.txt")));
 }
 
 // "いいえ", then "はい" to dropping it: the record as it was, no recovery file;
@@ -212,7 +219,7 @@ TEST(EntryProcess, DecliningTheRecoveryLeavesTheRecordUntouched) {
     EXPECT_TRUE(again.lines().contains("EDITING 0"));
     EXPECT_EQ(test::ReadBytes(work.file(kRecord)), old);
     EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-recovery")));
-    EXPECT_FALSE(QFile::exists(work.file("temp.txt")));
+    EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-backups/temp.txt")));
 }
 
 // A recovery file that cannot be read is kept aside with a message, and
@@ -230,4 +237,114 @@ TEST(EntryProcess, AnUnreadableRecoveryFileIsKeptAside) {
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(test::ReadBytes(work.file("NinteiData/") + aside[0]), "tokki-recovery 1\nrec");
     EXPECT_FALSE(QFile::exists(work.file("NinteiData/.noteentry-recovery")));
+}
+
+namespace {
+
+// The files and folders under the folder that the programs wrote (all but
+// the Data folder the test made and the delivered files in it), each with
+// its mode.
+QMap<QString, mode_t> WrittenByTheSystem(const QString& root) {
+    QMap<QString, mode_t> found;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = path.mid(root.size());
+        if (name == "Data" ||
+            (name.startsWith("Data/") && test::DeliveredDataFiles().contains(name.mid(5))))
+            continue;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            found.insert(name, st.st_mode);
+    }
+    return found;
+}
+
+// Those of them that anyone but their owner may read, write or enter.
+QStringList OpenToOthers(const QMap<QString, mode_t>& written) {
+    QStringList open;
+    for (auto it = written.begin(); it != written.end(); ++it)
+        if (it.value() & 077)
+            open << it.key() + QStringLiteral(" %1").arg(it.value() & 07777, 4, 8, QChar('0'));
+    return open;
+}
+
+// A second local user, where the tests run as root and one can be had.
+std::optional<uid_t> SecondUser() {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody || QStandardPaths::findExecutable("setpriv").isEmpty())
+        return std::nullopt;
+    return nobody->pw_uid;
+}
+
+// The paths among them that the user can read (a folder: list).
+QStringList ReadableBy(uid_t user, const QString& root, const QStringList& names) {
+    QStringList readable;
+    for (const QString& name : names) {
+        QProcess p;
+        const QString path = root + name;
+        const bool folder = QFileInfo(path).isDir();
+        p.start("setpriv",
+                {QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(user),
+                 "--clear-groups", folder ? "ls" : "cat", path});
+        p.waitForFinished();
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            readable << name;
+    }
+    return readable;
+}
+
+} // namespace
+
+// With the usual umask 022: after a first start, an edit, a kill and a
+// recovery, nothing the programs wrote (folders, record, backups, recovery
+// file, lock, control.ini, the user's example file) is open to anyone but
+// its owner, and a second local user reads none of it.
+TEST(EntryProcess, WhatTheSystemWritesIsItsUsersAlone) {
+    const mode_t oldMask = ::umask(022);
+    TempFolder work;
+    MakeRecordFolder(work); // the first start, a new record saved
+    TypeAndKill(work);      // an edit, then a kill: backups and recovery file left
+    const QMap<QString, mode_t> afterKill = WrittenByTheSystem(work.path());
+    for (const QString name :
+         {"control.ini", "Data/Reibun.txt", "NinteiData/", "NinteiData/999995_0000000123.txt",
+          "NinteiData/.noteentry-recovery", "NinteiData/.noteentry-backups/",
+          "NinteiData/.noteentry-backups/temp.txt", "NinteiData/.noteentry-backups/temp_owner.txt"})
+        EXPECT_TRUE(afterKill.contains(name.endsWith('/') ? name.chopped(1) : name))
+            << name.toStdString();
+    EXPECT_EQ(OpenToOthers(afterKill), QStringList{}) << "after the kill";
+
+    // What a writer killed halfway left long ago, open to all: the next
+    // start removes it.
+    const QStringList leftOver = {".control.ini.AbC123",
+                                  "NinteiData/.999995_0000000123.txt.Zz9Yy8"};
+    for (const QString& name : leftOver) {
+        test::WriteBytes(work.file(name), "half");
+        ASSERT_EQ(::chmod(QFile::encodeName(work.file(name)).constData(), 0644), 0);
+        QFile file(work.file(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                                     QFileDevice::FileModificationTime));
+    }
+    Child again(work.path(), "yes", {"save", "quit"});
+    ASSERT_TRUE(again.Finish()) << again.Said().toStdString();
+    ASSERT_TRUE(again.lines().contains("EDITING 1")) << again.Said().toStdString();
+    for (const QString& name : leftOver)
+        EXPECT_FALSE(QFileInfo::exists(work.file(name))) << name.toStdString();
+    const QMap<QString, mode_t> afterRecovery = WrittenByTheSystem(work.path());
+    EXPECT_EQ(OpenToOthers(afterRecovery), QStringList{}) << "after the recovery";
+    ::umask(oldMask);
+
+    if (const auto user = SecondUser()) {
+        // Only the files' own modes stand in the way: the folder above them
+        // is opened to everyone for the check.
+        ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0711), 0);
+        QStringList names = afterKill.keys() + afterRecovery.keys();
+        names.removeDuplicates();
+        names.removeIf([&](const QString& n) { return !QFileInfo::exists(work.path() + n); });
+        ASSERT_FALSE(ReadableBy(*user, work.path(), {"Data"}).isEmpty())
+            << "the second user reaches the folder";
+        EXPECT_EQ(ReadableBy(*user, work.path(), names), QStringList{});
+    }
 }

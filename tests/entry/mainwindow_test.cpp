@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -118,6 +120,10 @@ class MainWindow : public ::testing::Test {
         return folder.path() + "NinteiData/Gaikyo/999995_0000000123.txt";
     }
     QString AppFile(const QString& name) const { return folder.path() + name; }
+    // The backups of a record live in the data folder, beside the recovery file.
+    QString BackupFile(const QString& name) const {
+        return folder.path() + "NinteiData/.noteentry-backups/" + name;
+    }
     bool Editing() const { return Find<QPushButton>("Button2")->isEnabled(); }
 
     TempFolder folder;
@@ -170,7 +176,7 @@ TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile) {
     EXPECT_EQ(Find<QDateEdit>("DateTimePicker1")->date(), QDate(2024, 4, 1));
     EXPECT_EQ(Editor(1)->toPlainText(), "(1-1)右上肢に麻痺がある。\n(1-7)杖を使用している。");
     EXPECT_EQ(Editor(4)->toPlainText(), "(4-12)物を置いた場所を忘れる。");
-    EXPECT_TRUE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_TRUE(QFile::exists(BackupFile("temp.txt")));
 
     Type(Editor(7), "(7-2)Ⅱａ");
     Find<QDateEdit>("DateTimePicker1")->setDate(QDate(2024, 4, 2));
@@ -180,7 +186,7 @@ TEST_F(MainWindow, ReadEditSaveAndEndWritesTheFile) {
     EXPECT_FALSE(Editing());
     EXPECT_TRUE(Editor(1)->toPlainText().isEmpty());
     EXPECT_TRUE(Find<QLineEdit>("Edit1")->text().isEmpty());
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
 
     const QByteArray bytes = ReadBytes(DataFile());
     const QByteArray memoField = MemoField("メモ", MemoKey()).toLatin1();
@@ -203,7 +209,7 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
     WriteBytes(GeneralFile(), "概況\r\n");
     SetNumbers(kInsurer, kInsured);
     Click("Button1");
-    ASSERT_TRUE(QFile::exists(AppFile("gai_temp.txt")));
+    ASSERT_TRUE(QFile::exists(BackupFile("gai_temp.txt")));
     Type(Editor(2), "(2-13)ない項目");
     Click("Button2");
     EXPECT_EQ(sink.texts,
@@ -211,8 +217,10 @@ TEST_F(MainWindow, BadLineIsReportedTheRestSavedAndEditingGoesOn) {
                            "ない項目」は保存されません。\r\n修正後、保存し直してください。"}));
     EXPECT_TRUE(Editing());
     EXPECT_EQ(Editor(2)->toPlainText(), "(2-13)ない項目");
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
-    EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
+    // A save that left a line out never says it saved.
+    EXPECT_FALSE(Find<QLabel>("StatusLine")->isVisible());
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("gai_temp.txt")));
     const QByteArray saved = ReadBytes(DataFile());
     EXPECT_TRUE(saved.endsWith(ToAnsi("0412  00物を置いた場所を忘れる。\r\n").bytes));
 
@@ -243,8 +251,8 @@ TEST_F(MainWindow, EndWithoutSavingPutsTheFilesBackByteForByte) {
     EXPECT_FALSE(Editing());
     EXPECT_EQ(ReadBytes(DataFile()), original);
     EXPECT_EQ(ReadBytes(GeneralFile()), "before\r\n");
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
-    EXPECT_FALSE(QFile::exists(AppFile("gai_temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("gai_temp.txt")));
 }
 
 TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup) {
@@ -256,16 +264,185 @@ TEST_F(MainWindow, SaveThatCannotWriteKeepsEditingAndTheBackup) {
     // The file's place is taken by a folder: no file can be written there.
     ASSERT_TRUE(QFile::remove(DataFile()));
     ASSERT_TRUE(QDir().mkdir(DataFile()));
+    // The file's place changed after reading: asked first, and "はい" tries
+    // to replace it.
+    sink.answers = {true};
     Click("Button2");
-    ASSERT_EQ(sink.texts.size(), 1);
+    ASSERT_EQ(sink.texts.size(), 2);
+    EXPECT_TRUE(sink.texts[0].contains("変更されています"));
     EXPECT_TRUE(Editing());
     EXPECT_EQ(Editor(2)->toPlainText(), "(2-1)見守り");
-    EXPECT_EQ(ReadBytes(AppFile("temp.txt")), original);
+    EXPECT_EQ(ReadBytes(BackupFile("temp.txt")), original);
 
     ASSERT_TRUE(QDir().rmdir(DataFile()));
     sink.answers = {true};
     Click("Button4");
     EXPECT_EQ(ReadBytes(DataFile()), original);
+}
+
+// Every file and folder under root, without following links: a file's
+// bytes, "-> target" for a link, nothing for a folder. A time in a name
+// (yyyyMMdd-HHmmss) reads "STAMP", so that a case can name what it expects.
+QMap<QString, QByteArray> FilesUnder(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString name = path.mid(root.size());
+        name.replace(QRegularExpression("\\d{8}-\\d{6}"), "STAMP");
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            files.insert(name, "-> " + QFile::encodeName(info.symLinkTarget()));
+        else if (info.isDir())
+            files.insert(name + "/", {});
+        else
+            files.insert(name, ReadBytes(path));
+    }
+    return files;
+}
+
+QStringList WithoutStamps(QStringList texts) {
+    for (QString& t : texts)
+        t.replace(QRegularExpression("\\d{8}-\\d{6}"), "STAMP");
+    return texts;
+}
+
+// A record that is not what its name says is not opened, and nothing is
+// written; a file changed after it was read is replaced only after a "はい",
+// and "いいえ" keeps both; a line of an item the catalogue does not know goes
+// through reading and saving as it was. For each: what the user is told
+// and every file of the folder afterwards.
+TEST_F(MainWindow, ARecordIsWhatItsNameSaysAndNoSaveGoesOverAnUnseenChange) {
+    const QByteArray header = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
+    const QByteArray note = ToAnsi("999995_0000000123-0101  00右上肢に麻痺がある。\r\n").bytes;
+    const QByteArray typed = ToAnsi("999995_0000000123-0107  00杖を使用している。\r\n").bytes;
+    const QByteArray added = ToAnsi("999995_0000000123-0203  00ほかのプログラムが追加\r\n").bytes;
+    const QByteArray unknown = ToAnsi("999995_0000000123-0199  00番号のない項目\r\n").bytes;
+    const QByteArray other311 = "271004_0000000311-0000  0020240401<@_*>000000\r\n"
+                                "271004_0000000311-0101  00A\r\n";
+    const QByteArray otherInsured = "999995_0912345678-0000  0020240401<@_*>000000\r\n"
+                                    "999995_0912345678-0101  00B\r\n";
+    const QString data = folder.path() + "NinteiData/";
+    const QString record = data + "999995_0000000123.txt";
+    const QString aside = data + "保存できなかった入力/999995_0000000123_STAMP.txt";
+    const QString notRead = "\r\n別の人のデータを読み込まないように、このデータは読み出しません。";
+    const QString changedQuestion =
+        "「" + record +
+        "」は、読み出した後にほかのプログラムなどで変更されています。\r\n"
+        "上書きすると、その変更は失われます。上書きしますか？\r\n"
+        "（「いいえ」で、入力中の内容を「" +
+        aside + "」に保存し、「" + record + "」はそのままにします）";
+    using Files = QMap<QString, QByteArray>;
+    struct Case {
+        const char* name;
+        Files before;                  // the files of NinteiData/, "-> name" for a link
+        QString insured;               // the record read (insurer 999995)
+        bool changedWhileOpen = false; // another program adds a line to the file
+        std::deque<bool> answers;
+        QStringList told;
+        Files after; // the whole folder afterwards
+    };
+    const Case cases[] = {
+        {"header of another insurer",
+         {{"999995_0000000311.txt", other311}},
+         "0000000311",
+         false,
+         {},
+         {"「999995_0000000311.txt」には別の番号のデータ（保険者番号 271004　被保険者番号 "
+          "0000000311）が書かれています。" +
+          notRead},
+         {{"NinteiData/", {}},
+          {"NinteiData/Gaikyo/", {}},
+          {"NinteiData/999995_0000000311.txt", other311}}},
+        {"header of another insured",
+         {{"999995_0000000311.txt", otherInsured}},
+         "0000000311",
+         false,
+         {},
+         {"「999995_0000000311.txt」には別の番号のデータ（保険者番号 999995　被保険者番号 "
+          "0912345678）が書かれています。" +
+          notRead},
+         {{"NinteiData/", {}},
+          {"NinteiData/Gaikyo/", {}},
+          {"NinteiData/999995_0000000311.txt", otherInsured}}},
+        {"a symbolic link to another record",
+         {{"999995_0000000123.txt", header + note},
+          {"999995_0000000314.txt", "-> 999995_0000000123.txt"}},
+         "0000000314",
+         false,
+         {},
+         {"「999995_0000000314.txt」は別のファイル「" + record +
+          "」を指すシンボリックリンクです。" + notRead},
+         {{"NinteiData/", {}},
+          {"NinteiData/Gaikyo/", {}},
+          {"NinteiData/999995_0000000123.txt", header + note},
+          {"NinteiData/999995_0000000314.txt", "-> " + QFile::encodeName(record)}}},
+        {"a file changed after reading, いいえ: both kept",
+         {{"999995_0000000123.txt", header + note}},
+         "0000000123",
+         true,
+         {false, true},
+         {changedQuestion,
+          "入力中の内容を「" + aside + "」に保存しました。\r\n「" + record +
+              "」は変更されたままです。",
+          "入力した内容を保存せずに編集を終了しますか？"},
+         {{"NinteiData/", {}},
+          {"NinteiData/Gaikyo/", {}},
+          {"NinteiData/.noteentry-backups/", {}},
+          {"NinteiData/保存できなかった入力/", {}},
+          {"NinteiData/保存できなかった入力/999995_0000000123_STAMP.txt", header + note + typed},
+          {"NinteiData/999995_0000000123.txt", header + note + added}}},
+        {"a file changed after reading, はい: replaced",
+         {{"999995_0000000123.txt", header + note}},
+         "0000000123",
+         true,
+         {true},
+         {changedQuestion},
+         {{"NinteiData/", {}},
+          {"NinteiData/Gaikyo/", {}},
+          {"NinteiData/.noteentry-backups/", {}},
+          {"NinteiData/999995_0000000123.txt", header + note + typed}}},
+        {"a line with item code 0199",
+         {{"999995_0000000123.txt", header + unknown + note}},
+         "0000000123",
+         false,
+         {},
+         {"このデータには、項目の一覧にない項目番号「0199」の行があります。\r\n"
+          "これらの行は画面には表示されませんが、保存するときは読み出したとおりに残されます。"},
+         {{"NinteiData/", {}},
+          {"NinteiData/Gaikyo/", {}},
+          {"NinteiData/.noteentry-backups/", {}},
+          {"NinteiData/999995_0000000123.txt", header + unknown + note + typed}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(data + "Gaikyo"));
+        for (auto it = c.before.begin(); it != c.before.end(); ++it) {
+            if (it.value().startsWith("-> "))
+                ASSERT_TRUE(QFile::link(QString::fromUtf8(it.value().mid(3)), data + it.key()));
+            else
+                WriteBytes(data + it.key(), it.value());
+        }
+        sink.texts.clear();
+        sink.answers = c.answers;
+        SetNumbers(kInsurer, c.insured);
+        Click("Button1");
+        if (Editing()) {
+            Type(Editor(1), "\n(1-7)杖を使用している。");
+            if (c.changedWhileOpen) {
+                QFile file(data + "999995_0000000123.txt");
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write(added);
+            }
+            Click("Button2");
+            if (Editing())
+                Click("Button4");
+        }
+        EXPECT_EQ(WithoutStamps(sink.texts), c.told) << c.name;
+        EXPECT_EQ(FilesUnder(folder.path()), c.after) << c.name;
+        EXPECT_FALSE(Editing()) << c.name;
+    }
 }
 
 TEST_F(MainWindow, NewRecordSavedByPrintingIsDeletedByEndWithoutSaving) {
@@ -511,7 +688,7 @@ TEST_F(MainWindow, StaleBackupIsOfferedAtStart) {
     ASSERT_TRUE(form->SaveRecord());
     form.reset(); // ended while editing, as after a crash
     const QByteArray edited = ReadBytes(DataFile());
-    ASSERT_TRUE(QFile::exists(AppFile("temp.txt")));
+    ASSERT_TRUE(QFile::exists(BackupFile("temp.txt")));
 
     sink.answers = {true};
     form = std::make_unique<entry::MainWindow>(program);
@@ -522,7 +699,7 @@ TEST_F(MainWindow, StaleBackupIsOfferedAtStart) {
     EXPECT_TRUE(sink.texts[0].contains("999995"));
     EXPECT_NE(edited, ReadBytes(DataFile()));
     EXPECT_EQ(ReadBytes(DataFile()), ReadBytes(DataPath("worked-example.cp932.txt")));
-    EXPECT_FALSE(QFile::exists(AppFile("temp.txt")));
+    EXPECT_FALSE(QFile::exists(BackupFile("temp.txt")));
 }
 
 TEST_F(MainWindow, WheelAnywhereScrollsTheScrollBoxAndResizeFitsIt) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ class Workflow : public ::testing::Test {
     QString General(const QString& stem) const {
         return folder.path() + "NinteiData/Gaikyo/" + stem + ".txt";
     }
-    QString Temp(const QString& name) const { return folder.path() + name; }
+    // The backups' folder: in the data folder, beside the recovery file.
+    QString Temp(const QString& name) const { return BackupFolder(folder.path()) + name; }
     SurveyRecord Record(const QString& insurer, const QString& insured) const {
         SurveyRecord r;
         r.insurerNumber = insurer;
@@ -65,11 +67,10 @@ TEST_F(Workflow, StaleBackupIsNeverCopiedOverAnotherRecord) {
     // A's general-situation backup is still there for the user to decide on,
     // and its survey data backup was set aside, not overwritten.
     EXPECT_EQ(ReadBytes(Temp("gai_temp.txt")), kGeneralA);
-    const QStringList aside = QDir(folder.path()).entryList({"temp_2*.txt"}, QDir::Files);
+    const QStringList aside = QDir(Temp("")).entryList({"temp_2*.txt"}, QDir::Files);
     ASSERT_EQ(aside.size(), 2) << aside.join(' ').toStdString(); // the backup and its side file
-    EXPECT_EQ(
-        ReadBytes(folder.path() + aside.filter(QRegularExpression("^temp_\\d+\\.txt$")).value(0)),
-        kFileA);
+    EXPECT_EQ(ReadBytes(Temp("") + aside.filter(QRegularExpression("^temp_\\d+\\.txt$")).value(0)),
+              kFileA);
 }
 
 TEST_F(Workflow, StaleBackupsAreOfferedPerRecordAndRestoredOntoTheirOwnFiles) {
@@ -113,6 +114,7 @@ TEST_F(Workflow, DecliningAStaleBackupKeepsTheFilesAndDropsIt) {
 }
 
 TEST_F(Workflow, BackupOfUnknownRecordIsOnlyRemovedWhenTheUserSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(Temp("")));
     WriteBytes(Temp("temp.txt"), kFileA);
     RecordWorkflow start(folder.path(), MemoKey());
     auto stale = start.StaleBackups();
@@ -122,6 +124,49 @@ TEST_F(Workflow, BackupOfUnknownRecordIsOnlyRemovedWhenTheUserSaysSo) {
     EXPECT_TRUE(QFile::exists(Temp("temp.txt")));
     start.ResolveStale(stale[0], true);
     EXPECT_FALSE(QFile::exists(Temp("temp.txt")));
+}
+
+// Backups hold a full copy of the notes: they are made in the data
+// folder's own private folder, never in the working (program) folder, and no
+// more open than their source. A backup an older version left in the working
+// folder is still offered and put back, and one set aside leaves it.
+TEST_F(Workflow, BackupsLiveInTheDataFolderAndOldOnesAreStillFound) {
+    WriteBytes(Data("111112_0000000001"), kFileA);
+    ASSERT_TRUE(QFile::setPermissions(Data("111112_0000000001"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        RecordWorkflow reading(folder.path(), MemoKey());
+        ASSERT_FALSE(reading.ReadRecord("111112", "0000000001").refusal);
+    }
+    EXPECT_FALSE(QFile::exists(folder.path() + "temp.txt"));
+    EXPECT_EQ(ReadBytes(Temp("temp.txt")), kFileA);
+    EXPECT_EQ(QFileInfo(Temp("temp.txt")).permissions() & 0x0fff,
+              QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFileInfo(Temp("")).permissions() & 0x0fff,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    RecordWorkflow(folder.path(), MemoKey()).backups().Remove(BackupKind::SurveyData);
+
+    // An older version's backup of record A, in the working folder.
+    WriteBytes(folder.path() + "temp.txt", kFileA);
+    WriteBytes(folder.path() + "temp_owner.txt", "\xEF\xBB\xBF"
+                                                 "111112\r\n0000000001\r\n");
+    WriteBytes(Data("111112_0000000001"), kFileB);
+    RecordWorkflow start(folder.path(), MemoKey());
+    const auto stale = start.StaleBackups();
+    ASSERT_EQ(stale.size(), 1u);
+    ASSERT_TRUE(stale[0].owner.has_value());
+    EXPECT_EQ(stale[0].owner->insured, "0000000001");
+    EXPECT_TRUE(start.ResolveStale(stale[0], true).isEmpty());
+    EXPECT_EQ(ReadBytes(Data("111112_0000000001")), kFileA);
+    EXPECT_FALSE(QFile::exists(folder.path() + "temp.txt"));
+    EXPECT_FALSE(QFile::exists(folder.path() + "temp_owner.txt"));
+
+    // Opening a record while an old one is still there moves it into the
+    // backups' folder under a dated name.
+    WriteBytes(folder.path() + "temp.txt", kFileB);
+    ASSERT_FALSE(start.ReadRecord("111112", "0000000001").refusal);
+    EXPECT_FALSE(QFile::exists(folder.path() + "temp.txt"));
+    EXPECT_EQ(QDir(Temp("")).entryList({"temp_2*.txt"}, QDir::Files).size(), 1);
 }
 
 TEST_F(Workflow, NewRecordKeepsAnEarlierGeneralSituationFile) {
@@ -198,11 +243,43 @@ TEST_F(Workflow, ResumedRecordEndsWithoutSavingToTheStateBeforeTheCrash) {
         } else {
             EXPECT_EQ(ReadBytes(data), c.fileAfterEnd) << c.name;
         }
-        EXPECT_FALSE(QFile::exists(own.path() + "temp.txt")) << c.name;
+        EXPECT_FALSE(QFile::exists(BackupFolder(own.path()) + "temp.txt")) << c.name;
     }
     RecordWorkflow refused(folder.path(), MemoKey());
     EXPECT_TRUE(refused.Resume({"../x", "0000000001"}, false).has_value());
     EXPECT_FALSE(refused.editing());
+}
+
+// The recovered typing goes on from the file as it is: its lines of items
+// the catalogue does not know are saved with it, and a file that is not the
+// record's own is not taken up.
+TEST_F(Workflow, ResumedRecordKeepsUnknownItemsAndRefusesAnotherPersonsFile) {
+    const QByteArray kept = "111112_0000000001-0199  00kept\r\n";
+    WriteBytes(Data("111112_0000000001"), kFileA + kept);
+    RecordWorkflow resumed(folder.path(), MemoKey());
+    ASSERT_FALSE(resumed.Resume({"111112", "0000000001"}, false));
+    SurveyRecord record = Record("111112", "0000000001");
+    record.surveyDate = QDate(2024, 4, 1);
+    ASSERT_TRUE(resumed.SaveAndEnd(record).endEditing);
+    EXPECT_EQ(ReadBytes(Data("111112_0000000001")),
+              "111112_0000000001-0000  0020240401<@_*>000000\r\n"
+              "111112_0000000001-0101  00B\r\n" +
+                  kept);
+
+    WriteBytes(Data("222224_0000000002"), kFileB);
+    ASSERT_TRUE(QFile::link(Data("222224_0000000002"), Data("111112_0000000003")));
+    WriteBytes(Data("111112_0000000004"), kFileB);
+    for (const char* insured : {"0000000003", "0000000004"}) {
+        RecordWorkflow other(folder.path(), MemoKey());
+        const auto refusal = other.Resume({"111112", insured}, false);
+        ASSERT_TRUE(refusal.has_value()) << insured;
+        EXPECT_TRUE(refusal->message.contains(QString("111112_") + insured)) << insured;
+        EXPECT_FALSE(other.editing());
+    }
+    EXPECT_EQ(ReadBytes(Data("222224_0000000002")), kFileB);
+    EXPECT_TRUE(QFileInfo(Data("111112_0000000003")).isSymLink());
+    EXPECT_EQ(ReadBytes(Data("111112_0000000004")), kFileB);
+    EXPECT_FALSE(QFileInfo::exists(Temp("temp.txt")));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -204,20 +205,37 @@ class GeneralSituationWindow : public ::testing::Test {
 
 } // namespace
 
-TEST_F(GeneralSituationWindow, OpeningAndClosingWithoutTypingWritesAnEmptyFile) {
+// Nothing typed, nothing written: no file is made, and one that is there
+// keeps its bytes, its time and its mode.
+TEST_F(GeneralSituationWindow, OpeningAndClosingWithoutTypingWritesNothing) {
     WhenModal([](QWidget* w) { w->findChild<QPushButton*>("Button1")->click(); });
-    EXPECT_TRUE(form.EditRecord(folder.path(), "999995", "0000000123"));
-    EXPECT_TRUE(QFileInfo::exists(File()));
-    EXPECT_EQ(ReadBytes(File()), QByteArray());
+    EXPECT_FALSE(form.EditRecord(folder.path(), "999995", "0000000123"));
+    EXPECT_FALSE(QFileInfo::exists(File()));
     EXPECT_TRUE(sink.texts.isEmpty());
+
+    WriteBytes(File(), "\x8a\x54\x8b\xb5\r\n");
+    ASSERT_TRUE(QFile::setPermissions(File(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    WhenModal([](QWidget* w) { w->close(); });
+    EXPECT_FALSE(form.EditRecord(folder.path(), "999995", "0000000123"));
+    EXPECT_EQ(ReadBytes(File()), QByteArray("\x8a\x54\x8b\xb5\r\n"));
+    EXPECT_EQ(QFileInfo(File()).lastModified(), old);
+    EXPECT_EQ(QFileInfo(File()).permissions() & 0x0fff,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
 }
 
 TEST_F(GeneralSituationWindow, TextIsLoadedEditedAndWrittenInItsEncoding) {
     ASSERT_TRUE(QDir().mkpath(folder.file("NinteiData/Gaikyo")));
     WriteBytes(File(), "\xEF\xBB\xBF一行目\r\n\r\n");
-    // Unchanged, the file comes back byte for byte.
+    // Unchanged, the file is left as it is.
     WhenModal([](QWidget* w) { w->close(); });
-    EXPECT_TRUE(form.EditRecord(folder.path(), "999995", "0000000123"));
+    EXPECT_FALSE(form.EditRecord(folder.path(), "999995", "0000000123"));
     EXPECT_EQ(ReadBytes(File()), QByteArray("\xEF\xBB\xBF一行目\r\n\r\n"));
 
     WhenModal([](QWidget* w) {

@@ -46,7 +46,8 @@ TEST_F(SurveyStore, WorkedExampleIsWrittenByteForByte) {
 }
 
 TEST_F(SurveyStore, WorkedExampleIsReadBack) {
-    const ReadResult r = ReadSurveyData(DataPath("worked-example.cp932.txt"), MemoKey());
+    const ReadResult r =
+        ReadSurveyData(DataPath("worked-example.cp932.txt"), "999995", "0000000123", MemoKey());
     ASSERT_TRUE(r.ok());
     ASSERT_TRUE(r.data.ok());
     EXPECT_EQ(r.data.surveyDate, QDate(2024, 4, 1));
@@ -86,4 +87,45 @@ TEST_F(SurveyStore, ReportsCharactersTheFileCannotHold) {
     ASSERT_TRUE(s.written());
     EXPECT_EQ(s.unencodable, QStringLiteral("€"));
     EXPECT_TRUE(UnencodableMessage(s.unencodable).contains(QStringLiteral("€")));
+}
+
+// A line whose item the catalogue does not know never reaches an editor
+// (it could not be saved from there) and is written back as it was read, in
+// its place among its group's lines: a record saved unchanged is the file
+// it was read from. Where the editor lost lines, it follows what is left.
+TEST_F(SurveyStore, LinesOfUnknownItemsAreKeptThroughReadingAndSaving) {
+    const QByteArray header = "999995_0000000123-0000  0020240401<@_*>000000\r\n";
+    const QByteArray file = header + "999995_0000000123-0199  00kept first\r\n"
+                                     "999995_0000000123-0101  00a\r\n"
+                                     "999995_0000000123-0100  00kept between\r\n"
+                                     "999995_0000000123-0102  00b\r\n"
+                                     "999995_0000000123-0201  00c\r\n"
+                                     "999995_0000000123-0716  00kept last\r\n";
+    WriteBytes(DataFile(), file);
+    const ReadResult read = ReadSurveyData(DataFile(), "999995", "0000000123", MemoKey());
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(read.data.ok()) << read.data.error.toStdString();
+    EXPECT_EQ(read.data.groups[0], (QStringList{"(1-1)a", "(1-2)b"}));
+    EXPECT_EQ(read.data.groups[6], QStringList{});
+    EXPECT_EQ(read.data.keptLines,
+              (QList<KeptLine>{{"999995_0000000123-0199  00kept first", 1, 0},
+                               {"999995_0000000123-0100  00kept between", 1, 1},
+                               {"999995_0000000123-0716  00kept last", 7, 0}}));
+    EXPECT_EQ(KeptLineCodes(read.data.keptLines), (QStringList{"0199", "0100", "0716"}));
+
+    SurveyRecord record = WorkedExample();
+    record.groups = read.data.groups;
+    record.keptLines = read.data.keptLines;
+    const SaveResult saved = SaveSurveyData(folder.path(), record, MemoKey());
+    ASSERT_TRUE(saved.written());
+    EXPECT_FALSE(saved.saveHadErrors);
+    EXPECT_EQ(ReadBytes(DataFile()), file);
+
+    record.groups[0] = {"(1-2)b"};
+    ASSERT_TRUE(SaveSurveyData(folder.path(), record, MemoKey()).written());
+    EXPECT_EQ(ReadBytes(DataFile()), header + "999995_0000000123-0199  00kept first\r\n"
+                                              "999995_0000000123-0102  00b\r\n"
+                                              "999995_0000000123-0100  00kept between\r\n"
+                                              "999995_0000000123-0201  00c\r\n"
+                                              "999995_0000000123-0716  00kept last\r\n");
 }

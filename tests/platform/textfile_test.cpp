@@ -1,13 +1,16 @@
 #include "platform/textfile.h"
 #include "testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -178,4 +181,52 @@ TEST(TextFile, MissingFileIsAnError) {
     const TextReadResult r = ReadTextFile(dir.file("none.txt"));
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.lines.isEmpty());
+}
+
+// What a writer killed halfway leaves is removed at start; nothing else is,
+// and not one that a running program may still be writing.
+TEST(TextFile, OnlyStaleTemporaryFilesOfOurOwnFilesAreRemoved) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        bool old;     // untouched for more than the minute
+        bool removed; // what the clean-up does to it
+    } cases[] = {
+        {".control.ini.AbC123", true, true},
+        {".control.ini.AbC124", false, false}, // perhaps being written now
+        {".999995_0000000123.txt.x1Y2z3", true, true},
+        {"..noteentry-recovery.Qw3rT5", true, true},
+        {".noteentry.lock", true, false},
+        {".noteentry-recovery", true, false},
+        {"999995_0000000123.txt", true, false},
+        {".999995_0000000123.txt", true, false},
+        {".notes.txt.abc12", true, false},   // not six characters
+        {".report.pdf.AbC123", true, false}, // not a file of ours
+    };
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-120);
+    for (const auto& c : cases) {
+        WriteBytes(dir.file(c.name), "x");
+        if (c.old) {
+            QFile file(dir.file(c.name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    // A link of such a name is never followed or removed.
+    ASSERT_TRUE(QFile::link(dir.file("999995_0000000123.txt"), dir.file(".link.txt.AbC123")));
+    const timespec times[2] = {{longAgo.toSecsSinceEpoch(), 0}, {longAgo.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.file(".link.txt.AbC123")).constData(),
+                          times, AT_SYMLINK_NOFOLLOW),
+              0);
+    QStringList expected;
+    for (const auto& c : cases)
+        if (c.removed)
+            expected << c.name;
+    QStringList removed = RemoveStaleTemporaryFiles(dir.path());
+    removed.sort();
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.file(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(dir.file(".link.txt.AbC123")).isSymLink());
 }

@@ -38,8 +38,8 @@ TEST(HostileFiles, SurveyDataFiles) {
         {"50 MB data file", test::FiftyMegabyteFile, "大きすぎるため読み込めません（4MBまで）", 0},
         {"line of 1,000,000 characters", test::MillionCharacterLineFile,
          "2行目の文章が長すぎます（9999文字まで）", 0},
-        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません",
-         0},
+        // Its first line names no record: refused before anything is read.
+        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "には別の番号のデータ", 0},
         {"header of 10 characters", test::TenCharacterHeaderFile,
          "調査日「」は正しい日付ではありません", 0},
         {"UTF-16 with an odd byte count", test::OddUtf16File, "", 1},
@@ -51,7 +51,7 @@ TEST(HostileFiles, SurveyDataFiles) {
         const QByteArray bytes = c.bytes();
         WriteBytes(path, bytes);
         const qint64 cpu = test::ThreadCpuMs();
-        const entry::ReadResult r = entry::ReadSurveyData(path, MemoKey());
+        const entry::ReadResult r = entry::ReadSurveyData(path, "999995", "0000000123", MemoKey());
         EXPECT_LT(test::ThreadCpuMs() - cpu, test::TimeBoundMs(20000)) << c.name;
         if (!r.ok()) {
             // Refused before reading.
@@ -77,7 +77,7 @@ TEST(HostileFiles, DataFileThatVanishesBeforeTheReading) {
     WriteBytes(path, kHeader);
     ASSERT_TRUE(QFile::exists(path));
     QFile::remove(path);
-    const entry::ReadResult r = entry::ReadSurveyData(path, MemoKey());
+    const entry::ReadResult r = entry::ReadSurveyData(path, "999995", "0000000123", MemoKey());
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.error.contains(QStringLiteral("開けません"))) << r.error.toStdString();
 }

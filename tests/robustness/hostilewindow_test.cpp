@@ -36,8 +36,9 @@ TEST(HostileFilesInTheMainWindow, ReadThenEndWithoutSaving) {
          false},
         {"line of 1,000,000 characters", test::MillionCharacterLineFile,
          "文章が長すぎます（9999文字まで）", true},
-        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "正しい日付ではありません",
-         true},
+        // Its first line names no record: not opened at all.
+        {"binary garbage", [] { return test::GarbageFile(100000, 7); }, "には別の番号のデータ",
+         false},
         {"header of 10 characters", test::TenCharacterHeaderFile, "正しい日付ではありません", true},
         {"UTF-16 with an odd byte count", test::OddUtf16File, "", true},
     };
