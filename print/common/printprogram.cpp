@@ -108,7 +108,21 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
     platform::SingleInstanceLock lock(PrintApplicationTitle(), lockFolder);
     if (!lock.TryLock()) {
         platform::ShowMessage(AlreadyRunningMessage());
+        // 印刷 pressed while a preview is open: that preview comes forward
+        // rather than staying behind noteentry's window. A batch run only
+        // reports.
+        if (!args.batch() && lock.heldElsewhere())
+            platform::FrontCalls::Call(lock.path());
         return kExitRefused;
+    }
+    platform::FrontCalls front(lock.path());
+    if (!args.batch()) {
+        QObject::connect(&front, &platform::FrontCalls::called, [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<PreviewWindow*>(window) && window->isVisible())
+                    platform::BringToFront(window);
+        });
+        front.Listen();
     }
     PrintShell shell(form, printers, workFolder);
     if (!shell.Create(args.dataPath, args.token, form.ClientSize(), ScreenSize()))
