@@ -97,10 +97,15 @@ TEST(DesktopFiles, ChangelogIsOfTheProjectsVersionAndCompressedWithoutATimeStamp
     const QString changelog = QString::fromUtf8(ReadBytes(kBuilt + QStringLiteral("changelog")));
     EXPECT_TRUE(changelog.startsWith(QStringLiteral("tokki (") + ProjectVersion() + ") "))
         << changelog.toStdString();
-    // The signature line: " -- Name <address>  date".
-    EXPECT_TRUE(changelog.contains(
-        QRegularExpression(QStringLiteral("\n -- .+ <[^@ ]+@[^> ]+>  \\w{3}, "))))
-        << changelog.toStdString();
+    // The signature line: " -- Name <address>  date", by the maintainer
+    // setting (empty where the build has none: package.sh then refuses).
+    const QString maintainer = QStringLiteral(TOKKI_PACKAGE_MAINTAINER);
+    if (maintainer.isEmpty())
+        GTEST_SKIP() << "TOKKI_PACKAGE_MAINTAINER is not set for this build";
+    const QRegularExpression signature(
+        QStringLiteral("\n -- ") + QRegularExpression::escape(maintainer) +
+        QStringLiteral("  \\w{3}, \\d\\d \\w{3} \\d{4} \\d\\d:\\d\\d:\\d\\d \\+0000\n"));
+    EXPECT_TRUE(changelog.contains(signature)) << changelog.toStdString();
 }
 
 } // namespace
