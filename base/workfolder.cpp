@@ -1,6 +1,7 @@
 #include "base/workfolder.h"
 
 #include "base/basehelpers.h"
+#include "version.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,15 @@ bool ProgramFolderWritable(const QString& programFolder) {
     if (::stat(path.constData(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
     return !QFile::exists(WithSlash(programFolder) + QLatin1String(kInstalledMarker));
+}
+
+QString DeliveredDataFolder(const QString& programFolder) {
+    const QString folder = WithSlash(programFolder);
+    // Installed, the Data files are architecture-independent and live with
+    // the system's shared data; the relative path keeps any install prefix.
+    if (QFile::exists(folder + QLatin1String(kInstalledMarker)))
+        return WithSlash(QDir::cleanPath(folder + QStringLiteral(TOKKI_DATA_FROM_PROGRAM_FOLDER)));
+    return folder + QStringLiteral("Data/");
 }
 
 QString UserWorkFolder(const QString& xdgDataHome, const QString& home) {

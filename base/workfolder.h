@@ -9,7 +9,8 @@
 // installed program folder is never written: each user then works in their
 // own folder, $XDG_DATA_HOME/tokki (~/.local/share/tokki by default), made
 // by noteentry at its first start. The delivered Data files are read from
-// the program folder in either case.
+// the program folder's Data/ in an app folder, and from the system's shared
+// data folder (/usr/share/tokki) when the programs are installed.
 
 #include <QString>
 
@@ -19,6 +20,12 @@ namespace tokki {
 // program folder, which is never written even where the user could (root,
 // or an install into the user's own prefix).
 inline constexpr char kInstalledMarker[] = "installed.txt";
+
+// The folder of the delivered Data files (GunKoumoku.txt, TextReibun.txt,
+// HPReibun.txt, PrintForm.txt) with a trailing "/": `programFolder`Data/
+// beside the programs, or the installed data folder when the program
+// folder carries the installed marker.
+QString DeliveredDataFolder(const QString& programFolder);
 
 // True when this process may write into the folder: the system's own access
 // check (permissions, ACLs, a read-only mount), a folder that still carries

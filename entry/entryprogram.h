@@ -12,7 +12,10 @@
 namespace tokki::entry {
 
 struct EntryProgram {
-    QString programFolder; // with a trailing "/": the programs and the delivered Data files
+    QString programFolder; // with a trailing "/": the programs
+    // With a trailing "/": the delivered Data files (DeliveredDataFolder);
+    // empty means Data/ in the program folder.
+    QString deliveredDataFolder;
     // With a trailing "/": where control.ini, NinteiData, Data/Reibun.txt and
     // the backups are kept; empty means the program folder.
     QString workFolder;
@@ -31,7 +34,9 @@ struct EntryProgram {
     QString ControlIniPath() const { return WorkingFolder() + QStringLiteral("control.ini"); }
     // A delivered Data file, read only.
     QString DataFilePath(const QString& name) const {
-        return programFolder + QStringLiteral("Data/") + name;
+        return (deliveredDataFolder.isEmpty() ? programFolder + QStringLiteral("Data/")
+                                              : deliveredDataFolder) +
+               name;
     }
     // The user's own example file, kept with the user's data.
     QString UserExamplesPath() const { return WorkingFolder() + QStringLiteral("Data/Reibun.txt"); }

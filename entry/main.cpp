@@ -1,6 +1,7 @@
 // noteentry: the entry program of the special notes.
 
 #include "base/basehelpers.h"
+#include "base/commandline.h"
 #include "base/cp932.h"
 #include "base/workfolder.h"
 #include "entry/entryprogram.h"
@@ -12,7 +13,29 @@
 #include <QIcon>
 #include <QScreen>
 
+namespace {
+
+tokki::CommandLineSpec EntryCommandLine() {
+    tokki::CommandLineSpec spec;
+    spec.program = QStringLiteral("noteentry");
+    spec.argumentCount = 0;
+    spec.summaryJa =
+        QStringLiteral("認定調査の特記事項を入力し、様式を選んで印刷します。インストールした場合は "
+                       "tokki-noteentry で起動し、データは ~/.local/share/tokki に保存します。");
+    spec.summaryEn = QStringLiteral(
+        "Entry of the special notes of the care-need certification survey, and their printing "
+        "on the chosen form. Installed, it is started as tokki-noteentry and keeps its data in "
+        "~/.local/share/tokki.");
+    return spec;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Before QApplication: --help and --version need no display.
+    if (const std::optional<int> answered =
+            tokki::AnswerCommandLine(EntryCommandLine(), argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("noteentry"));
     // Installed, the desktop knows the program by its menu entry and icon.

@@ -1,6 +1,7 @@
 #include "entry/startup.h"
 
 #include "base/deployment.h"
+#include "base/workfolder.h"
 #include "entry/password.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -159,6 +160,7 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
 
     EntryProgram loaded;
     loaded.programFolder = folder;
+    loaded.deliveredDataFolder = DeliveredDataFolder(folder);
     loaded.workFolder = work;
     const QString iniPath = loaded.ControlIniPath();
 

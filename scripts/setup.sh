@@ -18,8 +18,10 @@ esac
 
 # Compiler, build tools, Qt, fonts, libsodium, libcups (print jobs are handed
 # to CUPS by the programs), libqrencode for the QR code
-# that the 星見市 form makes at build time, and what package.sh packs with
-# (dpkg-shlibdeps of dpkg-dev, file). IPAmj Mincho has the kanji beyond the
+# that the 星見市 form makes at build time, rsvg-convert (librsvg2-bin) for
+# the menu icon's sizes made from its SVG at build time, and what package.sh
+# packs and checks with (dpkg-shlibdeps and dpkg-buildflags of dpkg-dev,
+# file, lintian). IPAmj Mincho has the kanji beyond the
 # IPA fonts (𠮷 and the like), so that the entry program can show the
 # characters a file cannot hold instead of empty boxes.
 run_packages=(
@@ -29,12 +31,15 @@ run_packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipamj-mincho fontconfig
   libsodium-dev qt6-translations-l10n
   libqrencode-dev libcups2-dev
+  librsvg2-bin lintian
 )
 # GoogleTest, Google Benchmark, clang for fuzzing, the format check, and the
 # tools the tests read their results with: poppler (PDF), CUPS with its PDF
 # printer, tesseract (digit images), zbar (QR code), time for the peak
 # memory in bench.sh, and for the windows on a display of their own Xvfb,
-# xdotool and xprop; desktop-file-validate checks the installed menu entry.
+# xdotool and xprop; desktop-file-validate checks the installed menu entry
+# and appstreamcli (appstream) the software centre's description, and man
+# (man-db) renders the manual pages.
 # The input-method tests type Japanese as a surveyor does, in an X session
 # of their own (scripts/start-ime.sh): openbox for focus and title bars, a
 # D-Bus session bus, and ibus and fcitx5, each with mozc (fcitx5 needs its
@@ -46,7 +51,7 @@ test_packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   tesseract-ocr zbar-tools
   time
-  xvfb xdotool x11-utils desktop-file-utils
+  xvfb xdotool x11-utils desktop-file-utils appstream man-db
   openbox dbus-daemon dbus-bin util-linux
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
 )

@@ -39,6 +39,9 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
         break;
     case DataFolderLock::Result::HeldElsewhere:
         platform::ShowMessage(EntryAlreadyRunningMessage());
+        // The running one comes forward, whether it shows its login or its
+        // main window.
+        platform::FrontCalls::Call(folderLock_->path());
         return false;
     case DataFolderLock::Result::Failed:
         platform::ShowMessage(DataFolderLockFailedMessage(dataFolder),
@@ -55,6 +58,10 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
         platform::RemoveStaleTemporaryFiles(folder);
 
     mainWindow_ = std::make_unique<MainWindow>(program_);
+    frontCalls_ = std::make_unique<platform::FrontCalls>(folderLock_->path());
+    QObject::connect(frontCalls_.get(), &platform::FrontCalls::called, mainWindow_.get(),
+                     [this] { platform::BringToFront(mainWindow_.get()); });
+    frontCalls_->Listen();
     // The number lists read a folder of many records while the surveyor
     // logs in, not when the number field is first entered.
     mainWindow_->workflow().numberLists().Prefetch();
@@ -78,6 +85,7 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
     if (!RunLogin(program_)) {
         // A start that ends here leaves no lock behind, not even while the
         // process is still ending.
+        frontCalls_.reset();
         folderLock_.reset();
         return false;
     }

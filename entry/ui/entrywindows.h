@@ -4,6 +4,7 @@
 // general-situation window, the login and the OS warning.
 
 #include "entry/printlaunch.h"
+#include "platform/singleinstance.h"
 
 #include <QRect>
 #include <QString>
@@ -53,6 +54,8 @@ class EntryWindows {
 
     EntryProgram& program_;
     std::unique_ptr<DataFolderLock> folderLock_; // held until the program ends
+    // A second start on the same data folder calls this program's window forward.
+    std::unique_ptr<platform::FrontCalls> frontCalls_;
     std::unique_ptr<MainWindow> mainWindow_;
     ExampleDialogs* examples_ = nullptr;
     SettingsDialog* settings_ = nullptr;

@@ -108,7 +108,21 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
     platform::SingleInstanceLock lock(PrintApplicationTitle(), lockFolder);
     if (!lock.TryLock()) {
         platform::ShowMessage(AlreadyRunningMessage());
+        // 印刷 pressed while a preview is open: that preview comes forward
+        // rather than staying behind noteentry's window. A batch run only
+        // reports.
+        if (!args.batch() && lock.heldElsewhere())
+            platform::FrontCalls::Call(lock.path());
         return kExitRefused;
+    }
+    platform::FrontCalls front(lock.path());
+    if (!args.batch()) {
+        QObject::connect(&front, &platform::FrontCalls::called, [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<PreviewWindow*>(window) && window->isVisible())
+                    platform::BringToFront(window);
+        });
+        front.Listen();
     }
     PrintShell shell(form, printers, workFolder);
     if (!shell.Create(args.dataPath, args.token, form.ClientSize(), ScreenSize()))
@@ -118,8 +132,47 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
     return runWindow(shell);
 }
 
-int PrintProgramMain(int argc, char** argv,
+CommandLineSpec PrintCommandLine(const PrintProgramInfo& info) {
+    CommandLineSpec spec;
+    spec.program = info.program;
+    spec.argsJa = QStringLiteral("データファイル 起動トークン");
+    spec.argsEn = QStringLiteral("DATAFILE TOKEN");
+    spec.argumentCount = 2;
+    spec.summaryJa =
+        QStringLiteral("調査データファイルの特記事項を") + info.formJa +
+        QStringLiteral("で印刷します。ふつうは noteentry の「印刷」から起動されます。");
+    spec.summaryEn = QStringLiteral("Prints the special notes of a survey data file on ") +
+                     info.formEn + QStringLiteral("; usually started by noteentry's 印刷 button.");
+    spec.options = {
+        {QStringLiteral("--pdf"), QStringLiteral("FILE"),
+         QStringLiteral(
+             "全ページを印刷するとおりに FILE (PDF) へ書き出します。ウィンドウは出しません。"),
+         QStringLiteral("writes every page, as printed, into the PDF file FILE; no window."), true},
+        {QStringLiteral("--print"),
+         {},
+         QStringLiteral("全ページを既定のプリンタで印刷します。ウィンドウは出しません。"),
+         QStringLiteral("prints every page on the default printer; no window."),
+         true},
+        {QStringLiteral("--preview-timing"),
+         {},
+         QStringLiteral("プレビューの表示時間を測って表示します（画面なし）。"),
+         QStringLiteral("times the preview on the offscreen platform and prints the times."),
+         true},
+    };
+    spec.exitStatusJa = QStringLiteral("0 完了、1 出力の失敗、2 起動の拒否（トークン、ファイル、"
+                                       "他の印刷プログラムが起動中）または引数の誤り、4 印刷待ち");
+    spec.exitStatusEn = QStringLiteral("0 done, 1 the output failed, 2 start refused (token, file, "
+                                       "another print program running) or wrong arguments, "
+                                       "4 the job waits in the printing system");
+    return spec;
+}
+
+int PrintProgramMain(int argc, char** argv, const PrintProgramInfo& info,
                      const std::function<std::unique_ptr<PrintForm>()>& makeForm) {
+    // Before QApplication: --help and --version need no display, and a
+    // command line that cannot be read never reaches a message box.
+    if (const std::optional<int> answered = AnswerCommandLine(PrintCommandLine(info), argc, argv))
+        return *answered;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

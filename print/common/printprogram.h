@@ -12,6 +12,7 @@
 // offscreen platform and prints how long its first page and a turn of the
 // page took (previewtiming.h).
 
+#include "base/commandline.h"
 #include "platform/printers.h"
 #include "print/common/printform.h"
 
@@ -54,8 +55,20 @@ int RunPrintProgram(const PrintProgramArgs& args, PrintForm& form, platform::Pri
 // Japanese.
 void SetUpPrintApplication();
 
-// main() of a print program.
-int PrintProgramMain(int argc, char** argv,
+// What --help says of a print program: its file name and the form it
+// prints, in Japanese and English ("標準様式", "the standard form").
+struct PrintProgramInfo {
+    QString program;
+    QString formJa;
+    QString formEn;
+};
+
+// The command line of a print program, as --help shows it.
+CommandLineSpec PrintCommandLine(const PrintProgramInfo& info);
+
+// main() of a print program: --help, --version and a wrong command line are
+// answered before anything else, without a display.
+int PrintProgramMain(int argc, char** argv, const PrintProgramInfo& info,
                      const std::function<std::unique_ptr<PrintForm>()>& makeForm);
 
 } // namespace tokki::print

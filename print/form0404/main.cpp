@@ -4,5 +4,7 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::form0404::Form0404>(); });
+        argc, argv,
+        {QStringLiteral("formprint-0404"), QStringLiteral("0404様式"), QStringLiteral("form 0404")},
+        [] { return std::make_unique<tokki::print::form0404::Form0404>(); });
 }

@@ -5,5 +5,7 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::form0408::Form0408>(); });
+        argc, argv,
+        {QStringLiteral("formprint-0408"), QStringLiteral("0408様式"), QStringLiteral("form 0408")},
+        [] { return std::make_unique<tokki::print::form0408::Form0408>(); });
 }

@@ -113,11 +113,8 @@ int HoshimiForm::PrepareContents(PrintShell& shell) {
     if (!read.ok() || result.failed)
         platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
 
-    const QString folder = GeneralSituationFolder(dataPath_);
-    if (!QFileInfo(folder).isDir()) {
-        platform::ShowMessage(GeneralSituationFolderMessage());
-        QDir().mkpath(folder);
-    }
+    // Nothing is made here: a batch print writes nothing but its output,
+    // and the folder "Gaikyo" comes with the first general situation saved.
     found_ = platform::ReadGeneralSituation(GeneralSituationPath(dataPath_));
     fileLoaded_ = false;
     if (sheet_.Settings.saveGeneralSituation)
@@ -306,7 +303,11 @@ void HoshimiForm::WriteGeneralSituation() {
     // file whose text the user has not seen.
     if (found_.exists && !fileLoaded_)
         return;
-    platform::StoreChangedGeneralSituation(found_, GeneralSituationLines());
+    const QStringList lines = GeneralSituationLines();
+    // Without its folder there is no file, so any text is a first save.
+    if (!lines.isEmpty() && !QFileInfo::exists(GeneralSituationFolder(dataPath_)))
+        platform::ShowMessage(GeneralSituationFolderMessage());
+    platform::StoreChangedGeneralSituation(found_, lines);
 }
 
 void HoshimiForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {

@@ -5,5 +5,8 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::hoshimi::HoshimiForm>(); });
+        argc, argv,
+        {QStringLiteral("formprint-hoshimi"), QStringLiteral("星見市様式"),
+         QStringLiteral("the city form of 星見市")},
+        [] { return std::make_unique<tokki::print::hoshimi::HoshimiForm>(); });
 }

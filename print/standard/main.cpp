@@ -4,5 +4,8 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::standard::StandardForm>(); });
+        argc, argv,
+        {QStringLiteral("stdprint"), QStringLiteral("標準様式"),
+         QStringLiteral("the standard form")},
+        [] { return std::make_unique<tokki::print::standard::StandardForm>(); });
 }

@@ -4,5 +4,8 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::tsukikage::TsukikageForm>(); });
+        argc, argv,
+        {QStringLiteral("formprint-tsukikage"), QStringLiteral("月影市様式"),
+         QStringLiteral("the city form of 月影市")},
+        [] { return std::make_unique<tokki::print::tsukikage::TsukikageForm>(); });
 }

@@ -1,6 +1,7 @@
 #include "base/workfolder.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -50,4 +51,19 @@ TEST(WorkFolder, ProgramFolderWritableHonoursPermissionsAndTheInstalledMarker) {
     EXPECT_FALSE(ProgramFolderWritable(path));
 
     EXPECT_FALSE(ProgramFolderWritable(folder.file(QStringLiteral("missing/"))));
+}
+
+// The delivered Data files: beside the programs in an app folder, with the
+// system's shared data when installed, under any prefix.
+TEST(WorkFolder, DeliveredDataFilesBesideTheProgramsOrInTheSharedDataFolder) {
+    TempFolder prefix;
+    const QString programs = prefix.file(QStringLiteral("lib/tokki/"));
+    ASSERT_TRUE(QDir().mkpath(programs));
+    EXPECT_EQ(DeliveredDataFolder(programs), programs + QStringLiteral("Data/"));
+    // Without its trailing "/", as a caller may pass it.
+    EXPECT_EQ(DeliveredDataFolder(prefix.file(QStringLiteral("lib/tokki"))),
+              programs + QStringLiteral("Data/"));
+
+    test::WriteBytes(programs + QString::fromLatin1(kInstalledMarker), "installed\n");
+    EXPECT_EQ(DeliveredDataFolder(programs), prefix.file(QStringLiteral("share/tokki/")));
 }

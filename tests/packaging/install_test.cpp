@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -63,6 +64,7 @@ class Installation {
     QString prefix() const { return folder_.path() + "prefix/"; }
     QString programFolder() const { return prefix() + "lib/tokki/"; }
     QString launcher() const { return prefix() + "bin/tokki-noteentry"; }
+    QString dataFolder() const { return prefix() + "share/tokki/"; }
     QString desktopEntry() const { return prefix() + "share/applications/tokki-noteentry.desktop"; }
 
   private:
@@ -136,20 +138,34 @@ TEST(Installation, PutsTheProgramsTheDataFilesTheLauncherTheMenuEntryAndTheIcon)
     for (const QString& name : kPrograms)
         EXPECT_TRUE(QFileInfo(installed.programFolder() + name).isExecutable())
             << name.toStdString();
+    // The Data files with the system's shared data, and nothing of them in
+    // the program folder.
     for (const QString& name : DeliveredDataFiles())
-        EXPECT_EQ(ReadBytes(installed.programFolder() + "Data/" + name),
+        EXPECT_EQ(ReadBytes(installed.dataFolder() + name),
                   ReadBytes(QStringLiteral(TOKKI_APP_DIR "/Data/") + name))
             << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(installed.programFolder() + "Data"));
     // Never a user's file from the build's app folder.
-    EXPECT_FALSE(QFileInfo::exists(installed.programFolder() + "Data/Reibun.txt"));
+    EXPECT_FALSE(QFileInfo::exists(installed.dataFolder() + "Reibun.txt"));
     EXPECT_FALSE(QFileInfo::exists(installed.programFolder() + "control.ini"));
     EXPECT_FALSE(QFileInfo::exists(installed.programFolder() + "NinteiData"));
     EXPECT_TRUE(QFileInfo::exists(installed.programFolder() + kInstalledMarker));
     EXPECT_TRUE(QFileInfo(installed.launcher()).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(installed.prefix() +
                                   "share/icons/hicolor/scalable/apps/tokki-noteentry.svg"));
-    EXPECT_TRUE(QFileInfo::exists(installed.prefix() +
-                                  "share/icons/hicolor/256x256/apps/tokki-noteentry.png"));
+    // The icon theme's sizes, each a PNG of its size.
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString png = installed.prefix() + QStringLiteral("share/icons/hicolor/%1x%1/apps/"
+                                                                "tokki-noteentry.png")
+                                                     .arg(size);
+        EXPECT_EQ(QImage(png).size(), QSize(size, size)) << png.toStdString();
+    }
+    for (const char* page : {"tokki-noteentry.1.gz", "tokki-print.1.gz"})
+        EXPECT_TRUE(QFileInfo::exists(installed.prefix() + "share/man/man1/" + page)) << page;
+    for (const char* doc : {"copyright", "changelog.gz"})
+        EXPECT_TRUE(QFileInfo::exists(installed.prefix() + "share/doc/tokki/" + doc)) << doc;
+    EXPECT_TRUE(
+        QFileInfo::exists(installed.prefix() + "share/metainfo/jp.tokki.noteentry.metainfo.xml"));
 
     const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
     if (validate.isEmpty())
@@ -193,8 +209,8 @@ TEST(Installation, FirstStartKeepsTheDataWhereTheProgramFolderAllows) {
             for (const QString& name : kPrograms)
                 ASSERT_TRUE(QFile::copy(installed.programFolder() + name, programFolder + name));
             for (const QString& name : DeliveredDataFiles())
-                ASSERT_TRUE(QFile::copy(installed.programFolder() + "Data/" + name,
-                                        programFolder + "Data/" + name));
+                ASSERT_TRUE(
+                    QFile::copy(installed.dataFolder() + name, programFolder + "Data/" + name));
             SetTreeWritable(programFolder, !c.readOnly);
             program = programFolder + "noteentry";
         }
@@ -204,8 +220,9 @@ TEST(Installation, FirstStartKeepsTheDataWhereTheProgramFolderAllows) {
         const FirstStart start = StartNoteentry(program, user, work);
         EXPECT_TRUE(start.reachedLogin) << start.messages.toStdString();
         EXPECT_TRUE(QFileInfo(work + "NinteiData").isDir());
+        // Made from the template of the installation's Data files.
         EXPECT_EQ(ReadBytes(work + "Data/Reibun.txt"),
-                  ReadBytes(programFolder + "Data/HPReibun.txt"));
+                  ReadBytes(installed.dataFolder() + "HPReibun.txt"));
         EXPECT_TRUE(platform::IniFile(work + "control.ini").ValueExists("Login", "Pass"));
         if (c.readOnly) {
             EXPECT_EQ(Snapshot(programFolder), before);

@@ -4,8 +4,12 @@
 #include "testform.h"
 
 int main(int argc, char** argv) {
-    return tokki::print::PrintProgramMain(argc, argv, [] {
-        auto form = std::make_unique<tokki::test::TestForm>();
-        return std::unique_ptr<tokki::print::PrintForm>(std::move(form));
-    });
+    return tokki::print::PrintProgramMain(
+        argc, argv,
+        {QStringLiteral("tokki_testprint"), QStringLiteral("テスト様式"),
+         QStringLiteral("the tests' form")},
+        [] {
+            auto form = std::make_unique<tokki::test::TestForm>();
+            return std::unique_ptr<tokki::print::PrintForm>(std::move(form));
+        });
 }

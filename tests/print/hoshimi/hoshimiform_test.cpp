@@ -94,9 +94,10 @@ TEST(HoshimiWindowTest, PreparedWindowWithItsOwnControls) {
     EXPECT_EQ(f.window->windowTitle(), "星見市版 認定調査票（概況調査/特記事項）プレビュー");
     EXPECT_EQ(f.window->size(), QSize(892, 701));
     EXPECT_EQ(f.window->closeButton->geometry(), QRect(816, 4, 57, 33));
-    // The general-situation folder is made, after its message.
-    EXPECT_EQ(sink.texts, QStringList{kFolderMessage});
-    EXPECT_TRUE(QFileInfo(f.folder.file("NinteiData/Gaikyo")).isDir());
+    // Showing a record makes nothing: the general-situation folder waits
+    // for the first general situation saved.
+    EXPECT_TRUE(sink.texts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(f.folder.file("NinteiData/Gaikyo")));
 
     ASSERT_TRUE(f.form->saveGeneralSituationCheckBox);
     EXPECT_EQ(f.form->saveGeneralSituationCheckBox->text(), "概況を保存する");
@@ -119,12 +120,25 @@ TEST(HoshimiWindowTest, PreparedWindowWithItsOwnControls) {
     EXPECT_EQ(f.Box(10), QStringList{"令和 2年 4月 1日"});
     EXPECT_TRUE(f.Box(2).isEmpty());
     f.Close();
+    EXPECT_TRUE(sink.texts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(f.folder.file("NinteiData/Gaikyo")));
+
+    // The first text saved makes the folder, after its message.
+    f.Start();
+    f.form->generalSituationButton->click();
+    f.Type("独居");
+    f.Close();
+    EXPECT_EQ(sink.texts, QStringList{kFolderMessage});
+    EXPECT_TRUE(QFileInfo(f.folder.file("NinteiData/Gaikyo")).isDir());
+    EXPECT_EQ(FileLines(f.GaikyoPath()), QStringList{"独居"});
 
     // The folder is there now: no message the second time.
     RecordingMessageSink again;
     f.Start();
-    EXPECT_TRUE(again.texts.isEmpty());
+    f.form->generalSituationButton->click();
+    f.Type("、日中独居");
     f.Close();
+    EXPECT_TRUE(again.texts.isEmpty());
 }
 
 TEST(HoshimiWindowTest, TypedGeneralSituationIsShownWrittenAndLoadedAgain) {

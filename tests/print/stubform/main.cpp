@@ -6,5 +6,8 @@
 
 int main(int argc, char** argv) {
     return tokki::print::PrintProgramMain(
-        argc, argv, [] { return std::make_unique<tokki::print::stubform::StubForm>(); });
+        argc, argv,
+        {QStringLiteral("formprint-stub"), QStringLiteral("テスト様式"),
+         QStringLiteral("the tests' stub form")},
+        [] { return std::make_unique<tokki::print::stubform::StubForm>(); });
 }
