@@ -99,10 +99,15 @@ void TsukikageSettingsDialog::ShowCurrentSettings() {
     noteRulePenEdit->setText(QString::number(settings_.lineBun));
 }
 
-void TsukikageSettingsDialog::LeaveLength(QLineEdit* edit, double& setting) {
+void TsukikageSettingsDialog::LeaveLength(QLineEdit* edit, double& setting,
+                                          double (*keepOnSheet)(double)) {
     double value = 0;
     if (ParseMillimetres(edit->text(), &value)) {
-        setting = value;
+        // An offset that would move the page off the sheet goes as far as
+        // the sheet allows, and the field shows how far that is.
+        setting = keepOnSheet(value);
+        if (setting != value)
+            edit->setText(FormatMillimetres(setting));
         return;
     }
     edit->setText(FormatMillimetres(setting));
@@ -122,10 +127,10 @@ void TsukikageSettingsDialog::LeavePenWidth(QLineEdit* edit, int& setting) {
 }
 
 void TsukikageSettingsDialog::TakeTopMargin() {
-    LeaveLength(topMarginEdit, settings_.offsetYMm);
+    LeaveLength(topMarginEdit, settings_.offsetYMm, KeepOffsetYOnSheet);
 }
 void TsukikageSettingsDialog::TakeLeftMargin() {
-    LeaveLength(leftMarginEdit, settings_.offsetXMm);
+    LeaveLength(leftMarginEdit, settings_.offsetXMm, KeepOffsetXOnSheet);
 }
 void TsukikageSettingsDialog::TakeGeneralSituationPen() {
     LeavePenWidth(generalSituationPenEdit, settings_.lineGai);

@@ -72,7 +72,7 @@ class TsukikageSettingsDialog : public SettingsDialogBase {
   private:
     // Stores a typed length or refuses it with a message, putting the old
     // value back in the field.
-    void LeaveLength(QLineEdit* edit, double& setting);
+    void LeaveLength(QLineEdit* edit, double& setting, double (*keepOnSheet)(double));
     void LeavePenWidth(QLineEdit* edit, int& setting);
     void ChooseFont(QString& name, int& size);
 

@@ -3,6 +3,7 @@
 #include "base/basehelpers.h"
 #include "print/common/rangedsettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tokki::print::tsukikage {
@@ -17,12 +18,13 @@ const QString kName = QStringLiteral("Name");
 const QString kSize = QStringLiteral("Size");
 
 // The keys of control.ini that this form reads as numbers. The offsets are
-// a margin's correction: beyond a few centimetres they only move the page
-// off the sheet.
+// a margin's correction, kept to what leaves the whole page on the sheet:
+// its ink lies from 11.2 to 196.1 mm across and from 13.7 to 284.0 mm down
+// the 210 x 297 mm sheet.
 constexpr IntegerKey kGaiSize{"GaiFont", "Size", kLeastFontSize, kLargestFontSize, 10};
 constexpr IntegerKey kBunSize{"BunFont", "Size", kLeastFontSize, kLargestFontSize, 10};
-constexpr RealKey kOffsetX{"PrintOffset", "X", -20.0, 20.0, 0.0};
-constexpr RealKey kOffsetY{"PrintOffset", "Y", -20.0, 20.0, 0.0};
+constexpr RealKey kOffsetX{"PrintOffset", "X", -11.0, 13.0, 0.0};
+constexpr RealKey kOffsetY{"PrintOffset", "Y", -13.0, 12.5, 0.0};
 constexpr IntegerKey kLineGai{"Line", "Gai", 1, 15, 2};
 constexpr IntegerKey kLineBun{"Line", "Bun", 1, 15, 1};
 
@@ -83,6 +85,14 @@ bool ParseMillimetres(const QString& text, double* value) {
         return false;
     *value = parsed;
     return true;
+}
+
+double KeepOffsetXOnSheet(double mm) {
+    return std::clamp(mm, kOffsetX.min, kOffsetX.max);
+}
+
+double KeepOffsetYOnSheet(double mm) {
+    return std::clamp(mm, kOffsetY.min, kOffsetY.max);
 }
 
 QString FormatMillimetres(double value) {

@@ -28,6 +28,10 @@ QString SaveTsukikageSettings(platform::IniFile& ini, const TsukikageSettings& s
 // decimal separator, blanks around it allowed, at most 1000 mm either way.
 // False for anything else.
 bool ParseMillimetres(const QString& text, double* value);
+// An offset brought within what leaves the whole page on the sheet (X from
+// -11 to 13 mm, Y from -13 to 12.5 mm), as control.ini's values are.
+double KeepOffsetXOnSheet(double mm);
+double KeepOffsetYOnSheet(double mm);
 // A length as it is shown and stored: "0", "-3", "1.5".
 QString FormatMillimetres(double value);
 

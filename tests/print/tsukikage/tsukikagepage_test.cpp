@@ -3,11 +3,13 @@
 // exactly; the reading of the data file; the offsets and pen widths.
 #include "print/common/printdata.h"
 #include "print/tsukikage/pagelist.h"
+#include "print/tsukikage/tsukikagesettings.h"
 #include "testing/recordingcanvas.h"
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
 
 #include "platform/fonts.h"
+#include "platform/textmeasurer.h"
 
 #include <QDir>
 #include <QFont>
@@ -568,6 +570,53 @@ TEST(TsukikagePageTest, OffsetsMoveEverythingOnThePreviewAndOnPaper) {
             EXPECT_NEAR(qa.x() - pa.x(), c.offsetX * px, 1.01) << c.what << " call " << i;
             EXPECT_NEAR(qa.y() - pa.y(), c.offsetY * px, 1.01) << c.what << " call " << i;
         }
+    }
+}
+
+// The farthest offsets control.ini or the dialog can give still leave every
+// line, frame and text of a full page on the sheet.
+TEST(TsukikagePageTest, TheFarthestOffsetsKeepThePageOnTheSheet) {
+    const struct {
+        const char* what;
+        double offsetX, offsetY;
+    } cases[] = {
+        {"right", print::tsukikage::KeepOffsetXOnSheet(1000), 0},
+        {"left", print::tsukikage::KeepOffsetXOnSheet(-1000), 0},
+        {"down", 0, print::tsukikage::KeepOffsetYOnSheet(1000)},
+        {"up", 0, print::tsukikage::KeepOffsetYOnSheet(-1000)},
+    };
+    const print::DrawTarget paper = Printer();
+    const double px = paper.pxPerMmX;
+    for (const auto& c : cases) {
+        Layout l;
+        l.layout.Settings.offsetXMm = c.offsetX;
+        l.layout.Settings.offsetYMm = c.offsetY;
+        l.Prepare(ShortNotes(40), {"概況の一行目", "概況の二行目"});
+        const RecordingCanvas canvas = Draw(l.layout, 1, paper);
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        const auto take = [&](double x1, double y1, double x2, double y2) {
+            left = std::min(left, x1 / px);
+            right = std::max(right, x2 / px);
+            top = std::min(top, y1 / px);
+            bottom = std::max(bottom, y2 / px);
+        };
+        for (const auto& call : canvas.calls) {
+            if (call.kind == Kind::Rectangle)
+                take(call.rect.left(), call.rect.top(), call.rect.right(), call.rect.bottom());
+            else if (call.kind == Kind::Line)
+                take(std::min(call.x, call.x2), std::min(call.y, call.y2),
+                     std::max(call.x, call.x2), std::max(call.y, call.y2));
+            else if (call.kind == Kind::Text) {
+                platform::TextMeasurer measurer(600);
+                measurer.SetFont(call.fontName, call.fontSize);
+                take(call.x, call.y, call.x + measurer.Width(call.text),
+                     call.y + call.fontSize * 600 / 72.0);
+            }
+        }
+        EXPECT_GE(left, 0) << c.what;
+        EXPECT_LE(right, 210) << c.what;
+        EXPECT_GE(top, 0) << c.what;
+        EXPECT_LE(bottom, 297) << c.what;
     }
 }
 

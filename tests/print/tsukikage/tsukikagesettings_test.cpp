@@ -1,6 +1,7 @@
 // The settings of the 月影市 form: control.ini with and without the keys,
 // and the lengths a user types.
 #include "platform/inifile.h"
+#include "print/common/rangedsettings.h"
 #include "print/tsukikage/tsukikagesettings.h"
 #include "testsupport.h"
 
@@ -73,6 +74,31 @@ TEST(TsukikageSettingsTest, UnreadableValuesGiveTheDefaults) {
     EXPECT_EQ(s.offsetYMm, 2.5) << "a decimal comma reads as well";
     EXPECT_EQ(s.bunFontSize, 5) << "a size below the least gives the least";
     EXPECT_EQ(s.gaiFontSize, 10);
+}
+
+// An offset beyond the sheet, from control.ini, is brought to the farthest
+// one that keeps the page on the sheet (and said so).
+TEST(TsukikageSettingsTest, OffsetsStayWithinTheSheet) {
+    const struct {
+        const char* x;
+        const char* y;
+        double offsetX, offsetY;
+    } cases[] = {
+        {"20", "20", 13, 12.5},
+        {"-20", "-20", -11, -13},
+        {"13", "-13", 13, -13},
+        {"12.5", "12.5", 12.5, 12.5},
+            };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        WriteBytes(folder.file("control.ini"),
+                   QByteArray("[PrintOffset]\r\nX=") + c.x + "\r\nY=" + c.y + "\r\n");
+        const TsukikageSettings s =
+            print::tsukikage::LoadTsukikageSettings(platform::IniFile(folder.file("control.ini")));
+        EXPECT_EQ(s.offsetXMm, c.offsetX) << c.x;
+        EXPECT_EQ(s.offsetYMm, c.offsetY) << c.y;
+        print::TakeSettingsCorrections();
+    }
 }
 
 TEST(TsukikageSettingsTest, LengthsTypedByTheUser) {
