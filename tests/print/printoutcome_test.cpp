@@ -195,7 +195,9 @@ TEST(PrintOutcomeTest, PrintOptionTellsWhatCupsDidWithTheJob) {
             const ProcessResult printed = RunProgram(
                 run.program, {run.data, LaunchToken(), QStringLiteral("--print")},
                 QStringList{"XDG_RUNTIME_DIR=" + run.runtime} + PrinterEnvironment(queue), 120000);
-            const QString message = printed.standardError.trimmed();
+            // The message is the first line; a sanitizer build may add its
+            // report after it.
+            const QString message = printed.standardError.section(u'\n', 0, 0).trimmed();
             std::printf("%s, %s: exit %d, %s\n", program, row.what, printed.exitCode,
                         message.toUtf8().constData());
             EXPECT_EQ(printed.exitCode, row.exitCode);
