@@ -104,6 +104,8 @@ TEST_P(PaperTest, TheSheetLiesWhereThePdfLiesWithTheSameInk) {
         GTEST_SKIP() << problem.toStdString();
     ASSERT_EQ(DefaultPrinterUnderEnvironmentOf(queue), queue)
         << "the environment does not choose the tests' queue; nothing printed";
+    const TestQueuesLock lock;
+    ASSERT_TRUE(lock.held()) << "another run held the test queues too long";
     const QString program = QString::fromLatin1(programName);
     const PdfRun run(program, TypicalRecord());
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();

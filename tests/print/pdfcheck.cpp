@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -226,9 +229,18 @@ QString QueueProblem(const QString& queue) {
     if (code != 0 || !status.contains(QLatin1String("is running")))
         return QStringLiteral(
             "the CUPS scheduler is not running (scripts/start-cups.sh starts it)");
-    Run(QStringLiteral("lpstat"), {QStringLiteral("-v"), queue}, &code);
-    if (code != 0)
-        return QStringLiteral("CUPS has no queue %1 (scripts/start-cups.sh adds it)").arg(queue);
+    // Recognised by its device as well as its name, so that a test never
+    // prints on a real printer of that name: the tests' queues write PDF
+    // files, PostScript files of our backend, or to /dev/null.
+    QString device = QStringLiteral("/dev/null");
+    if (queue == kTestPrinter)
+        device = QStringLiteral("cups-pdf:/");
+    else if (queue == kTestPsPrinter)
+        device = QStringLiteral("tokki-test-file:") + kTestPsFolder;
+    const QString shown = Run(QStringLiteral("lpstat"), {QStringLiteral("-v"), queue}, &code);
+    if (code != 0 || !shown.contains(device))
+        return QStringLiteral("CUPS has no queue %1 printing to %2 (scripts/start-cups.sh adds it)")
+            .arg(queue, device);
     return {};
 }
 
@@ -248,6 +260,25 @@ QString CupsUserName() {
 }
 
 } // namespace
+
+TestQueuesLock::TestQueuesLock() {
+    // In the machine's temporary folder, open to every user (a lock on a
+    // descriptor opened for reading is enough for flock).
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + "/tokki-test-queues.lock");
+    fd_ = open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        return;
+    fchmod(fd_, 0666);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0) && waited.elapsed() < 3 * 60 * 1000)
+        QThread::msleep(200);
+}
+
+TestQueuesLock::~TestQueuesLock() {
+    if (fd_ >= 0)
+        close(fd_); // releases the lock
+}
 
 QList<int> JobIdsOn(const QString& queue) {
     // "tokki-test-ps-12  root  1024  Fri Dec 18 ..." for every job.

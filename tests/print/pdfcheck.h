@@ -71,11 +71,29 @@ inline const QString kTestPsPrinter = QStringLiteral("tokki-test-ps");
 inline const QString kTestPsFolder = QStringLiteral("/var/spool/tokki-test-ps");
 inline const QString kRejectingPrinter = QStringLiteral("tokki-test-reject");
 inline const QString kPausedPrinter = QStringLiteral("tokki-test-paused");
-// Empty when the CUPS scheduler runs and `queue` exists; otherwise why not.
+// Empty when the CUPS scheduler runs and `queue` exists with the device
+// the tests give it (cups-pdf, our file backend, /dev/null for the others);
+// otherwise why not.
 QString QueueProblem(const QString& queue);
 // The environment that makes `queue` the default printer of a program
 // started with it.
 QStringList PrinterEnvironment(const QString& queue);
+
+// The tests' queues for one test at a time on the whole machine: every
+// worktree and build shares them, and a test tells its own job by the ids
+// that appear while it prints. Waits for another holder for up to 3 minutes.
+class TestQueuesLock {
+  public:
+    TestQueuesLock();
+    ~TestQueuesLock();
+    TestQueuesLock(const TestQueuesLock&) = delete;
+    TestQueuesLock& operator=(const TestQueuesLock&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    int fd_ = -1;
+    bool held_ = false;
+};
 
 // The ids of this user's jobs on `queue`, in every state, as CUPS lists them.
 QList<int> JobIdsOn(const QString& queue);

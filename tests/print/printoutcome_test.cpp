@@ -168,6 +168,8 @@ QString Problems() {
 TEST(PrintOutcomeTest, PrintOptionTellsWhatCupsDidWithTheJob) {
     if (const QString problem = Problems(); !problem.isEmpty())
         GTEST_SKIP() << problem.toStdString();
+    const TestQueuesLock lock;
+    ASSERT_TRUE(lock.held()) << "another run held the test queues too long";
     for (const char* program : {"stdprint", "formprint-0404", "formprint-0408", "formprint-hoshimi",
                                 "formprint-tsukikage"}) {
         const PdfRun run(QString::fromLatin1(program), RecordLines(4, "所見"));
@@ -212,6 +214,8 @@ TEST(PrintOutcomeTest, PrintOptionTellsWhatCupsDidWithTheJob) {
 TEST(PrintOutcomeTest, PrintButtonsTellWhatCupsDidWithTheJob) {
     if (const QString problem = Problems(); !problem.isEmpty())
         GTEST_SKIP() << problem.toStdString();
+    const TestQueuesLock lock;
+    ASSERT_TRUE(lock.held()) << "another run held the test queues too long";
     for (const Row& row : kRows) {
         for (const bool allPages : {true, false}) {
             SCOPED_TRACE(std::string(row.what) + (allPages ? ", 全ページ印刷" : ", 現ページ印刷"));

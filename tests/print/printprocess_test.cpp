@@ -76,6 +76,8 @@ TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
     TempFolder folder;
     const QString runtime = PrivateRuntimeFolder(folder.path());
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(6, "x"));
+    const TestQueuesLock lock;
+    ASSERT_TRUE(lock.held()) << "another run held the test queues too long";
     const QList<int> before = JobIdsOn(kTestPrinter);
 
     const ProcessResult run =
