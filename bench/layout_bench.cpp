@@ -60,7 +60,7 @@ template <typename Measurer> void LayOutAndDraw(benchmark::State& state) {
         pages = layout.Layout(data);
         for (int page = 1; page <= pages; ++page) {
             RecordingCanvas canvas(600);
-            layout.DrawPage(page, canvas, kPrinterPxPerMm, kPrinterPxPerMm);
+            layout.DrawPage(page, canvas, {kPrinterPxPerMm, kPrinterPxPerMm});
             benchmark::DoNotOptimize(canvas.calls.size());
         }
     }

@@ -54,6 +54,13 @@ QString ReasonText(const char* text) {
     return text && *text ? QString::fromUtf8(text) : QStringLiteral("理由は不明です");
 }
 
+// A printer the program had chosen that CUPS no longer has: removed after
+// the preview showed it, or named as the default but gone.
+QString MissingPrinterText(const QString& name, const QString& reason) {
+    return QStringLiteral("プリンタ「%1」が見つかりません（%2）。").arg(name, reason) +
+           NotPrintedText();
+}
+
 // A job's state and why, and whether its queue is paused, asked of CUPS.
 struct CupsJobState {
     ipp_jstate_t state = IPP_JSTATE_PENDING;
@@ -187,8 +194,7 @@ class PrinterJob : public PrintJob {
                            .arg(name_, reason) +
                        NotPrintedText();
             if (status == IPP_STATUS_ERROR_NOT_FOUND)
-                return QStringLiteral("プリンタ「%1」が見つかりません（%2）。").arg(name_, reason) +
-                       NotPrintedText();
+                return MissingPrinterText(name_, reason);
             return QStringLiteral("プリンタ「%1」に印刷を渡せませんでした（%2）。")
                        .arg(name_, reason) +
                    NotPrintedText();
@@ -261,6 +267,12 @@ QString SystemPrinters::DefaultPrinterName() {
     const QString name = QPrinterInfo::defaultPrinterName();
     if (!name.isEmpty())
         return name;
+    // A default the user's settings name (LPDEST, PRINTER, lpoptions) that
+    // CUPS no longer has: that name, so that printing says the printer is
+    // not there, as CUPS's own lp does, instead of putting the person's notes
+    // on whichever printer comes first.
+    if (const char* named = cupsGetDefault2(CUPS_HTTP_DEFAULT); named && *named)
+        return QString::fromUtf8(named);
     // Printers exist but none is marked as the default: take the first.
     const QStringList names = PrinterNames();
     return names.isEmpty() ? QString() : names.first();
@@ -290,8 +302,15 @@ std::unique_ptr<PrintJob> SystemPrinters::BeginJob(const QString& printerName, c
                                                    QString* error) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) {
-        if (error)
-            *error = QStringLiteral("プリンタ「%1」が見つかりません。").arg(printerName);
+        if (error) {
+            // CUPS's own words for why: asked by name, it says the queue
+            // does not exist (or that the scheduler cannot be reached).
+            const QByteArray queue = QueueName(printerName);
+            cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+            const QString reason = ReasonText(dest ? nullptr : cupsLastErrorString());
+            cupsFreeDests(dest ? 1 : 0, dest);
+            *error = MissingPrinterText(printerName, reason);
+        }
         return nullptr;
     }
     auto job = std::make_unique<PrinterJob>(info, title);

@@ -35,11 +35,12 @@ run_packages=(
 )
 # GoogleTest, Google Benchmark, clang for fuzzing, the format check, and the
 # tools the tests read their results with: poppler (PDF), CUPS with its PDF
-# printer, tesseract (digit images), zbar (QR code), time for the peak
-# memory in bench.sh, and for the windows on a display of their own Xvfb,
-# xdotool and xprop; desktop-file-validate checks the installed menu entry
-# and appstreamcli (appstream) the software centre's description, and man
-# (man-db) renders the manual pages.
+# printer and its Generic PostScript driver (cups-filters; ghostscript
+# renders what that queue writes), tesseract (digit images), zbar (QR code),
+# time for the peak memory in bench.sh, and for the windows on a display of
+# their own Xvfb, xdotool and xprop; desktop-file-validate checks the
+# installed menu entry and appstreamcli (appstream) the software centre's
+# description, and man (man-db) renders the manual pages.
 # The input-method tests type Japanese as a surveyor does, in an X session
 # of their own (scripts/start-ime.sh): openbox for focus and title bars, a
 # D-Bus session bus, and ibus and fcitx5, each with mozc (fcitx5 needs its
@@ -48,7 +49,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   poppler-utils
-  cups cups-client cups-bsd printer-driver-cups-pdf
+  cups cups-client cups-bsd printer-driver-cups-pdf cups-filters ghostscript
   tesseract-ocr zbar-tools
   time
   xvfb xdotool x11-utils desktop-file-utils appstream man-db

@@ -127,27 +127,27 @@ void PlaceCharacters(const QString& line, double T, double W, platform::TextMeas
 }
 
 void DrawDottedRule(const RBoxAry& box, double y, int fontSize, platform::Canvas& canvas,
-                    double pxPerMmX, double pxPerMmY) {
+                    const SheetPixels& at) {
     canvas.SetPen(Qt::black, 1, platform::PenStyle::Dot);
     const int characterHeight =
         static_cast<int>(std::lround(fontSize * canvas.PixelsPerInchY() / 72.0));
-    const int ruleY = Px(y + 0.1, pxPerMmY) + characterHeight;
-    canvas.Line(Px(box.Left, pxPerMmX), ruleY, Px(box.Right, pxPerMmX), ruleY);
+    const int ruleY = at.Y(y + 0.1) + characterHeight;
+    canvas.Line(at.X(box.Left), ruleY, at.X(box.Right), ruleY);
 }
 
 void DrawLaidOutLine(const RBoxAry& box, const QString& line, double y, platform::Canvas& canvas,
-                     double pxPerMmX, double pxPerMmY, platform::TextMeasurer& measurer,
-                     double screenPxPerMmX, PlacedLine& scratch) {
+                     const SheetPixels& at, platform::TextMeasurer& measurer, double screenPxPerMmX,
+                     PlacedLine& scratch) {
     canvas.SetFont(box.FontName, box.FontSize);
     measurer.SetFont(box.FontName, box.FontSize);
     PlaceCharacters(line, box.TabLength, box.AvailableWidth(), measurer, screenPxPerMmX, scratch);
     const double textStart = box.Left + box.LeftMargin;
-    const int top = Px(y, pxPerMmY);
+    const int top = at.Y(y);
     scratch.xs.resize(static_cast<size_t>(scratch.LineChars.size()));
     for (qsizetype i = 0; i < scratch.LineChars.size(); ++i)
-        scratch.xs[static_cast<size_t>(i)] = Px(textStart + scratch.placed[i], pxPerMmX);
+        scratch.xs[static_cast<size_t>(i)] = at.X(textStart + scratch.placed[i]);
     canvas.TextOutEach(scratch.LineChars, scratch.xs, top);
-    DrawDottedRule(box, y, box.FontSize, canvas, pxPerMmX, pxPerMmY);
+    DrawDottedRule(box, y, box.FontSize, canvas, at);
 }
 
 double EntryHeight(const QString& entry) {

@@ -51,15 +51,34 @@ struct PlacedLine {
 void PlaceCharacters(const QString& line, double T, double W, platform::TextMeasurer& measurer,
                      double pxPerMm, PlacedLine& out);
 
+// mm to device pixels, rounded to the nearest.
+inline int Px(double mm, double pxPerMm) {
+    return static_cast<int>(std::lround(mm * pxPerMm));
+}
+
+// Where the page is drawn: device pixels per mm and, on paper, the printer's
+// physical offset. Every position of the form counts from the sheet's
+// corner, as on the preview and in a PDF file; a printer's canvas begins at
+// the corner of what it can print, so that corner is taken off.
+struct SheetPixels {
+    double pxPerMmX = 96 / 25.4;
+    double pxPerMmY = 96 / 25.4;
+    double offsetXMm = 0;
+    double offsetYMm = 0;
+
+    int X(double mm) const { return Px(mm - offsetXMm, pxPerMmX); }
+    int Y(double mm) const { return Px(mm - offsetYMm, pxPerMmY); }
+};
+
 // Draws a laid-out line with its top at y mm, each character at its place,
 // and the dotted rule under it across the box.
 void DrawLaidOutLine(const RBoxAry& box, const QString& line, double y, platform::Canvas& canvas,
-                     double pxPerMmX, double pxPerMmY, platform::TextMeasurer& measurer,
-                     double screenPxPerMmX, PlacedLine& scratch);
+                     const SheetPixels& at, platform::TextMeasurer& measurer, double screenPxPerMmX,
+                     PlacedLine& scratch);
 // The rule under a line of text in the given font size, from the box's Left
 // to its Right.
 void DrawDottedRule(const RBoxAry& box, double y, int fontSize, platform::Canvas& canvas,
-                    double pxPerMmX, double pxPerMmY);
+                    const SheetPixels& at);
 
 // The height an entry takes in the page stack, in mm.
 double EntryHeight(const QString& entry);
@@ -75,10 +94,5 @@ struct PageRange {
     qsizetype end = 0;
 };
 PageRange PageRangeOf(const QStringList& lineData, int page);
-
-// mm to device pixels, rounded to the nearest.
-inline int Px(double mm, double pxPerMm) {
-    return static_cast<int>(std::lround(mm * pxPerMm));
-}
 
 } // namespace tokki::print::standard

@@ -62,7 +62,7 @@ void StandardSettingsDialog::SetEraDate() {
     form_.sheet().EraDate = eraDateCheckBox->isChecked();
     if (PreviewWindow* preview = previewWindow()) {
         preview->PaintOnPreview([this](platform::Canvas& canvas, double x, double y) {
-            form_.sheet().DrawSurveyDate(canvas, x, y);
+            form_.sheet().DrawSurveyDate(canvas, {x, y});
         });
     }
 }

@@ -50,7 +50,14 @@ int StandardForm::PrepareContents(PrintShell& shell) {
 }
 
 void StandardForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {
-    sheet_.DrawPage(page, canvas, target.pxPerMmX, target.pxPerMmY);
+    // On paper the printer's physical offset is taken off, as every form
+    // does, so that the sheet matches the preview and the PDF file.
+    SheetPixels at{target.pxPerMmX, target.pxPerMmY};
+    if (target.onPrinter()) {
+        at.offsetXMm = target.physicalOffsetMm.x();
+        at.offsetYMm = target.physicalOffsetMm.y();
+    }
+    sheet_.DrawPage(page, canvas, at);
 }
 
 StandardSettingsDialog& StandardForm::Dialog(QWidget* parent, PrintShell& shell) {

@@ -53,12 +53,12 @@ class StandardSheet {
     // the end.
     void InsertGroupMarks();
 
-    void DrawPage(int page, platform::Canvas& canvas, double pxPerMmX, double pxPerMmY);
+    void DrawPage(int page, platform::Canvas& canvas, const SheetPixels& at);
     void DrawGroupHeading(int group, bool hasNotes, platform::Canvas& canvas, double y, double x,
-                          double pxPerMmX, double pxPerMmY);
+                          const SheetPixels& at);
     // Only the survey date of the header, on a white ground (the era switch
     // shows at once in the preview).
-    void DrawSurveyDate(platform::Canvas& canvas, double pxPerMmX, double pxPerMmY);
+    void DrawSurveyDate(platform::Canvas& canvas, const SheetPixels& at);
 
   private:
     platform::TextMeasurer* measurer_ = nullptr;

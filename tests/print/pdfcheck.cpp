@@ -11,6 +11,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -193,13 +199,16 @@ QString TestPrinterProblem() {
 }
 
 QStringList TestPrinterEnvironment() {
-    // CUPS takes a program's default printer from these before any setting.
-    return {QStringLiteral("LPDEST=") + kTestPrinter, QStringLiteral("PRINTER=") + kTestPrinter};
+    return PrinterEnvironment(kTestPrinter);
 }
 
 QString DefaultPrinterUnderTestEnvironment() {
+    return DefaultPrinterUnderEnvironmentOf(kTestPrinter);
+}
+
+QString DefaultPrinterUnderEnvironmentOf(const QString& queue) {
     std::vector<std::pair<QByteArray, QByteArray>> saved;
-    for (const QString& setting : TestPrinterEnvironment()) {
+    for (const QString& setting : PrinterEnvironment(queue)) {
         const QByteArray name = setting.section(u'=', 0, 0).toLatin1();
         saved.emplace_back(name, qgetenv(name.constData()));
         qputenv(name.constData(), setting.section(u'=', 1).toLocal8Bit());
@@ -212,6 +221,154 @@ QString DefaultPrinterUnderTestEnvironment() {
             qputenv(variable.constData(), value);
     }
     return name;
+}
+
+QString QueueProblem(const QString& queue) {
+    int code = 0;
+    const QString status = Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &code);
+    if (code != 0 || !status.contains(QLatin1String("is running")))
+        return QStringLiteral(
+            "the CUPS scheduler is not running (scripts/start-cups.sh starts it)");
+    // Recognised by its device as well as its name, so that a test never
+    // prints on a real printer of that name: the tests' queues write PDF
+    // files, PostScript files of our backend, or to /dev/null.
+    QString device = QStringLiteral("/dev/null");
+    if (queue == kTestPrinter)
+        device = QStringLiteral("cups-pdf:/");
+    else if (queue == kTestPsPrinter)
+        device = QStringLiteral("tokki-test-file:") + kTestPsFolder;
+    const QString shown = Run(QStringLiteral("lpstat"), {QStringLiteral("-v"), queue}, &code);
+    if (code != 0 || !shown.contains(device))
+        return QStringLiteral("CUPS has no queue %1 printing to %2 (scripts/start-cups.sh adds it)")
+            .arg(queue, device);
+    return {};
+}
+
+QStringList PrinterEnvironment(const QString& queue) {
+    // CUPS takes a program's default printer from these before any setting.
+    return {QStringLiteral("LPDEST=") + queue, QStringLiteral("PRINTER=") + queue};
+}
+
+namespace {
+
+// The name CUPS records as a job's owner for jobs of this process.
+QString CupsUserName() {
+    if (const QString user = qEnvironmentVariable("CUPS_USER"); !user.isEmpty())
+        return user;
+    const passwd* pw = getpwuid(getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+} // namespace
+
+TestQueuesLock::TestQueuesLock() {
+    // In the machine's temporary folder, open to every user (a lock on a
+    // descriptor opened for reading is enough for flock).
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + "/tokki-test-queues.lock");
+    fd_ = open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        return;
+    fchmod(fd_, 0666);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0) && waited.elapsed() < 3 * 60 * 1000)
+        QThread::msleep(200);
+}
+
+TestQueuesLock::~TestQueuesLock() {
+    if (fd_ >= 0)
+        close(fd_); // releases the lock
+}
+
+QList<int> JobIdsOn(const QString& queue) {
+    // "tokki-test-ps-12  root  1024  Fri Dec 18 ..." for every job.
+    const QString out = Run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                       QStringLiteral("-o"), queue});
+    const QString user = CupsUserName();
+    const QRegularExpression line(
+        QStringLiteral("^%1-(\\d+)\\s+(\\S+)\\s").arg(QRegularExpression::escape(queue)));
+    QList<int> ids;
+    for (const QString& text : out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch() && m.captured(2) == user)
+            ids << m.captured(1).toInt();
+    }
+    return ids;
+}
+
+int NewJobOn(const QString& queue, const QList<int>& before, QString* problem) {
+    QList<int> fresh;
+    for (int id : JobIdsOn(queue))
+        if (!before.contains(id))
+            fresh << id;
+    if (fresh.size() == 1)
+        return fresh.first();
+    if (problem)
+        *problem = fresh.isEmpty()
+                       ? QStringLiteral("no new job on %1").arg(queue)
+                       : QStringLiteral("%1 new jobs on %2: another program printed there too")
+                             .arg(fresh.size())
+                             .arg(queue);
+    return 0;
+}
+
+int PrintFileWithLp(const QString& queue, const QString& path, const QString& title) {
+    int code = 0;
+    const QString out = Run(QStringLiteral("lp"), {"-d", queue, "-t", title, path}, &code);
+    // "request id is tokki-test-ps-12 (1 file(s))"
+    const QRegularExpressionMatch m =
+        QRegularExpression(
+            QStringLiteral("request id is %1-(\\d+)").arg(QRegularExpression::escape(queue)))
+            .match(out);
+    return code == 0 && m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+void CancelJob(const QString& queue, int jobId) {
+    Run(QStringLiteral("cancel"), {QStringLiteral("%1-%2").arg(queue).arg(jobId)});
+}
+
+QString WaitForJobOutput(const QString& queue, int jobId, int timeoutMs) {
+    const bool postScript = queue == kTestPsPrinter;
+    const QString folder = postScript ? kTestPsFolder : CupsPdfOutputFolder();
+    // cups-pdf labels every file with "job_<id>" (before or after the title);
+    // our backend renames the whole file to "<id>.ps".
+    const QRegularExpression name(
+        postScript ? QStringLiteral("^%1\\.ps$").arg(jobId)
+                   : QStringLiteral("(^|[^0-9A-Za-z])job_%1(\\D.*)?\\.pdf$").arg(jobId));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+            if (!name.match(file).hasMatch())
+                continue;
+            const QString path = QDir(folder).filePath(file);
+            // cups-pdf writes the file in place: wait until pdfinfo reads it.
+            if (postScript || ReadPdfInfo(path).read)
+                return path;
+        }
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+QList<QImage> RenderWithGhostscript(const QString& path, double dpi) {
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QString pattern = folder.filePath(QStringLiteral("page-%04d.png"));
+    // Smoothed text and lines, as pdftoppm draws them, so that the ink of a
+    // thin rule is counted as it would be on the PDF queue's renderings.
+    const int code = QProcess::execute(QStringLiteral("gs"),
+                                       {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
+                                        "-r" + QString::number(dpi), "-dTextAlphaBits=4",
+                                        "-dGraphicsAlphaBits=4", "-sOutputFile=" + pattern, path});
+    if (code != 0)
+        return {};
+    QList<QImage> pages;
+    for (const QString& file :
+         QDir(folder.path()).entryList({"page-*.png"}, QDir::Files, QDir::Name))
+        pages << QImage(folder.filePath(file)).convertToFormat(QImage::Format_Grayscale8);
+    return pages;
 }
 
 QStringList PdfFilesIn(const QString& folder) {

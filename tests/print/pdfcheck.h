@@ -61,6 +61,58 @@ QStringList TestPrinterEnvironment();
 // The default printer that the system printers give this process while
 // TestPrinterEnvironment() is set.
 QString DefaultPrinterUnderTestEnvironment();
+// The same with PrinterEnvironment(queue) set.
+QString DefaultPrinterUnderEnvironmentOf(const QString& queue);
+// The tests' other queues, which scripts/start-cups.sh adds beside
+// kTestPrinter: CUPS's Generic PostScript driver with its 12 pt margins,
+// whose backend writes each job's PostScript to kTestPsFolder/<job id>.ps;
+// a queue that refuses every job; one that takes jobs and holds them.
+inline const QString kTestPsPrinter = QStringLiteral("tokki-test-ps");
+inline const QString kTestPsFolder = QStringLiteral("/var/spool/tokki-test-ps");
+inline const QString kRejectingPrinter = QStringLiteral("tokki-test-reject");
+inline const QString kPausedPrinter = QStringLiteral("tokki-test-paused");
+// Empty when the CUPS scheduler runs and `queue` exists with the device
+// the tests give it (cups-pdf, our file backend, /dev/null for the others);
+// otherwise why not.
+QString QueueProblem(const QString& queue);
+// The environment that makes `queue` the default printer of a program
+// started with it.
+QStringList PrinterEnvironment(const QString& queue);
+
+// The tests' queues for one test at a time on the whole machine: every
+// worktree and build shares them, and a test tells its own job by the ids
+// that appear while it prints. Waits for another holder for up to 3 minutes.
+class TestQueuesLock {
+  public:
+    TestQueuesLock();
+    ~TestQueuesLock();
+    TestQueuesLock(const TestQueuesLock&) = delete;
+    TestQueuesLock& operator=(const TestQueuesLock&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// The ids of this user's jobs on `queue`, in every state, as CUPS lists them.
+QList<int> JobIdsOn(const QString& queue);
+// The one job of this user on `queue` that is not in `before`; 0 when there
+// is none, or more than one (another program printed meanwhile), with why in
+// `problem`.
+int NewJobOn(const QString& queue, const QList<int>& before, QString* problem);
+// Sends a file to `queue` with lp; the job id CUPS gave it, or 0.
+int PrintFileWithLp(const QString& queue, const QString& path, const QString& title);
+// Takes a job off its queue (one left waiting on the paused queue).
+void CancelJob(const QString& queue, int jobId);
+// The file that job `jobId` became, once it is whole: on kTestPrinter the
+// PDF that cups-pdf names with "job_<id>", on kTestPsPrinter the
+// PostScript file named by the id. Empty when none came within the time.
+QString WaitForJobOutput(const QString& queue, int jobId, int timeoutMs);
+// Every page of a PostScript or PDF file rendered by ghostscript at `dpi`,
+// in grey levels; empty when it cannot be rendered.
+QList<QImage> RenderWithGhostscript(const QString& path, double dpi);
+
 // Waits for a PDF whose name starts with `prefix` that is not in `before`.
 QString WaitForNewPdf(const QString& folder, const QString& prefix, const QStringList& before,
                       int timeoutMs);

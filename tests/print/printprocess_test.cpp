@@ -76,8 +76,9 @@ TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
     TempFolder folder;
     const QString runtime = PrivateRuntimeFolder(folder.path());
     const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(6, "x"));
-    const QString out = CupsPdfOutputFolder();
-    const QStringList before = PdfFilesIn(out);
+    const TestQueuesLock lock;
+    ASSERT_TRUE(lock.held()) << "another run held the test queues too long";
+    const QList<int> before = JobIdsOn(kTestPrinter);
 
     const ProcessResult run =
         RunProgram(kProgram, {data, LaunchToken(), "--print"},
@@ -85,8 +86,12 @@ TEST(PrintProcessTest, PrintOptionPrintsOneJobOfThreePagesOnTheDefaultPrinter) {
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.contains("認定調査票（特記事項）が印刷されました。"));
 
-    const QString pdf = WaitForNewPdf(out, "Tokki", before, 60000);
-    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the printer in " << out.toStdString();
+    // One job, told by its id: the queue's folder is shared with other runs.
+    QString problem;
+    const int job = NewJobOn(kTestPrinter, before, &problem);
+    ASSERT_GT(job, 0) << problem.toStdString();
+    const QString pdf = WaitForJobOutput(kTestPrinter, job, 60000);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from job " << job;
     const PdfInfo info = ReadPdfInfo(pdf);
     EXPECT_EQ(info.pages, 3);
     // cups-pdf takes the job title as the document's title, written as a

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every page, and one past the last (an empty sheet).
     for (int page = 1; page <= pages + 1; ++page) {
         platform::RecordingCanvas canvas(600);
-        layout.DrawPage(page, canvas, 600 / 25.4, 600 / 25.4);
+        layout.DrawPage(page, canvas, {600 / 25.4, 600 / 25.4});
     }
     return 0;
 }

@@ -148,7 +148,7 @@ TEST(NotesEngineTest, ExtremeFontSizesStillEndAndKeepEveryCharacter) {
     ASSERT_GT(TextOf(tinyLines[0]).size(), 127);
     platform::RecordingCanvas canvas(kDpi);
     print::standard::PlacedLine scratch;
-    print::standard::DrawLaidOutLine(tiny.box(), tinyLines[0], 34, canvas, kPxPerMm, kPxPerMm,
+    print::standard::DrawLaidOutLine(tiny.box(), tinyLines[0], 34, canvas, {kPxPerMm, kPxPerMm},
                                      tiny.measurer, kPxPerMm, scratch);
     EXPECT_EQ(canvas.Texts().size(), tinyLines[0].size() - 1);
 }
@@ -198,8 +198,8 @@ TEST(NotesEngineTest, SurrogatePairIsOneCharacterAtEveryBreakAndWhenDrawn) {
     const QString line = e.Lines(label + "吉" + pair + "野")[0];
     platform::RecordingCanvas canvas(600);
     print::standard::PlacedLine scratch;
-    print::standard::DrawLaidOutLine(e.box(), line, 40, canvas, 600 / 25.4, 600 / 25.4, e.measurer,
-                                     kPxPerMm, scratch);
+    print::standard::DrawLaidOutLine(e.box(), line, 40, canvas, {600 / 25.4, 600 / 25.4},
+                                     e.measurer, kPxPerMm, scratch);
     const QStringList texts = canvas.Texts();
     EXPECT_EQ(texts.join(QString()), QStringLiteral("(1-1)吉") + pair + "野");
     EXPECT_TRUE(texts.contains(pair));

@@ -123,6 +123,54 @@ TEST(StandardFormTest, FontChosenInTheDialogIsFaceAndSizeOnlyAndStartsTheNextPro
     EXPECT_TRUE(sink.texts.isEmpty());
 }
 
+// A printer whose printable area begins 12 pt in from the sheet's corner (a
+// PostScript driver's margins): its canvas starts there, so every call of
+// the sheet lies 100 device pixels (12 pt at 600 dpi) up and left of where
+// a printer without margins has it, and the ink lands where the preview
+// and the PDF file put it.
+TEST(StandardFormTest, OnPaperEveryPositionCountsFromTheSheetsCorner) {
+    const auto printedSheets = [](QPointF physicalOffsetMm) {
+        StdFixture f;
+        f.printers.physicalOffsetMm = physicalOffsetMm;
+        f.dataPath = WriteSurveyFile(f.folder.file("r.txt"),
+                                     RecordLines(30, QStringLiteral("日常生活では左手を使う。")));
+        platform::RecordingMessageSink sink;
+        EXPECT_TRUE(f.Create());
+        f.shell.Prepare();
+        EXPECT_EQ(f.shell.PrintPages(1, f.shell.PageCount),
+                  print::PrintShell::PrintOutcome::Printed);
+        std::vector<std::vector<platform::RecordingCanvas::Call>> sheets;
+        for (const auto& sheet : f.printers.jobs.at(0)->sheets)
+            sheets.push_back(sheet->calls);
+        return sheets;
+    };
+    const auto flat = printedSheets({});
+    const auto withMargins = printedSheets({12 * 25.4 / 72, 12 * 25.4 / 72});
+    ASSERT_EQ(withMargins.size(), flat.size());
+    ASSERT_GE(flat.size(), 2u);
+    for (size_t s = 0; s < flat.size(); ++s) {
+        ASSERT_EQ(withMargins[s].size(), flat[s].size());
+        for (size_t i = 0; i < flat[s].size(); ++i) {
+            const auto& a = flat[s][i];
+            const auto& b = withMargins[s][i];
+            SCOPED_TRACE(
+                QStringLiteral("sheet %1, call %2 %3").arg(s).arg(i).arg(a.text).toStdString());
+            EXPECT_EQ(b.text, a.text);
+            const QPoint shift(100, 100);
+            switch (a.kind) {
+            case platform::RecordingCanvas::Kind::Line:
+                EXPECT_EQ(QPoint(b.x2, b.y2), QPoint(a.x2, a.y2) - shift);
+                [[fallthrough]];
+            case platform::RecordingCanvas::Kind::Text:
+                EXPECT_EQ(QPoint(b.x, b.y), QPoint(a.x, a.y) - shift);
+                break;
+            default:
+                EXPECT_EQ(b.rect, a.rect.translated(-shift));
+            }
+        }
+    }
+}
+
 TEST(StandardFormTest, EraSwitchShowsAtOnceIsStoredAndIsUsedFromTheStart) {
     StdFixture f;
     platform::RecordingMessageSink sink;

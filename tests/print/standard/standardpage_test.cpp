@@ -25,7 +25,7 @@ struct Page {
     }
     RecordingCanvas Draw(int page) {
         RecordingCanvas canvas(kDpi);
-        layout.DrawPage(page, canvas, kPxPerMm, kPxPerMm);
+        layout.DrawPage(page, canvas, {kPxPerMm, kPxPerMm});
         return canvas;
     }
     platform::TextMeasurer measurer{kDpi};
