@@ -24,7 +24,16 @@ constexpr qsizetype kSettleLaterCharacters = 100000;
 using platform::MessageKind;
 
 RecordSession::RecordSession(RecordWorkflow& workflow, const RecordFields& fields, QObject* parent)
-    : QObject(parent), workflow_(workflow), fields_(fields) {}
+    : QObject(parent), workflow_(workflow), fields_(fields) {
+    const auto changed = [this] {
+        if (!suppressed_)
+            emit contentChanged();
+    };
+    connect(fields_.surveyDate, &QDateEdit::dateChanged, this, changed);
+    connect(fields_.memo, &QLineEdit::textChanged, this, changed);
+    for (GroupPanel* panel : fields_.panels)
+        connect(panel->editor(), &QTextEdit::textChanged, this, changed);
+}
 
 bool RecordSession::CommitNumberFields() {
     return fields_.insurer->Commit() && fields_.insured->Commit();

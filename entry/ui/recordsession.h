@@ -68,6 +68,9 @@ class RecordSession : public QObject {
     void scrollToTop();
     // The record's file was written.
     void saved(const QString& insuredNumber);
+    // The date, the memo or one of the seven editors changed other than by
+    // filling or saving the record.
+    void contentChanged();
 
   private:
     bool CommitNumberFields();
