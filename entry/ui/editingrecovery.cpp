@@ -52,13 +52,10 @@ std::optional<RecoveryState> EditingRecovery::Snapshot() const {
     if (!mainWindow_.editing())
         return std::nullopt;
     RecordWorkflow& workflow = mainWindow_.workflow();
-    const SurveyRecord record = mainWindow_.CurrentRecord();
     RecoveryState state;
+    static_cast<RecordContent&>(state) = mainWindow_.CurrentRecord();
     state.record = workflow.record();
     state.isNewRecord = workflow.isNewRecord();
-    state.surveyDate = record.surveyDate;
-    state.memo = record.memo;
-    state.groups = record.groups;
     state.generalSituation = generalSituation_.EditedLines();
     return state;
 }

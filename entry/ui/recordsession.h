@@ -83,8 +83,7 @@ class RecordSession : public QObject {
     bool ConfirmReplace(const SurveyRecord& record);
     void SuppressEditorChanges(bool suppressed);
     // The date, the memo and the panels from a record.
-    void FillRecordFields(const QDate& surveyDate, const QString& memo,
-                          const std::array<QStringList, 7>& groups);
+    void FillRecordFields(const RecordContent& content);
     // The editing state, the editors shown, the scroll box at its top.
     void ShowEditing();
     // A save was tried: the label check messages still waiting for their
