@@ -68,8 +68,9 @@ class RecordSession : public QObject {
     void scrollToTop();
     // The record's file was written.
     void saved(const QString& insuredNumber);
-    // The date, the memo or one of the seven editors changed other than by
-    // filling or saving the record.
+    // The date, the memo or one of the seven editors changed. The editors'
+    // changes while a record fills them or is saved are not typing and are
+    // not told.
     void contentChanged();
 
   private:

@@ -1,7 +1,13 @@
 // The four workflow buttons on the window's fields: new, read, save and
 // end, end without saving, and every question and message on the way.
 
+#include "entry/ui/recordsession.h"
 #include "mainwindowfixture.h"
+
+#include <QSignalSpy>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -623,6 +629,28 @@ TEST_F(SurveyorWindow, CharactersTheFileCannotHoldAreNotReplacedByEnter) {
     for (const QGlyphRun& run : layout.glyphRuns()) {
         for (const quint32 glyph : run.glyphIndexes())
             EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+    }
+}
+
+// The editing recovery follows the record by this one signal: a field that
+// does not give it would lose its typing in a crash without notice.
+TEST_F(MainWindow, EveryFieldOfTheRecordSaysWhenItChanges) {
+    SetNumbers(kInsurer, kInsured);
+    Click("Button3");
+    ASSERT_TRUE(Editing());
+    QSignalSpy changed(&form->session(), &entry::RecordSession::contentChanged);
+    std::vector<std::pair<QString, std::function<void()>>> edits = {
+        {"DateTimePicker1",
+         [&] { Find<QDateEdit>("DateTimePicker1")->setDate(QDate(2024, 4, 2)); }},
+        {"Edit1", [&] { Find<QLineEdit>("Edit1")->setText("メモ"); }},
+    };
+    for (int g = 1; g <= 7; ++g)
+        edits.emplace_back(QStringLiteral("RichEdit%1").arg(g),
+                           [&, g] { Type(Editor(g), QStringLiteral("(%1-1)ある。").arg(g)); });
+    for (const auto& [field, edit] : edits) {
+        changed.clear();
+        edit();
+        EXPECT_GE(changed.count(), 1) << field.toStdString();
     }
 }
 
