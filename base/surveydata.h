@@ -52,13 +52,22 @@ struct KeptLine {
     bool operator==(const KeptLine&) const = default;
 };
 
-struct SurveyRecord {
+// What a record holds that the surveyor types: the survey date, the memo
+// and the seven groups' lines, as the file is read into it, saved from it
+// and kept in the recovery file.
+struct RecordContent {
+    QDate surveyDate;
+    QString memo; // plain text; enciphered in the files
+    // The note lines of groups 1 to 7 in display form, "(4-12)text", each
+    // one typed paragraph, in file order.
+    std::array<QStringList, 7> groups;
+    bool operator==(const RecordContent&) const = default;
+};
+
+// A record as it is saved: its numbers, its content and the lines kept aside.
+struct SurveyRecord : RecordContent {
     QString insurerNumber; // 6 characters
     QString insuredNumber; // 10 characters
-    QDate surveyDate;
-    QString memo;
-    // The lines of the editors of groups 1 to 7, each one typed paragraph.
-    std::array<QStringList, 7> groups;
     // Lines of the file read whose item the catalogue does not know: never
     // shown in an editor, written back as they were read, each after as many
     // lines of its group's editor as came before it (or after all of them).
@@ -114,10 +123,8 @@ ComposedSurveyFile ComposeSurveyData(const SurveyRecord& record, const QString& 
 // error when the memo is too long to come back.
 QString MemoField(const QString& memo, const QString& memoKey, QString* error = nullptr);
 
-struct LoadedSurveyData {
-    QDate surveyDate;
-    QString memo;
-    std::array<QStringList, 7> groups; // note lines in display form, file order
+// A record's file as read: its content and the lines kept aside.
+struct LoadedSurveyData : RecordContent {
     // Lines of a group 1 to 7 whose item the catalogue does not know.
     QList<KeptLine> keptLines;
     // Empty when the whole file was read. Otherwise the description of the

@@ -100,8 +100,8 @@ QString UnstorableQuestion(const QString& characters) {
                           "（「いいえ」で保存せずに編集に戻ります）");
 }
 
-RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey)
-    : programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
+RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey, QObject* parent)
+    : QObject(parent), programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
       backups_(programFolder_), numberLists_(DataFolder(programFolder_)) {}
 
 std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured) {

@@ -11,10 +11,10 @@
 #include "entry/surveystore.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace tokki::entry {
@@ -63,9 +63,10 @@ enum class WorkflowEvent {
     Ended,       // editing ended without saving
 };
 
-class RecordWorkflow {
+class RecordWorkflow : public QObject {
+    Q_OBJECT
   public:
-    RecordWorkflow(QString programFolder, QString memoKey);
+    RecordWorkflow(QString programFolder, QString memoKey, QObject* parent = nullptr);
 
     bool editing() const { return editing_; }
     bool isNewRecord() const { return isNewRecord_; }
@@ -74,7 +75,6 @@ class RecordWorkflow {
     bool partialRead() const { return partialRead_; }
     const RecordKey& record() const { return record_; }
     BackupStore& backups() { return backups_; }
-    std::function<void(WorkflowEvent)> onEvent;
     // The numbers of the data folder's records, kept up to date with every
     // file this workflow writes, puts back or removes.
     NumberLists& numberLists() { return numberLists_; }
@@ -123,12 +123,13 @@ class RecordWorkflow {
     // of an unknown record is only ever removed.
     QStringList ResolveStale(const StaleRecord& stale, bool restore);
 
+  signals:
+    // What was done to the record being edited, for all that follow it.
+    void happened(tokki::entry::WorkflowEvent event);
+
   private:
     void DropSessionBackups();
-    void Tell(WorkflowEvent event) {
-        if (onEvent)
-            onEvent(event);
-    }
+    void Tell(WorkflowEvent event) { emit happened(event); }
     void NoteRecordFile(const QString& insurer, const QString& insured);
 
     QString programFolder_;

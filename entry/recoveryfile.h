@@ -7,6 +7,7 @@
 // and the general situation while its window is open. It is written as a
 // whole through a temporary file, so it is always the old or the new state.
 
+#include "base/surveydata.h"
 #include "entry/recordkey.h"
 
 #include <QDate>
@@ -21,12 +22,10 @@
 
 namespace tokki::entry {
 
-struct RecoveryState {
+// The record's content as typed, with what names the record.
+struct RecoveryState : RecordContent {
     RecordKey record;
     bool isNewRecord = false; // made with "新規データを作成", never saved
-    QDate surveyDate;
-    QString memo; // plain here; enciphered in the file
-    std::array<QStringList, 7> groups;
     // The general situation's lines while its window was open.
     std::optional<QStringList> generalSituation;
     bool operator==(const RecoveryState&) const = default;

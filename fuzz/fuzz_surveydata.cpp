@@ -16,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SurveyRecord record;
     record.insurerNumber = QStringLiteral("999995");
     record.insuredNumber = QStringLiteral("0000000123");
-    record.surveyDate = loaded.surveyDate;
-    record.memo = loaded.memo;
-    record.groups = loaded.groups;
+    static_cast<RecordContent&>(record) = loaded;
     record.keptLines = loaded.keptLines;
     const ComposedSurveyFile composed = ComposeSurveyData(record, MemoKey());
     // What was loaded and is saved again must load to the same notes.

@@ -11,11 +11,6 @@
 #include "platform/messages.h"
 #include "platform/textfile.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-
 namespace tokki::entry {
 
 EditingRecovery::EditingRecovery(EntryProgram& program, MainWindow& mainWindow,
@@ -29,16 +24,11 @@ EditingRecovery::EditingRecovery(EntryProgram& program, MainWindow& mainWindow,
                                   QStringLiteral("\r\nこまめに「印刷」や保存をしてください。"),
                               platform::MessageKind::Warning);
     };
-    for (int g = 1; g <= kGroupCount; ++g)
-        connect(mainWindow_.GroupEditor(g), &QTextEdit::textChanged, this,
-                &EditingRecovery::Changed);
-    connect(mainWindow_.findChild<QLineEdit*>(QStringLiteral("Edit1")), &QLineEdit::textChanged,
-            this, &EditingRecovery::Changed);
-    connect(mainWindow_.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")),
-            &QDateEdit::dateChanged, this, &EditingRecovery::Changed);
-    connect(generalSituation_.textEdit(), &QPlainTextEdit::textChanged, this,
+    connect(&mainWindow_.session(), &RecordSession::contentChanged, this,
             &EditingRecovery::Changed);
-    mainWindow_.workflow().onEvent = [this](WorkflowEvent event) {
+    connect(&generalSituation_, &GeneralSituationDialog::textChanged, this,
+            &EditingRecovery::Changed);
+    connect(&mainWindow_.workflow(), &RecordWorkflow::happened, this, [this](WorkflowEvent event) {
         switch (event) {
         case WorkflowEvent::Opened:
         case WorkflowEvent::Saved:
@@ -50,7 +40,7 @@ EditingRecovery::EditingRecovery(EntryProgram& program, MainWindow& mainWindow,
             Changed();
             break;
         }
-    };
+    });
 }
 
 void EditingRecovery::Changed() {
@@ -62,15 +52,11 @@ std::optional<RecoveryState> EditingRecovery::Snapshot() const {
     if (!mainWindow_.editing())
         return std::nullopt;
     RecordWorkflow& workflow = mainWindow_.workflow();
-    const SurveyRecord record = mainWindow_.CurrentRecord();
     RecoveryState state;
+    static_cast<RecordContent&>(state) = mainWindow_.CurrentRecord();
     state.record = workflow.record();
     state.isNewRecord = workflow.isNewRecord();
-    state.surveyDate = record.surveyDate;
-    state.memo = record.memo;
-    state.groups = record.groups;
-    if (generalSituation_.isVisible() && generalSituation_.textEdit()->document()->isModified())
-        state.generalSituation = platform::SplitLines(generalSituation_.textEdit()->toPlainText());
+    state.generalSituation = generalSituation_.EditedLines();
     return state;
 }
 

@@ -32,6 +32,7 @@ GeneralSituationDialog::GeneralSituationDialog(QWidget* parent)
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     platform::UseDesktopEditingKeys(text_);
+    connect(text_, &QPlainTextEdit::textChanged, this, &GeneralSituationDialog::textChanged);
 
     ui::FixClientSize(this, QSize(428, 293));
 }
@@ -40,6 +41,12 @@ void GeneralSituationDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ui::CentreWindow(this, parentWidget() ? parentWidget()->frameGeometry() : ui::WorkArea(this));
     text_->setFocus();
+}
+
+std::optional<QStringList> GeneralSituationDialog::EditedLines() const {
+    if (!isVisible() || !text_->document()->isModified())
+        return std::nullopt;
+    return platform::SplitLines(text_->toPlainText());
 }
 
 bool GeneralSituationDialog::EditRecord(const QString& programFolder, const QString& insurer,

@@ -8,6 +8,9 @@
 // Button1      closeButton_  閉じる
 
 #include <QDialog>
+#include <QStringList>
+
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -25,8 +28,13 @@ class GeneralSituationDialog : public QDialog {
     // was written.
     bool EditRecord(const QString& programFolder, const QString& insurer, const QString& insured);
 
-    // The text as the window shows it; the editing recovery follows it.
-    QPlainTextEdit* textEdit() const { return text_; }
+    // The lines typed while the window is open, once the user changed the
+    // text; nothing otherwise. The editing recovery keeps them.
+    std::optional<QStringList> EditedLines() const;
+
+  signals:
+    // The text changed, by the user or by filling the window.
+    void textChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -24,7 +24,16 @@ constexpr qsizetype kSettleLaterCharacters = 100000;
 using platform::MessageKind;
 
 RecordSession::RecordSession(RecordWorkflow& workflow, const RecordFields& fields, QObject* parent)
-    : QObject(parent), workflow_(workflow), fields_(fields) {}
+    : QObject(parent), workflow_(workflow), fields_(fields) {
+    const auto changed = [this] {
+        if (!suppressed_)
+            emit contentChanged();
+    };
+    connect(fields_.surveyDate, &QDateEdit::dateChanged, this, changed);
+    connect(fields_.memo, &QLineEdit::textChanged, this, changed);
+    for (GroupPanel* panel : fields_.panels)
+        connect(panel->editor(), &QTextEdit::textChanged, this, changed);
+}
 
 bool RecordSession::CommitNumberFields() {
     return fields_.insurer->Commit() && fields_.insured->Commit();
@@ -110,7 +119,7 @@ void RecordSession::ReadRecord() {
         FocusField(read.refusal->focus);
         return;
     }
-    FillRecordFields(read.data.surveyDate, read.data.memo, read.data.groups);
+    FillRecordFields(read.data);
     if (!read.data.keptLines.isEmpty())
         platform::ShowMessage(KeptLinesNotice(KeptLineCodes(read.data.keptLines)));
     if (!read.data.ok())
@@ -128,7 +137,7 @@ bool RecordSession::Resume(const RecoveryState& state) {
     // The record's own numbers, whatever the fields held.
     fields_.insurer->setEditText(state.record.insurer);
     fields_.insured->setEditText(state.record.insured);
-    FillRecordFields(state.surveyDate, state.memo, state.groups);
+    FillRecordFields(state);
     ShowEditing();
     // The recovered typing was never saved: ending without saving asks.
     baseline_.TakeUnsaved(
@@ -136,24 +145,23 @@ bool RecordSession::Resume(const RecoveryState& state) {
     return true;
 }
 
-void RecordSession::FillRecordFields(const QDate& surveyDate, const QString& memo,
-                                     const std::array<QStringList, 7>& groups) {
-    if (surveyDate.isValid())
-        fields_.surveyDate->setDate(surveyDate);
-    fields_.memo->setText(memo);
+void RecordSession::FillRecordFields(const RecordContent& content) {
+    if (content.surveyDate.isValid())
+        fields_.surveyDate->setDate(content.surveyDate);
+    fields_.memo->setText(content.memo);
     // Filled in one go and grown once: a long record must not redo the
     // layout of every panel for every line. Laying out a long record takes
     // long whatever is done: the window lays out its first group at once and
     // each other group when it comes into sight, takes the focus or one of
     // its item buttons is pressed.
     qsizetype characters = 0;
-    for (const QStringList& lines : groups)
+    for (const QStringList& lines : content.groups)
         for (const QString& line : lines)
             characters += line.size() + 1;
     const bool later = characters > kSettleLaterCharacters;
     SuppressEditorChanges(true);
     for (int g = 1; g <= kGroupCount; ++g)
-        fields_.panels[g - 1]->Fill(groups[g - 1], later && g > 1);
+        fields_.panels[g - 1]->Fill(content.groups[g - 1], later && g > 1);
     SuppressEditorChanges(false);
     for (GroupPanel* panel : fields_.panels)
         if (!panel->settling())

@@ -68,6 +68,10 @@ class RecordSession : public QObject {
     void scrollToTop();
     // The record's file was written.
     void saved(const QString& insuredNumber);
+    // The date, the memo or one of the seven editors changed. The editors'
+    // changes while a record fills them or is saved are not typing and are
+    // not told.
+    void contentChanged();
 
   private:
     bool CommitNumberFields();
@@ -80,8 +84,7 @@ class RecordSession : public QObject {
     bool ConfirmReplace(const SurveyRecord& record);
     void SuppressEditorChanges(bool suppressed);
     // The date, the memo and the panels from a record.
-    void FillRecordFields(const QDate& surveyDate, const QString& memo,
-                          const std::array<QStringList, 7>& groups);
+    void FillRecordFields(const RecordContent& content);
     // The editing state, the editors shown, the scroll box at its top.
     void ShowEditing();
     // A save was tried: the label check messages still waiting for their

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     settings.close();
 
     GeneralSituationDialog general;
-    general.textEdit()->setPlainText(
-        QStringLiteral("独居。日中は長男夫婦が訪問している。\n屋内は伝い歩き。"));
+    general.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+        ->setPlainText(QStringLiteral("独居。日中は長男夫婦が訪問している。\n屋内は伝い歩き。"));
     Save(&general, out, "generalsituation");
     general.close();
     std::printf("pictures in %s\n", qPrintable(out));
