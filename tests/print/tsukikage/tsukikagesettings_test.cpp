@@ -88,7 +88,7 @@ TEST(TsukikageSettingsTest, OffsetsStayWithinTheSheet) {
         {"-20", "-20", -11, -13},
         {"13", "-13", 13, -13},
         {"12.5", "12.5", 12.5, 12.5},
-            };
+    };
     for (const auto& c : cases) {
         TempFolder folder;
         WriteBytes(folder.file("control.ini"),
