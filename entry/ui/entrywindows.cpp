@@ -148,6 +148,7 @@ void EntryWindows::WriteSettingsAtClose() {
     s.height = form->height() + kMainFrameHeight;
     s.osCheckOff = program_.osCheckOff;
     s.loginPassword = program_.loginPassword;
+    s.loginPasswordIsDefault = program_.loginPasswordIsDefault;
     s.city = form->InsurerNumber();
     s.printForm = form->PrintForm();
     const QString error = WriteSettings(program_.ControlIniPath(), s);
