@@ -27,6 +27,9 @@ struct EntryProgram {
     QStringList printForms; // Data/PrintForm.txt
 
     QString loginPassword; // [Login] Pass as stored
+    // control.ini holds no password: the deployment's default one applies
+    // (loginPassword is empty) until a login hashes it.
+    bool loginPasswordIsDefault = false;
     bool osCheckOff = false;
     double screenPxPerMm = 96.0 / 25.4;
 

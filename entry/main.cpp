@@ -29,6 +29,15 @@ tokki::CommandLineSpec EntryCommandLine() {
     return spec;
 }
 
+// The program's icon from its own resources, in the sizes a window manager
+// picks from; a lookup in the icon theme would search its folders first.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icon/noteentry-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +49,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("noteentry"));
     // Installed, the desktop knows the program by its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral("tokki-noteentry"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tokki-noteentry")));
+    QApplication::setWindowIcon(ProgramIcon());
     // Message boxes carry the program's title; the windows keep their own
     // titles exactly ("Login", "例文選択"), without the program's name added.
     tokki::platform::SetMessageCaption(QStringLiteral("認定調査票（特記事項入力）"));

@@ -64,6 +64,12 @@ void NumberLists::Prefetch() {
     }
 }
 
+void NumberLists::TakePrefetch(NumberLists& early) {
+    if (loaded_ || prefetched_.valid() || early.folder_ != folder_)
+        return;
+    prefetched_ = std::move(early.prefetched_);
+}
+
 void NumberLists::Refresh() {
     if (prefetched_.valid())
         Take(prefetched_.get());

@@ -29,6 +29,9 @@ class NumberLists {
     // what it read (waiting for it if need be), or reads the folder again
     // when it changed since the reading began.
     void Prefetch();
+    // Takes over the reading that `early`, on the same folder, started, so
+    // that a reading begun before this object existed is not done twice.
+    void TakePrefetch(NumberLists& early);
 
     const QString& dataFolder() const { return folder_; }
 

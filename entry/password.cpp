@@ -1,6 +1,7 @@
 #include "entry/password.h"
 
 #include "base/basehelpers.h"
+#include "base/deployment.h"
 #include "base/textcipher.h"
 #include "entry/entryprogram.h"
 #include "platform/inifile.h"
@@ -35,6 +36,33 @@ class SecretBytes {
   private:
     QByteArray bytes_;
 };
+
+// Whether `typed` is the deployment's default password, in a time that
+// tells nothing of where the two differ, nor of the default's length: both
+// are reduced to a digest of one size first.
+bool IsDefaultPassword(const QString& typed) {
+    if (!SodiumReady())
+        return false;
+    const SecretBytes a(typed);
+    const SecretBytes b(Deployment().defaultLoginPassword);
+    unsigned char da[crypto_generichash_BYTES];
+    unsigned char db[crypto_generichash_BYTES];
+    crypto_generichash(da, sizeof da, reinterpret_cast<const unsigned char*>(a.data()), a.size(),
+                       nullptr, 0);
+    crypto_generichash(db, sizeof db, reinterpret_cast<const unsigned char*>(b.data()), b.size(),
+                       nullptr, 0);
+    const bool same = sodium_memcmp(da, db, sizeof da) == 0;
+    sodium_memzero(da, sizeof da);
+    sodium_memzero(db, sizeof db);
+    return same;
+}
+
+// The login password as the program holds it: the default one while
+// control.ini holds none, else the stored value.
+bool MatchesLoginPassword(const EntryProgram& program, const QString& typed) {
+    return program.loginPasswordIsDefault ? IsDefaultPassword(typed)
+                                          : VerifyPassword(typed, program.loginPassword);
+}
 
 } // namespace
 
@@ -77,9 +105,18 @@ QString SaveLoginPassword(const QString& controlIniPath, const QString& stored) 
 }
 
 bool LogIn(EntryProgram& program, const QString& typed) {
-    if (!VerifyPassword(typed, program.loginPassword))
+    if (!MatchesLoginPassword(program, typed))
         return false;
-    if (NeedsNewHash(program.loginPassword)) {
+    if (program.loginPasswordIsDefault) {
+        // Hashed once, now that it was typed; stored when the program closes,
+        // as a default password always was. Should hashing fail, the default
+        // simply goes on applying.
+        const QString hash = HashPassword(typed);
+        if (!hash.isEmpty()) {
+            program.loginPassword = hash;
+            program.loginPasswordIsDefault = false;
+        }
+    } else if (NeedsNewHash(program.loginPassword)) {
         // The old form leaves control.ini now; should hashing or writing
         // fail, the old value stays and the next login tries again.
         const QString hash = HashPassword(typed);
@@ -102,7 +139,7 @@ PasswordChangeResult ChangeLoginPassword(EntryProgram& program, const QString& c
     if (a != b)
         return {PasswordChangeOutcome::Mismatch,
                 QStringLiteral("新しいパスワードの１回目と２回目が一致しません。")};
-    if (!VerifyPassword(TrimBlanks(current), program.loginPassword))
+    if (!MatchesLoginPassword(program, TrimBlanks(current)))
         return {PasswordChangeOutcome::WrongCurrent,
                 QStringLiteral("現在のログインパスワードを入力してください。")};
     if (a.toUcs4().size() < 5)
@@ -118,6 +155,7 @@ PasswordChangeResult ChangeLoginPassword(EntryProgram& program, const QString& c
                     "\r\n") +
                     error};
     program.loginPassword = hash;
+    program.loginPasswordIsDefault = false;
     return {PasswordChangeOutcome::Changed, QStringLiteral("新しいパスワードに変更されました。")};
 }
 

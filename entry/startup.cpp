@@ -118,7 +118,11 @@ QString WriteSettings(const QString& controlIniPath, const MainWindowSettings& s
         ini.WriteInteger(kMainForm, QStringLiteral("Width"), s.width),
         ini.WriteInteger(kMainForm, QStringLiteral("Height"), s.height),
         ini.WriteBool(QStringLiteral("OSCheck"), QStringLiteral("off"), s.osCheckOff),
-        ini.WriteString(QStringLiteral("Login"), QStringLiteral("Pass"), s.loginPassword),
+        // No password to store (the default one, never hashed): the key is
+        // left as it is, so that the default goes on applying.
+        s.loginPasswordIsDefault
+            ? QString()
+            : ini.WriteString(QStringLiteral("Login"), QStringLiteral("Pass"), s.loginPassword),
         ini.WriteString(QStringLiteral("Data"), QStringLiteral("City"), s.city),
         ini.WriteString(QStringLiteral("Print"), QStringLiteral("Form"), s.printForm),
     };
@@ -187,14 +191,15 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
         resetPassword = true;
     }
 
-    // The default password applies only when control.ini holds none; it is
-    // hashed only then, as hashing takes a noticeable moment.
+    // The default password applies only when control.ini holds none. It is
+    // not hashed here (hashing takes a noticeable moment): the login compares
+    // with it and hashes what was typed. The initial password is hashed now,
+    // as it is stored with the new data folder.
     const platform::IniFile ini(iniPath);
     const bool storedPassword = ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Pass"));
     QString password;
-    if (resetPassword || !storedPassword) {
-        password = HashPassword(resetPassword ? Deployment().initialLoginPassword
-                                              : Deployment().defaultLoginPassword);
+    if (resetPassword) {
+        password = HashPassword(Deployment().initialLoginPassword);
         if (password.isEmpty()) {
             ShowMessage(EndMessage(QStringLiteral("ログインパスワードを準備できませんでした。")),
                         platform::MessageKind::Error);
@@ -204,6 +209,7 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
     result.settings = ReadSettings(iniPath, workArea, password);
     if (resetPassword)
         result.settings.loginPassword = password;
+    result.settings.loginPasswordIsDefault = !resetPassword && !storedPassword;
 
     const QString userExamples = loaded.UserExamplesPath();
     if (!QFileInfo::exists(userExamples)) {
@@ -250,6 +256,7 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
     }
 
     loaded.loginPassword = result.settings.loginPassword;
+    loaded.loginPasswordIsDefault = result.settings.loginPasswordIsDefault;
     loaded.osCheckOff = result.settings.osCheckOff;
     loaded.screenPxPerMm = program.screenPxPerMm;
     program = std::move(loaded);

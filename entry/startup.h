@@ -32,6 +32,7 @@ struct MainWindowSettings {
     int height = kDefaultHeight;                    // [MainForm] Height
     bool osCheckOff = false;                        // [OSCheck] off
     QString loginPassword;                          // [Login] Pass, as stored (a hash)
+    bool loginPasswordIsDefault = false;            // none stored: the default applies
     QString city = QStringLiteral("000000");        // [Data] City: the insurer number last used
     QString printForm = QStringLiteral("標準様式"); // [Print] Form: the print form last chosen
 };

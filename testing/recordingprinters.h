@@ -36,7 +36,11 @@ class RecordingPrinters : public Printers {
     std::vector<std::unique_ptr<Job>> jobs;
 
     QStringList PrinterNames() override { return names; }
-    QString DefaultPrinterName() override { return defaultName; }
+    int defaultAsked = 0; // how many times DefaultPrinterName was asked
+    QString DefaultPrinterName() override {
+        ++defaultAsked;
+        return defaultName;
+    }
     PrinterInfo Info(const QString& name) override;
     std::unique_ptr<PrintJob> BeginJob(const QString& printerName, const QString& title,
                                        QString* error) override;

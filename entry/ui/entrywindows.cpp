@@ -5,6 +5,7 @@
 #include "entry/backups.h"
 #include "entry/datafolderlock.h"
 #include "entry/entryprogram.h"
+#include "entry/numberlists.h"
 #include "entry/printlaunch.h"
 #include "entry/startup.h"
 #include "entry/ui/editingrecovery.h"
@@ -57,14 +58,29 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
                                   dataFolder + QStringLiteral("Gaikyo/"), BackupFolder(work)})
         platform::RemoveStaleTemporaryFiles(folder);
 
-    mainWindow_ = std::make_unique<MainWindow>(program_);
+    // The login comes first: the main window and its dialogs are made once
+    // it went through, so that the login window shows without waiting for them.
     frontCalls_ = std::make_unique<platform::FrontCalls>(folderLock_->path());
-    QObject::connect(frontCalls_.get(), &platform::FrontCalls::called, mainWindow_.get(),
+    // Before the main window exists, the login window comes forward.
+    QObject::connect(frontCalls_.get(), &platform::FrontCalls::called, frontCalls_.get(),
                      [this] { platform::BringToFront(mainWindow_.get()); });
     frontCalls_->Listen();
     // The number lists read a folder of many records while the surveyor
     // logs in, not when the number field is first entered.
-    mainWindow_->workflow().numberLists().Prefetch();
+    NumberLists earlyLists(dataFolder);
+    earlyLists.Prefetch();
+    if (!RunLogin(program_)) {
+        // A start that ends here leaves no lock behind, not even while the
+        // process is still ending.
+        frontCalls_.reset();
+        folderLock_.reset();
+        return false;
+    }
+
+    mainWindow_ = std::make_unique<MainWindow>(program_);
+    NumberLists& lists = mainWindow_->workflow().numberLists();
+    lists.TakePrefetch(earlyLists);
+    lists.Prefetch();
     mainWindow_->FormCreate();
     const MainWindowSettings& s = started.settings;
     mainWindow_->move(s.left, s.top);
@@ -81,14 +97,7 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
     recovery_ = new EditingRecovery(program_, *mainWindow_, *generalSituation_);
     Connect();
 
-    // The first showing: the login before anything else, then the OS warning.
-    if (!RunLogin(program_)) {
-        // A start that ends here leaves no lock behind, not even while the
-        // process is still ending.
-        frontCalls_.reset();
-        folderLock_.reset();
-        return false;
-    }
+    // Then the OS warning and the first showing.
     RunOsCheck(program_);
     mainWindow_->show();
     mainWindow_->FormShow();
@@ -139,6 +148,7 @@ void EntryWindows::WriteSettingsAtClose() {
     s.height = form->height() + kMainFrameHeight;
     s.osCheckOff = program_.osCheckOff;
     s.loginPassword = program_.loginPassword;
+    s.loginPasswordIsDefault = program_.loginPasswordIsDefault;
     s.city = form->InsurerNumber();
     s.printForm = form->PrintForm();
     const QString error = WriteSettings(program_.ControlIniPath(), s);

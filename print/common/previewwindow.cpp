@@ -85,6 +85,7 @@ PreviewWindow::PreviewWindow(PrintShell& shell, QWidget* parent) : QWidget(paren
     pageImageLabel = new QLabel(pageArea);
     pageImageLabel->setObjectName(QStringLiteral("Image1"));
     pageImageLabel->move(32, 35);
+    pageImageLabel->installEventFilter(this); // its first paint
     pageEndSpacer = platform::PlaceLabel(pageArea, "Label2", QStringLiteral(" "), {0, 0});
     pageCountLabel = platform::PlaceLabel(pageArea, "Label3", QString(), {72, 48});
     pageCountLabel->hide();
@@ -151,7 +152,8 @@ void PreviewWindow::showEvent(QShowEvent* event) {
 void PreviewWindow::PrepareWindow() {
     const bool first = !shell_.prepared();
     setWindowTitle(shell_.form().Caption());
-    shell_.Prepare();
+    // The first time, the page comes before the printer (see eventFilter).
+    shell_.Prepare(shell_.printerChosen());
 
     pageImageLabel->resize(shell_.PageImageSize());
     // 4 mm of scrollable space under the page.
@@ -195,6 +197,8 @@ void PreviewWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void PreviewWindow::UpdatePrinterLabel() {
+    if (!shell_.printerChosen())
+        return;
     const QString name = shell_.printerName();
     const QString text = name.isEmpty() ? QStringLiteral("なし（PDFファイルに保存します）") : name;
     // Up to the next control on its right, or to the window's edge.
@@ -235,7 +239,13 @@ void PreviewWindow::PaintOnPreview(
     pageImageLabel->setPixmap(QPixmap::fromImage(image_));
 }
 
+void PreviewWindow::ShowDefaultPrinter() {
+    shell_.ChooseDefaultPrinter();
+    UpdatePrinterLabel();
+}
+
 void PreviewWindow::PrintRange(int first, int last) {
+    ShowDefaultPrinter();
     QString pdfPath;
     if (shell_.printerName().isEmpty()) {
         pdfPath = choosePdfPath ? choosePdfPath() : QString();
@@ -293,6 +303,7 @@ void PreviewWindow::ShowNextPage() {
 }
 
 void PreviewWindow::ShowPrintSettings() {
+    ShowDefaultPrinter(); // the dialog shows it
     switch (shell_.form().ShowSettings(*this, shell_)) {
     case AfterSettings::PrepareAgain:
         PrepareWindow();
@@ -335,6 +346,13 @@ void PreviewWindow::wheelEvent(QWheelEvent* event) {
 }
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pageImageLabel && event->type() == QEvent::Paint && shell_.prepared() &&
+        !printerAsked_) {
+        // The first page is being painted: the printer is asked for after
+        // this paint has reached the window.
+        printerAsked_ = true;
+        QMetaObject::invokeMethod(this, &PreviewWindow::ShowDefaultPrinter, Qt::QueuedConnection);
+    }
     if (watched == pageScrollBox->viewport() && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;

@@ -76,7 +76,9 @@ class PreviewWindow : public QWidget {
     // Draws the current page on a white page image.
     void RenderCurrentPage();
     // printerNameLabel := the printer that printing uses (cut short with "…" where it
-    // would run under the next button; the whole name is its tool tip).
+    // would run under the next button; the whole name is its tool tip). Empty
+    // until the printer is known: the default printer is asked for once the
+    // first page has been painted.
     void UpdatePrinterLabel();
     // The page in the middle of the window when it is narrower, at the left
     // edge otherwise. Once placed, the page takes the controls a form placed
@@ -110,12 +112,14 @@ class PreviewWindow : public QWidget {
     void PrintRange(int first, int last);
     void ScrollByWheel(int steps);
     void ShowTurnedPage();
+    void ShowDefaultPrinter();
 
     PrintShell& shell_;
     QImage image_;
     bool shown_ = false;
     bool closed_ = false;
     bool pagePlaced_ = false;
+    bool printerAsked_ = false;
     int wheelRest_ = 0;
 };
 

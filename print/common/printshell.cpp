@@ -102,6 +102,11 @@ void PrintShell::SelectPrinter(const QString& name) {
     PrinterPxPerMmY = dpiY / 25.4;
 }
 
+void PrintShell::ChooseDefaultPrinter() {
+    if (!printerChosen_)
+        SelectPrinter(printers_.DefaultPrinterName());
+}
+
 void PrintShell::Prepare(bool choosePrinter) {
     ScreenPxPerMmX = measurer_.PixelsPerInch() / 25.4;
     ScreenPxPerMmY = ScreenPxPerMmX;

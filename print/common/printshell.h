@@ -63,6 +63,11 @@ class PrintShell {
     // The printer that printing uses; empty when the system has none.
     const QString& printerName() const { return printerName_; }
     void SelectPrinter(const QString& name);
+    // Asking the printing system for its default printer costs more than
+    // drawing a page: the preview asks once its first page is on the window
+    // (or when printing or the settings need the printer, if sooner).
+    bool printerChosen() const { return printerChosen_; }
+    void ChooseDefaultPrinter();
 
     // The page image of the preview (A4 at the screen's resolution), white
     // with page `page` drawn on it.

@@ -84,6 +84,21 @@ TEST_F(KeptLists, ReadEarlyTheFirstUseTakesWhatWasRead) {
     EXPECT_EQ(early.InsurerChoices(), QStringList({"111112", "222224"}));
     EXPECT_EQ(early.scans(), 1);
 
+    // A reading begun before the lists of the window existed is taken over,
+    // not done again; one of another folder is not.
+    NumberLists before{data};
+    before.Prefetch();
+    NumberLists taking{data};
+    taking.TakePrefetch(before);
+    taking.Prefetch(); // the reading taken over stands
+    EXPECT_EQ(taking.InsurerChoices(), QStringList({"111112", "222224"}));
+    EXPECT_EQ(taking.scans(), 1);
+    NumberLists elsewhere{data + "gone/"};
+    elsewhere.Prefetch();
+    NumberLists other{data};
+    other.TakePrefetch(elsewhere);
+    EXPECT_EQ(other.InsurerChoices(), QStringList({"111112", "222224"}));
+
     // A file that comes while (or after) the thread reads is in the lists
     // all the same.
     NumberLists racing{data};

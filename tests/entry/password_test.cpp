@@ -104,6 +104,53 @@ TEST(Login, WrongPasswordLeavesControlIniByteForByte) {
     }
 }
 
+TEST(Login, WithoutAStoredPasswordOnlyTheDefaultLetsIn) {
+    const QString def = Deployment().defaultLoginPassword;
+    const struct {
+        QString typed;
+        bool in;
+    } cases[] = {
+        {def, true},
+        {def + " ", false},
+        {" " + def, false},
+        {def.left(def.size() - 1), false},
+        {def.toUpper(), false},
+        {QString(), false},
+        {Deployment().initialLoginPassword, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TempFolder folder;
+        EntryProgram program;
+        program.programFolder = folder.path();
+        program.loginPasswordIsDefault = true;
+        EXPECT_EQ(LogIn(program, c.typed), c.in);
+        // A login hashes the password once; nothing is written before closing.
+        EXPECT_EQ(program.loginPasswordIsDefault, !c.in);
+        EXPECT_EQ(IsPasswordHash(program.loginPassword), c.in);
+        if (c.in) {
+            EXPECT_TRUE(VerifyPassword(def, program.loginPassword));
+        }
+        EXPECT_FALSE(QFileInfo::exists(program.ControlIniPath()));
+    }
+}
+
+TEST(PasswordChange, TheDefaultPasswordIsTheCurrentOneUntilChanged) {
+    TempFolder folder;
+    EntryProgram program;
+    program.programFolder = folder.path();
+    program.loginPasswordIsDefault = true;
+    EXPECT_EQ(ChangeLoginPassword(program, "wrong", "newpass", "newpass").outcome,
+              PasswordChangeOutcome::WrongCurrent);
+    EXPECT_EQ(ChangeLoginPassword(program, Deployment().defaultLoginPassword, "newpass", "newpass")
+                  .outcome,
+              PasswordChangeOutcome::Changed);
+    EXPECT_FALSE(program.loginPasswordIsDefault);
+    EXPECT_EQ(StoredPass(program), program.loginPassword);
+    EXPECT_FALSE(LogIn(program, Deployment().defaultLoginPassword));
+    EXPECT_TRUE(LogIn(program, "newpass"));
+}
+
 TEST(Login, OlderInstallationStartsAndLogsInWithItsPassword) {
     TempFolder folder;
     tokki::test::InstallDataFiles(folder.path());

@@ -93,9 +93,26 @@ TEST_F(Startup, WithoutStoredPasswordTheDefaultOneApplies) {
     ASSERT_TRUE(QDir().mkdir(folder.file("NinteiData")));
     ASSERT_TRUE(Start().goOn);
     EXPECT_TRUE(sink.texts.filter("データ保存用フォルダ").isEmpty());
+    // Not hashed at the start: the login compares with the default and
+    // hashes it once it was typed.
+    EXPECT_TRUE(program.loginPassword.isEmpty());
+    EXPECT_FALSE(LogIn(program, Deployment().defaultLoginPassword + " "));
+    EXPECT_TRUE(program.loginPassword.isEmpty());
+    EXPECT_TRUE(LogIn(program, Deployment().defaultLoginPassword));
     EXPECT_TRUE(VerifyPassword(Deployment().defaultLoginPassword, program.loginPassword));
     // Nothing is stored before the program closes.
     EXPECT_FALSE(QFileInfo::exists(Ini()));
+}
+
+TEST_F(Startup, ClosingBeforeAnyLoginKeepsTheDefaultPasswordUnstored) {
+    ASSERT_TRUE(QDir().mkdir(folder.file("NinteiData")));
+    const StartupResult r = Start();
+    ASSERT_TRUE(r.goOn);
+    ASSERT_TRUE(WriteSettings(Ini(), r.settings).isEmpty());
+    EXPECT_FALSE(platform::IniFile(Ini()).ValueExists("Login", "Pass"));
+    EntryProgram next;
+    ASSERT_TRUE(RunFormCreate(next, folder.path(), kWorkArea, FixedDrive).goOn);
+    EXPECT_TRUE(LogIn(next, Deployment().defaultLoginPassword));
 }
 
 TEST_F(Startup, MissingDataFileEndsTheStartAndWritesNothing) {

@@ -1,6 +1,9 @@
 #include "printfixtures.h"
 
 #include "platform/textfile.h"
+#include "print/common/previewwindow.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +13,15 @@
 #include <QStandardPaths>
 
 namespace tokki::test {
+
+bool ShowPreviewWithPrinter(print::PreviewWindow& window) {
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!window.shell().printerChosen() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return window.shell().printerChosen();
+}
 
 QString SurveyRecord::Header() const {
     return QStringLiteral("999995_") + insured + QStringLiteral("-0000  00") + date +

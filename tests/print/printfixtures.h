@@ -6,7 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+namespace tokki::print {
+class PreviewWindow;
+}
+
 namespace tokki::test {
+
+// Shows the preview and lets it paint its first page, after which it asks
+// for the default printer; false when that did not happen within seconds.
+bool ShowPreviewWithPrinter(print::PreviewWindow& window);
 
 // The lines of one survey record of insurer 999995: its insured number and
 // survey date.

@@ -199,6 +199,45 @@ TEST(PreviewWindowTest, AFailedJobIsReportedAndNotConfirmed) {
     EXPECT_EQ(sink.texts, QStringList{f.printers.refuseWith});
 }
 
+TEST(PreviewWindowTest, TheDefaultPrinterIsAskedForOnceAfterTheFirstPageOrWhenNeededSooner) {
+    enum class First { Paint, PrintButton, SettingsButton };
+    for (const First first : {First::Paint, First::PrintButton, First::SettingsButton}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        ShellFixture f;
+        RecordingMessageSink sink;
+        ASSERT_TRUE(f.Create());
+        QString printerInDialog;
+        f.form.onSettings = [&](print::PrintShell& shell) {
+            printerInDialog = shell.printerName();
+            return print::AfterSettings::Keep;
+        };
+        print::PreviewWindow window(f.shell);
+        window.show();
+        // The page is there before the printing system was asked anything.
+        EXPECT_FALSE(window.pageImage().isNull());
+        EXPECT_EQ(f.printers.defaultAsked, 0);
+        EXPECT_TRUE(window.printerNameLabel->text().isEmpty());
+        switch (first) {
+        case First::Paint:
+            break;
+        case First::PrintButton:
+            window.printPageButton->click();
+            ASSERT_EQ(f.printers.jobs.size(), 1u);
+            EXPECT_EQ(f.printers.jobs[0]->printerName, "Office");
+            break;
+        case First::SettingsButton:
+            window.settingsButton->click();
+            EXPECT_EQ(printerInDialog, "Office");
+            break;
+        }
+        ASSERT_TRUE(ShowPreviewWithPrinter(window));
+        window.nextPageButton->click();
+        window.repaint();
+        EXPECT_EQ(f.printers.defaultAsked, 1);
+        EXPECT_EQ(window.printerNameLabel->text(), "Office");
+    }
+}
+
 TEST(PreviewWindowTest, WithoutAPrinterThePagesGoToAChosenPdfFile) {
     ShellFixture f(4);
     f.printers.names.clear();
@@ -206,7 +245,7 @@ TEST(PreviewWindowTest, WithoutAPrinterThePagesGoToAChosenPdfFile) {
     RecordingMessageSink sink;
     ASSERT_TRUE(f.Create());
     print::PreviewWindow window(f.shell);
-    window.show();
+    ASSERT_TRUE(test::ShowPreviewWithPrinter(window));
     EXPECT_TRUE(window.printerNameLabel->text().contains("PDF"));
 
     window.choosePdfPath = [] { return QString(); }; // cancelled

@@ -275,7 +275,7 @@ TEST(ShellFitTest, ALongPrinterNameStopsBeforeTheNextButton) {
     f.printers.defaultName = longName;
     ASSERT_TRUE(f.shell.Create(f.dataPath, LaunchToken(), QSize(1280, 1024)));
     print::PreviewWindow window(f.shell);
-    window.show();
+    ASSERT_TRUE(test::ShowPreviewWithPrinter(window));
     EXPECT_LE(window.printerNameLabel->geometry().right(), window.settingsButton->x());
     EXPECT_TRUE(window.printerNameLabel->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(window.printerNameLabel->toolTip(), longName);

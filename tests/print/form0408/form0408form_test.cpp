@@ -73,7 +73,7 @@ TEST(Form0408FormTest, PreviewWindowAsTheFormHasIt) {
     ASSERT_TRUE(f.Create());
     print::PreviewWindow window(f.shell);
     EXPECT_EQ(window.windowTitle(), "Form1");
-    window.show();
+    ASSERT_TRUE(test::ShowPreviewWithPrinter(window));
     EXPECT_EQ(window.windowTitle(), "0408様式 認定調査票（特記事項）プレビュー");
     EXPECT_EQ(window.size(), QSize(892, 701));
     EXPECT_TRUE(window.printerNameLabel->isVisible());
