@@ -235,7 +235,9 @@ TEST(PrintOutcomeTest, PrintButtonsTellWhatCupsDidWithTheJob) {
             ASSERT_TRUE(shell.Create(data, LaunchToken(), {874, 630}, {1280, 1024}));
             std::optional<DefaultPrinterSetting> setting(queue);
             print::PreviewWindow window(shell);
-            window.show();
+            // The preview asks for the default printer once its first page is on
+            // the window, while the queue is still the default.
+            ASSERT_TRUE(test::ShowPreviewWithPrinter(window));
             ASSERT_EQ(shell.printerName(), queue) << "the preview chose another printer";
             setting.reset();
             if (row.queue == Queue::Removed)
