@@ -47,6 +47,9 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
   # The X server's socket folder, which a normal user cannot make.
   mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
+  # The session runs this script from its own folder: the user may not
+  # reach the checkout it came from.
+  cp "$self" "$folder/start-ime.sh" || fail "cannot copy the script into $folder"
   chown -R "$ime_user": "$folder"
   echo "$ime_user" >"$folder/user"
   chown "$ime_user": "$folder/user"
@@ -56,7 +59,7 @@ if [ "$(id -u)" -eq 0 ]; then
   # it reaches the session's own script.
   exec setpriv --reuid="$uid" --regid="$gid" --init-groups \
     env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TOKKI_IME_USER="$ime_user" \
-    bash "$self" "$engine" "$folder"
+    bash "$folder/start-ime.sh" "$engine" "$folder"
 fi
 [ -n "${TOKKI_IME_USER:-}" ] || : >"$folder/user"
 

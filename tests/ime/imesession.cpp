@@ -106,6 +106,12 @@ QString ImeSession::CopyAppFolder(const QString& name) const {
                  {QStringLiteral("-a"), QStringLiteral(TOKKI_APP_DIR), target},
                  QProcessEnvironment::systemEnvironment()))
         return QString();
+    // The program that drives noteentry goes with it: the session's user may
+    // not reach the build folder.
+    if (!RunTool(QStringLiteral("cp"),
+                 {QStringLiteral(TOKKI_IMECHILD), target + QStringLiteral("/tokki_imechild")},
+                 QProcessEnvironment::systemEnvironment()))
+        return QString();
     if (!user_.isEmpty() &&
         !RunTool(QStringLiteral("chown"), {QStringLiteral("-R"), user_ + QLatin1Char(':'), target},
                  QProcessEnvironment::systemEnvironment()))
@@ -131,7 +137,7 @@ bool ImeEntry::Launch(const QString& appFolder) {
         return false;
     }
     process_.setProcessChannelMode(QProcess::SeparateChannels);
-    session_.StartProgram(process_, QStringLiteral(TOKKI_IMECHILD), {appFolder});
+    session_.StartProgram(process_, appFolder + QStringLiteral("/tokki_imechild"), {appFolder});
     if (!process_.waitForStarted(10000)) {
         failure_ = QStringLiteral("tokki_imechild did not start");
         return false;
