@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <iconv.h>
 
 using namespace tokki;
@@ -46,28 +48,36 @@ TEST(Cp932, DecodesAndMarksBrokenBytes) {
     EXPECT_EQ(FromAnsi(QByteArray("\x82\x0A")), QString::fromUtf8("\uFFFD\n"));
 }
 
-TEST(Cp932, RoundTripsEveryAssignedCode) {
-    // Every double-byte code that decodes to a character encodes back to a
-    // code of the same character (duplicates to the preferred one).
-    int checked = 0;
+namespace {
+
+// Every double-byte code of CP932: a lead byte and a trail byte.
+void ForEachDoubleByteCode(const std::function<void(const QByteArray&)>& take) {
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (lead > 0x9F && lead < 0xE0)
             continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             if (trail == 0x7F)
                 continue;
-            QByteArray code;
-            code += static_cast<char>(lead);
-            code += static_cast<char>(trail);
-            const QString c = FromAnsi(code);
-            if (c == QString(QChar(0xFFFD)))
-                continue;
-            ++checked;
-            const AnsiEncoded back = ToAnsi(c);
-            ASSERT_TRUE(back.unencodable.isEmpty());
-            ASSERT_EQ(FromAnsi(back.bytes), c);
+            take(QByteArray{static_cast<char>(lead), static_cast<char>(trail)});
         }
     }
+}
+
+} // namespace
+
+TEST(Cp932, RoundTripsEveryAssignedCode) {
+    // Every double-byte code that decodes to a character encodes back to a
+    // code of the same character (duplicates to the preferred one).
+    int checked = 0;
+    ForEachDoubleByteCode([&checked](const QByteArray& code) {
+        const QString c = FromAnsi(code);
+        if (c == QString(QChar(0xFFFD)))
+            return;
+        ++checked;
+        const AnsiEncoded back = ToAnsi(c);
+        ASSERT_TRUE(back.unencodable.isEmpty());
+        ASSERT_EQ(FromAnsi(back.bytes), c);
+    });
     EXPECT_GT(checked, 7000);
 }
 
@@ -94,20 +104,12 @@ TEST(Cp932, TablesAgreeWithTheCLibrarysConverter) {
         const QByteArray in(1, static_cast<char>(b));
         differing += FromAnsi(in) != convert(in);
     }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (lead > 0x9F && lead < 0xE0)
-            continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (trail == 0x7F)
-                continue;
-            const QByteArray in{static_cast<char>(lead), static_cast<char>(trail)};
-            const QString expected = convert(in);
-            if (FromAnsi(in) != expected) {
-                ++differing;
-                ADD_FAILURE() << std::hex << lead << trail;
-            }
+    ForEachDoubleByteCode([&](const QByteArray& in) {
+        if (FromAnsi(in) != convert(in)) {
+            ++differing;
+            ADD_FAILURE() << in.toHex().constData();
         }
-    }
+    });
     iconv_close(cd);
     EXPECT_EQ(differing, 0);
 }
