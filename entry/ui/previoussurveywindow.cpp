@@ -100,8 +100,8 @@ PreviousSurveyWindow::PreviousSurveyWindow(SurveyHistory& history, QString memoK
     noteTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     noteTree_->setSelectionMode(QAbstractItemView::SingleSelection);
     noteTree_->header()->setStretchLastSection(true);
-    noteTree_->setColumnWidth(kItemColumn, 170);
-    noteTree_->setColumnWidth(kMarkColumn, 90);
+    noteTree_->setColumnWidth(kItemColumn, 200);
+    noteTree_->setColumnWidth(kMarkColumn, 112);
     connect(noteTree_, &QTreeWidget::currentItemChanged, this,
             &PreviousSurveyWindow::UpdateButtons);
 
@@ -152,7 +152,7 @@ PreviousSurveyWindow::PreviousSurveyWindow(SurveyHistory& history, QString memoK
     column->addWidget(generalLabel);
     column->addWidget(generalText_);
     column->addLayout(buttons);
-    resize(640, 600);
+    resize(700, 600);
 }
 
 void PreviousSurveyWindow::ShowFor(const RecordKey& record) {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
 #include <QPushButton>
@@ -97,8 +98,11 @@ int main(int argc, char** argv) {
     form.grab().save(out + QStringLiteral("/mainwindow.png"));
     form.findChild<QPushButton*>(QStringLiteral("Button7"))->click();
     Settle();
-    QTimer::singleShot(500, &app, &QApplication::quit);
-    app.exec();
+    // A loop of its own: quitting the application would ask the main
+    // window, which refuses to close while a record is edited.
+    QEventLoop shown;
+    QTimer::singleShot(500, &shown, &QEventLoop::quit);
+    shown.exec();
     form.previousSurveyWindow()->grab().save(out + QStringLiteral("/previoussurvey.png"));
     if (QScreen* screen = form.screen(); screen && QGuiApplication::platformName() == "xcb")
         screen->grabWindow(0).save(out + QStringLiteral("/screen.png"));
