@@ -7,12 +7,15 @@
 //   entry_bench [benchmark options]
 //
 // The data folders are made once under $TOKKI_BENCH_DIR (default: a folder
-// "tokki-entry-bench" in the temporary folder) and kept for later runs.
+// "tokki-entry-bench" in the temporary folder) and kept for later runs. A
+// fifth of the records have an earlier survey in the history, as a folder
+// of long use has.
 
 #include "base/cp932.h"
 #include "entry/entryprogram.h"
 #include "entry/notelayout.h"
 #include "entry/numbers.h"
+#include "entry/surveyhistory.h"
 #include "entry/ui/grouppanel.h"
 #include "entry/ui/mainwindow.h"
 #include "platform/messages.h"
@@ -83,11 +86,12 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A program folder whose NinteiData holds `count` small valid records with
-// modification times spread over two years, and one record of nearly 4 MB.
+// modification times spread over two years, an earlier survey of every
+// fifth record in the history, and one record of nearly 4 MB.
 QString ProgramFolder(int count) {
     const QString folder = BenchRoot() + QStringLiteral("/%1/").arg(count);
     const QString data = folder + QStringLiteral("NinteiData");
-    const QString done = folder + QStringLiteral("complete");
+    const QString done = folder + QStringLiteral("complete-with-history");
     if (QFile::exists(done))
         return folder;
     QDir(folder).removeRecursively();
@@ -98,6 +102,13 @@ QString ProgramFolder(int count) {
         const QString path =
             data + QLatin1Char('/') + insurer + QLatin1Char('_') + insured + QStringLiteral(".txt");
         WriteFile(path, RecordBytes(insurer, insured, 3, 40));
+        if (n % 5 == 0) {
+            const QString key = insurer + QLatin1Char('_') + insured;
+            const QString entry =
+                tokki::entry::HistoryFolder(folder) + key + QStringLiteral("/20230401/");
+            QDir().mkpath(entry);
+            WriteFile(entry + key + QStringLiteral(".txt"), RecordBytes(insurer, insured, 3, 40));
+        }
         // Changed at some moment of the last two years, none at the same second.
         const time_t when = 1700000000 + static_cast<time_t>(n) * 631;
         const utimbuf times{when, when};

@@ -102,7 +102,8 @@ QString UnstorableQuestion(const QString& characters) {
 
 RecordWorkflow::RecordWorkflow(QString programFolder, QString memoKey, QObject* parent)
     : QObject(parent), programFolder_(std::move(programFolder)), memoKey_(std::move(memoKey)),
-      backups_(programFolder_), numberLists_(DataFolder(programFolder_)) {}
+      backups_(programFolder_), numberLists_(DataFolder(programFolder_)), history_(programFolder_) {
+}
 
 std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const QString& insured) {
     if (insurer.isEmpty() || insurer == QStringLiteral("000000"))
@@ -129,6 +130,7 @@ std::optional<Refusal> RecordWorkflow::NewRecord(const QString& insurer, const Q
     }
     isNewRecord_ = true;
     partialRead_ = false;
+    keptThisEditing_.clear();
     editing_ = true;
     Tell(WorkflowEvent::Opened);
     return std::nullopt;
@@ -184,6 +186,7 @@ ReadOutcome RecordWorkflow::ReadRecord(const QString& insurer, const QString& in
     keptLines_ = read.data.keptLines;
     isNewRecord_ = false;
     partialRead_ = !read.data.ok();
+    keptThisEditing_.clear();
     editing_ = true;
     out.data = read.data;
     Tell(WorkflowEvent::Opened);
@@ -232,6 +235,7 @@ std::optional<Refusal> RecordWorkflow::Resume(const RecordKey& key, bool isNewRe
     surveyBackup_ = survey;
     generalBackup_ = general;
     partialRead_ = false;
+    keptThisEditing_.clear();
     editing_ = true;
     return std::nullopt;
 }
@@ -249,10 +253,22 @@ SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
         refused.error = QStringLiteral("編集中のデータと番号が違うため、保存できません。");
         return refused;
     }
+    const size_t keptBefore = keptThisEditing_.size();
+    if (const QString error = KeepEarlierSurvey(record); !error.isEmpty()) {
+        SaveResult refused;
+        refused.error = error;
+        return refused;
+    }
     SurveyRecord whole = record;
     whole.keptLines = keptLines_;
     SaveResult saved = SaveSurveyData(programFolder_, whole, memoKey_);
     NoteRecordFile(record.insurerNumber, record.insuredNumber);
+    // The file was not written and still holds the survey just kept: the
+    // next save keeps it then, once.
+    if (!saved.written() && keptThisEditing_.size() > keptBefore) {
+        history_.Remove(keptThisEditing_.back());
+        keptThisEditing_.pop_back();
+    }
     if (saved.written()) {
         partialRead_ = false;
         stamp_ = StampOf(
@@ -260,6 +276,63 @@ SaveResult RecordWorkflow::Save(const SurveyRecord& record) {
         Tell(saved.saveHadErrors ? WorkflowEvent::SavedInPart : WorkflowEvent::Saved);
     }
     return saved;
+}
+
+QString RecordWorkflow::KeepEarlierSurvey(const SurveyRecord& record) {
+    const PathResult path =
+        SurveyFilePath(programFolder_, record.insurerNumber, record.insuredNumber);
+    // No file, a link (the save refuses it) or one without a readable date:
+    // no earlier survey to keep.
+    const QFileInfo info(path.path);
+    if (!path.ok() || info.isSymLink() || !info.isFile())
+        return {};
+    const QDate onDisk = SurveyDateOfFile(path.path);
+    if (!onDisk.isValid() || onDisk == record.surveyDate)
+        return {};
+    const QString refused = QStringLiteral("調査日 %1 のデータを前回の調査として残せないため、"
+                                           "保存しませんでした。\r\n")
+                                .arg(onDisk.toString(QStringLiteral("yyyy/MM/dd")));
+    QFile file(path.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused + QStringLiteral("「%1」を読み込めません。").arg(path.path);
+    const QByteArray survey = file.readAll();
+    // The general situation of that survey: as it was when the record was
+    // opened, when a backup of it was made then (the general-situation
+    // window may have written the new survey's since); otherwise as it is.
+    const RecordKey key{record.insurerNumber, record.insuredNumber};
+    QString generalPath = backups_.OriginalPath(BackupKind::GeneralSituation, key);
+    if (generalBackup_ && backups_.Exists(BackupKind::GeneralSituation) &&
+        backups_.Owner(BackupKind::GeneralSituation) == key)
+        generalPath = backups_.BackupPath(BackupKind::GeneralSituation);
+    std::optional<QByteArray> general;
+    if (QFileInfo(generalPath).isFile()) {
+        QFile generalFile(generalPath);
+        if (!generalFile.open(QIODevice::ReadOnly))
+            return refused + QStringLiteral("「%1」を読み込めません。").arg(generalPath);
+        general = generalFile.readAll();
+    }
+    const SurveyHistory::Kept kept = history_.Keep(key, onDisk, survey, general);
+    if (!kept.ok())
+        return refused + kept.error;
+    keptThisEditing_.push_back(*kept.entry);
+    return {};
+}
+
+void RecordWorkflow::WithdrawKeptEntries() {
+    const auto bytesOf = [](const QString& path) -> std::optional<QByteArray> {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    };
+    const auto survey = bytesOf(backups_.OriginalPath(BackupKind::SurveyData, record_));
+    const auto general = bytesOf(backups_.OriginalPath(BackupKind::GeneralSituation, record_));
+    for (const HistoryEntry& entry : keptThisEditing_) {
+        if (survey && bytesOf(entry.surveyPath()) == survey &&
+            bytesOf(entry.generalSituationPath()) == general)
+            history_.Remove(entry);
+    }
+    keptThisEditing_.clear();
 }
 
 QString RecordWorkflow::ChangedUnderneath() const {
@@ -304,6 +377,8 @@ SaveAndEndOutcome RecordWorkflow::SaveAndEnd(const SurveyRecord& record) {
     // The record now exists as saved: ending without saving afterwards
     // keeps its files, also those of a new record.
     isNewRecord_ = false;
+    // What the saves kept stays: the record now holds the new survey.
+    keptThisEditing_.clear();
     out.endEditing = !out.save.saveHadErrors;
     if (out.endEditing)
         editing_ = false;
@@ -343,6 +418,7 @@ QStringList RecordWorkflow::EndWithoutSaving() {
     }
     surveyBackup_ = generalBackup_ = false;
     partialRead_ = false;
+    WithdrawKeptEntries();
     NoteRecordFile(record_.insurer, record_.insured);
     Tell(WorkflowEvent::Ended);
     return errors;

@@ -8,6 +8,7 @@
 #include "entry/numberfield.h"
 #include "entry/numberlists.h"
 #include "entry/recordkey.h"
+#include "entry/surveyhistory.h"
 #include "entry/surveystore.h"
 
 #include <QDateTime>
@@ -78,6 +79,10 @@ class RecordWorkflow : public QObject {
     // The numbers of the data folder's records, kept up to date with every
     // file this workflow writes, puts back or removes.
     NumberLists& numberLists() { return numberLists_; }
+    // The earlier surveys of the data folder's people.
+    SurveyHistory& history() { return history_; }
+    // The record being edited has earlier surveys.
+    bool RecordHasHistory() const { return editing_ && history_.HasEntries(record_); }
 
     // "新規データを作成": refused with the default numbers or when the file exists.
     std::optional<Refusal> NewRecord(const QString& insurer, const QString& insured);
@@ -85,6 +90,9 @@ class RecordWorkflow : public QObject {
     ReadOutcome ReadRecord(const QString& insurer, const QString& insured);
     // Saving while editing (also what printing saves). A record read only in
     // part is whole again once saved: the user agreed to replace the rest.
+    // A file that holds another survey date than the record (a new survey
+    // of the person) is first kept in the history with its general
+    // situation; when that fails, nothing is saved.
     SaveResult Save(const SurveyRecord& record);
     // Editing again a record whose typed state was recovered after the
     // program ended abnormally. The backups that the interrupted editing
@@ -107,7 +115,9 @@ class RecordWorkflow : public QObject {
     // Writes the record there; the record's own file is left as it is.
     SaveResult SaveAside(const SurveyRecord& record, const QString& path);
     // "保存せずに編集終了": the files as they were before; messages of what
-    // could not be put back.
+    // could not be put back. An earlier survey that a save of this editing
+    // kept in the history is taken out again when the record's files are
+    // back to exactly what it holds: nothing of it is lost.
     QStringList EndWithoutSaving();
 
     // At start: backups left over from a run that ended while editing.
@@ -131,11 +141,19 @@ class RecordWorkflow : public QObject {
     void DropSessionBackups();
     void Tell(WorkflowEvent event) { emit happened(event); }
     void NoteRecordFile(const QString& insurer, const QString& insured);
+    // Keeps the file on disk in the history when it holds another survey
+    // date than `record`; an error text when it had to and could not.
+    QString KeepEarlierSurvey(const SurveyRecord& record);
+    // The entries this editing kept that the files now hold again.
+    void WithdrawKeptEntries();
 
     QString programFolder_;
     QString memoKey_;
     BackupStore backups_;
     NumberLists numberLists_;
+    SurveyHistory history_;
+    // Entries of the history kept by the saves of this editing.
+    std::vector<HistoryEntry> keptThisEditing_;
     bool editing_ = false;
     bool isNewRecord_ = false;
     bool partialRead_ = false;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -239,6 +240,26 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
         ::close(dir);
     }
     return {};
+}
+
+int RenameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) !=
+        0)
+        return errno;
+    // Make the new name durable.
+    const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+QString SystemErrorText(int error) {
+    return SystemError(error);
 }
 
 TextWriteResult WriteTextFile(const QString& path, const QStringList& lines,

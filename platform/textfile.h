@@ -49,6 +49,14 @@ constexpr unsigned kPrivateFolderMode = 0700;
 // mode where that is stricter, and is narrowed to 0600 where it is wider.
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Gives a folder or file a new name in the same folder tree, only when that
+// name is free: whatever the folder holds appears under the new name at
+// once, and nothing already there is ever replaced. 0 when it was moved,
+// otherwise the system's error number (EEXIST: the name is taken).
+int RenameWithoutReplacing(const QString& from, const QString& to);
+// The text of a system error number, for a message.
+QString SystemErrorText(int error);
+
 // Whether a file name is one of the atomic writer's temporary files for a
 // text file of the system: "." + the file's name + "." + six characters,
 // for a name ending in ".txt" or ".ini" or the hidden recovery file.

@@ -8,6 +8,7 @@
 #include "entry/ui/grouppanel.h"
 #include "entry/ui/numberbox.h"
 #include "entry/ui/panelcolumn.h"
+#include "entry/ui/previoussurveywindow.h"
 #include "entry/ui/recordsession.h"
 #include "entry/ui/statusline.h"
 #include "entry/ui/wheelrouter.h"
@@ -82,6 +83,14 @@ MainWindow::MainWindow(EntryProgram& program, QWidget* parent)
         statusLine_->Show(QStringLiteral("保存しました：") + insuredNumber, panelColumn_);
     });
     new WheelRouter(this, panelColumn_, PanelColumn::kScrollLine);
+
+    previousSurvey_ = new PreviousSurveyWindow(
+        workflow_.history(), MemoKey(), *this, [this] { return session_->CurrentRecord().groups; },
+        this);
+    connect(previousSurvey_, &PreviousSurveyWindow::entriesChanged, this,
+            &MainWindow::UpdatePreviousSurveyButton);
+    // A save of a new survey date keeps the earlier one: the button follows.
+    connect(&workflow_, &RecordWorkflow::happened, this, &MainWindow::UpdatePreviousSurveyButton);
 }
 
 MainWindow::~MainWindow() = default;
@@ -153,9 +162,17 @@ void MainWindow::BuildTopArea() {
                                       QStringLiteral("暗号化されるメモ欄"), {286, 75});
     memoField_ = new QLineEdit(this);
     memoField_->setObjectName(QStringLiteral("Edit1"));
-    memoField_->setGeometry(387, 73, 453, 21);
+    // Narrower than the window's first design, to make room for the
+    // button of the earlier surveys beside it.
+    memoField_->setGeometry(387, 73, 365, 21);
     platform::UseDesktopEditingKeys(memoField_);
     connect(memoField_, &QLineEdit::textChanged, this, &MainWindow::MemoEdited);
+
+    previousSurveyButton_ = MakeButton(this, QStringLiteral("Button7"),
+                                       QStringLiteral("前回の調査"), {758, 71, 83, 25});
+    previousSurveyButton_->setToolTip(
+        QStringLiteral("この人の以前の調査の注記と概況を、別のウィンドウに表示します。"));
+    connect(previousSurveyButton_, &QPushButton::clicked, this, &MainWindow::ShowPreviousSurveys);
 
     panelColumn_ = new PanelColumn(this);
     panelColumn_->setGeometry(8, 101, 873, 548);
@@ -166,9 +183,10 @@ void MainWindow::BuildTopArea() {
 
 void MainWindow::SetTabOrder() {
     const std::vector<QWidget*> order = {
-        insurerBox_,       insuredBox_,  readRecordButton_,       newRecordButton_,
-        surveyDatePicker_, memoField_,   printFormList_,          saveAndEndButton_,
-        discardButton_,    printButton_, generalSituationButton_, panelColumn_};
+        insurerBox_,       insuredBox_,    readRecordButton_,     newRecordButton_,
+        surveyDatePicker_, memoField_,     previousSurveyButton_, printFormList_,
+        saveAndEndButton_, discardButton_, printButton_,          generalSituationButton_,
+        panelColumn_};
     for (size_t k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
 }
@@ -228,10 +246,13 @@ void MainWindow::EnterIdleState() {
     for (QWidget* w : std::initializer_list<QWidget*>{insurerBox_, insuredBox_, newRecordButton_,
                                                       readRecordButton_})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{saveAndEndButton_, discardButton_,
-                                                      printButton_, printFormList_,
-                                                      surveyDatePicker_, generalSituationButton_})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             saveAndEndButton_, discardButton_, printButton_, printFormList_, surveyDatePicker_,
+             generalSituationButton_, previousSurveyButton_})
         w->setEnabled(false);
+    // The earlier surveys shown were the record's that was edited.
+    if (previousSurvey_)
+        previousSurvey_->close();
     for (GroupPanel* panel : panels_)
         panel->SetEditingEnabled(false);
     memoField_->setEnabled(true);
@@ -247,6 +268,7 @@ void MainWindow::EnterEditingState() {
     memoField_->setEnabled(true);
     settingsButton_->setEnabled(true);
     UpdateGeneralSituationButton();
+    UpdatePreviousSurveyButton();
     // The caret goes to the first group's editor before the number fields
     // are disabled: otherwise the focus passes on to the memo field, whose
     // text a single keystroke would then replace.
@@ -264,6 +286,16 @@ void MainWindow::EnterEditingState() {
 void MainWindow::UpdateGeneralSituationButton() {
     generalSituationButton_->setEnabled(workflow_.editing() &&
                                         HasGeneralSituation(program_.printForms, PrintForm()));
+}
+
+void MainWindow::UpdatePreviousSurveyButton() {
+    previousSurveyButton_->setEnabled(workflow_.RecordHasHistory());
+}
+
+void MainWindow::ShowPreviousSurveys() {
+    if (!workflow_.RecordHasHistory())
+        return;
+    previousSurvey_->ShowFor(workflow_.record());
 }
 
 // ---- workflow buttons ---------------------------------------------------

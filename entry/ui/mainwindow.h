@@ -13,6 +13,7 @@
 // Button4         discardButton_            保存せずに編集終了
 // Button5         printButton_              印刷
 // Button6         generalSituationButton_   概況入力
+// Button7         previousSurveyButton_     前回の調査
 // ComboBox1       insurerBox_               保険者番号
 // ComboBox2       insuredBox_               被保険者番号
 // ComboBox3       printFormList_            the print forms
@@ -45,6 +46,7 @@ namespace tokki::entry {
 class GroupPanel;
 class NumberBox;
 class PanelColumn;
+class PreviousSurveyWindow;
 class RecordSession;
 class StatusLine;
 
@@ -93,6 +95,9 @@ class MainWindow : public QWidget, public EditorHost {
     void SetPrintForm(const QString& form);
     RecordWorkflow& workflow() { return workflow_; }
     RecordSession& session() { return *session_; }
+    // The earlier surveys of the record being edited ("前回の調査").
+    void ShowPreviousSurveys();
+    PreviousSurveyWindow* previousSurveyWindow() const { return previousSurvey_; }
 
     static constexpr double kLinePitch = kLinePitchMm;
 
@@ -116,6 +121,7 @@ class MainWindow : public QWidget, public EditorHost {
     void SetTabOrder();
     void MemoEdited();
     void UpdateGeneralSituationButton();
+    void UpdatePreviousSurveyButton();
 
     EntryProgram& program_;
     RecordWorkflow workflow_;
@@ -126,6 +132,7 @@ class MainWindow : public QWidget, public EditorHost {
     QPushButton* discardButton_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* generalSituationButton_ = nullptr;
+    QPushButton* previousSurveyButton_ = nullptr;
     NumberBox* insurerBox_ = nullptr;
     NumberBox* insuredBox_ = nullptr;
     QComboBox* printFormList_ = nullptr;
@@ -137,6 +144,7 @@ class MainWindow : public QWidget, public EditorHost {
     StatusLine* statusLine_ = nullptr;
     std::array<GroupPanel*, 7> panels_{};
     RecordSession* session_ = nullptr;
+    PreviousSurveyWindow* previousSurvey_ = nullptr;
     QString acceptedMemo_;
 };
 

@@ -2,9 +2,13 @@
 // contents, until it is killed, and writes one byte to its standard output
 // after each save. The kill test starts it and kills it with SIGKILL at a
 // random moment.
-//   savechild data|ini|reibun|recovery FOLDER
+// In the mode "history" it is the surveyor's renewal: the record is read
+// once, then saved with the other survey date each time, so that every
+// save first keeps the file on disk as an earlier survey.
+//   savechild data|ini|reibun|recovery|history FOLDER
 
 #include "base/deployment.h"
+#include "entry/recordworkflow.h"
 #include "entry/recoveryfile.h"
 #include "entry/surveystore.h"
 #include "platform/inifile.h"
@@ -20,6 +24,23 @@ int main(int argc, char** argv) {
         return 2;
     const QString mode = QString::fromLatin1(argv[1]);
     const QString folder = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
+    const char saved = 's';
+    if (mode == QLatin1String("history")) {
+        tokki::entry::RecordWorkflow workflow(folder, tokki::MemoKey());
+        const tokki::SurveyRecord second = tokki::test::SaveRecord(true);
+        const tokki::entry::ReadOutcome read =
+            workflow.ReadRecord(second.insurerNumber, second.insuredNumber);
+        if (read.refusal)
+            return 3;
+        bool next = read.data.surveyDate != second.surveyDate;
+        for (;;) {
+            if (!workflow.Save(tokki::test::SaveRecord(next)).written())
+                return 4;
+            next = !next;
+            if (::write(STDOUT_FILENO, &saved, 1) != 1)
+                return 1;
+        }
+    }
     for (unsigned n = 1;; ++n) {
         const bool second = n % 2 == 1; // the folder starts with the first content
         if (mode == QLatin1String("data")) {
@@ -38,7 +59,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         // The parent counts these before it picks its moment.
-        const char saved = 's';
         if (::write(STDOUT_FILENO, &saved, 1) != 1)
             return 1;
     }
