@@ -18,9 +18,9 @@
 # Needs root (debootstrap, chroot, mounts) and a Debian mirror
 # (TOKKI_DEBIAN_MIRROR, default http://deb.debian.org/debian); takes minutes.
 # Everything it makes is in build-package-check/: the clean root made once
-# by debootstrap (cache/, kept between runs), the previous version's tree,
-# build and package, and the root of the last run (root/, made afresh from
-# the cache each run). TOKKI_JOBS sets the builds' parallel jobs.
+# by debootstrap (cache/, kept between runs), the previous version's tree
+# and package (previous-<commit>/, kept), and the root and logs of the last
+# run (root/, made afresh from the cache each run). TOKKI_JOBS sets the builds' parallel jobs.
 # Exits 1 when a check fails; the summary at the end names each check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -115,6 +115,8 @@ if ! ls "$prev_dir"/package/*.deb >/dev/null 2>&1; then
     cat "$prev_dir/package.log" >&2
     exit 1
   }
+  # The package is kept for the next runs; its build is not needed again.
+  rm -rf "$prev_dir/build"
 fi
 previous_deb=$(ls "$prev_dir"/package/*.deb)
 previous_version=$(dpkg-deb -f "$previous_deb" Version)
@@ -257,7 +259,7 @@ running() { kill -0 "$program_pid" 2>/dev/null; }
 wait_exit() {
   for _ in $(seq 200); do
     running || {
-      wait "$program_pid" || true
+      wait "$program_pid" 2>/dev/null || true
       program_pid=""
       return 0
     }
