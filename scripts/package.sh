@@ -14,6 +14,7 @@
 # ("Name <address>"), from the environment or the CMake cache of
 # build-package/; unset, it is your git identity (git config user.name and
 # user.email).
+# TOKKI_JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,7 +42,7 @@ if [ -z "$maintainer" ]; then
   exit 1
 fi
 
-cmake --build "$build" --target tokki_app -j "$(nproc)"
+cmake --build "$build" --target tokki_app -j "${TOKKI_JOBS:-$(nproc)}"
 
 out=$build/package
 rm -f "$out"/*.deb

@@ -3,15 +3,17 @@
 #   setup.sh run    what building and running the programs needs (run.sh)
 #   setup.sh test   that and what only the tests, benchmarks and fuzzing need
 #                   (test.sh, fuzz.sh); the default
+#   setup.sh package  the run set and what package-check.sh needs to try the
+#                   package in a clean Debian root
 # Idempotent: packages already present are left alone, and apt is only
 # asked when something is missing. Runs as root or through sudo.
 set -euo pipefail
 
 set_name="${1:-test}"
 case "$set_name" in
-run | test) ;;
+run | test | package) ;;
 *)
-  echo "setup.sh: unknown set '$set_name' (run or test)" >&2
+  echo "setup.sh: unknown set '$set_name' (run, test or package)" >&2
   exit 2
   ;;
 esac
@@ -57,10 +59,18 @@ test_packages=(
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
 )
 
+# package-check.sh makes a clean Debian root with debootstrap and drives the
+# installed noteentry in it from outside, on a display of its own (Xvfb,
+# with openbox to give the windows focus, xdotool to type and click).
+package_packages=(
+  debootstrap xvfb xdotool openbox
+)
+
 packages=("${run_packages[@]}")
-if [ "$set_name" = test ]; then
-  packages+=("${test_packages[@]}")
-fi
+case "$set_name" in
+test) packages+=("${test_packages[@]}") ;;
+package) packages+=("${package_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
