@@ -25,6 +25,13 @@ void MakeFile(const QString& folder, const QString& name, int minutesAgo) {
                                  QFileDevice::FileModificationTime));
 }
 
+// What a field offers on entering, as texts; nothing when its list stays.
+std::optional<QStringList> Offered(const SharedNumberList& list) {
+    if (!list)
+        return std::nullopt;
+    return list->ToStringList();
+}
+
 class KeptLists : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -120,14 +127,14 @@ TEST_F(KeptLists, ReadEarlyTheFirstUseTakesWhatWasRead) {
 TEST_F(KeptLists, AFieldOffersItsListOnlyWhenItChanged) {
     NumberField insurer(NumberField::Insurer, lists);
     NumberField insured(NumberField::Insured, lists);
-    EXPECT_EQ(insurer.Enter(), QStringList({"111112", "222224"}));
-    EXPECT_FALSE(insurer.Enter().has_value()); // the same list: the field keeps its own
-    EXPECT_EQ(insured.Enter("111112"), QStringList({"0000000003", "0000000001"}));
-    EXPECT_EQ(insured.Enter("222224"), QStringList({"0000000002"}));
+    EXPECT_EQ(Offered(insurer.Enter()), QStringList({"111112", "222224"}));
+    EXPECT_FALSE(Offered(insurer.Enter()).has_value()); // the same list: the field keeps its own
+    EXPECT_EQ(Offered(insured.Enter("111112")), QStringList({"0000000003", "0000000001"}));
+    EXPECT_EQ(Offered(insured.Enter("222224")), QStringList({"0000000002"}));
     MakeFile(data, "222224_0000000006.txt", 0);
     lists.NoteFile("222224_0000000006.txt");
-    EXPECT_EQ(insurer.Enter(), QStringList({"222224", "111112"}));
-    EXPECT_EQ(insured.Enter("222224"), QStringList({"0000000006", "0000000002"}));
+    EXPECT_EQ(Offered(insurer.Enter()), QStringList({"222224", "111112"}));
+    EXPECT_EQ(Offered(insured.Enter("222224")), QStringList({"0000000006", "0000000002"}));
 }
 
 TEST(NumberFieldCommit, TheExitRulesBeforeAWorkflowButton) {
