@@ -10,13 +10,19 @@ QString NumberField::DefaultText() const {
     return id_ == Insurer ? QStringLiteral("000000") : QStringLiteral("0000000000");
 }
 
-std::optional<QStringList> NumberField::Enter(const QString& insurerNumber) {
-    const std::optional<QStringList> choices =
-        id_ == Insurer ? lists_.InsurerChoices() : lists_.InsuredChoices(insurerNumber);
-    if (!choices || choices == shown_)
-        return std::nullopt;
+SharedNumberList NumberField::Enter(const QString& insurerNumber) {
+    if (lists_.ReadingUnderWay())
+        return nullptr;
+    SharedNumberList choices =
+        id_ == Insurer ? lists_.InsurerList() : lists_.InsuredList(insurerNumber);
+    if (!choices || (shown_ && (choices == shown_ || *choices == *shown_)))
+        return nullptr;
     shown_ = choices;
     return choices;
+}
+
+bool NumberField::ReadingUnderWay() const {
+    return lists_.ReadingUnderWay();
 }
 
 NumberExit NumberField::Exit(const QString& typed) const {

@@ -4,6 +4,7 @@
 // leaves, and the same rules applied before a workflow button acts on what
 // stands in the fields.
 
+#include "entry/numberlists.h"
 #include "entry/numbers.h"
 
 #include <QString>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace tokki::entry {
-
-class NumberLists;
 
 class NumberField {
   public:
@@ -27,9 +26,13 @@ class NumberField {
     QString DefaultText() const;
 
     // The focus comes in: the list to show, or nothing when the list stays as
-    // it is (no record in the folder, or the same numbers as last time).
-    // The insured list holds the numbers of the insurer number given.
-    std::optional<QStringList> Enter(const QString& insurerNumber = {});
+    // it is (no record in the folder, the same numbers as last time, or the
+    // folder still being read: see ReadingUnderWay). The insured list holds
+    // the numbers of the insurer number given.
+    SharedNumberList Enter(const QString& insurerNumber = {});
+    // The first reading of the folder is not finished: the field shows what
+    // it has and enters again once it is, never waiting for it.
+    bool ReadingUnderWay() const;
     // The focus leaves: completion, padding or refusal.
     NumberExit Exit(const QString& typed) const;
     // Before a workflow button: the insurer field's rules unless it holds
@@ -40,7 +43,7 @@ class NumberField {
   private:
     Id id_;
     NumberLists& lists_;
-    std::optional<QStringList> shown_;
+    SharedNumberList shown_;
 };
 
 } // namespace tokki::entry

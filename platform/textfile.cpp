@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -291,20 +292,30 @@ bool IsTemporaryFileName(const QString& name) {
 
 QStringList RemoveStaleTemporaryFiles(const QString& folder, qint64 minAgeSeconds) {
     QStringList removed;
-    const QDir dir(folder);
+    // The data folder may hold a hundred thousand records: its entries are
+    // walked by name alone, and only the hidden ones, as every temporary
+    // file is, are looked at further.
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return removed;
+    const int fd = ::dirfd(dir);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
         if (!IsTemporaryFileName(name))
             continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::getuid())
             continue;
         if (now - static_cast<qint64>(st.st_mtime) < minAgeSeconds)
             continue;
-        if (::unlink(path.constData()) == 0)
+        if (::unlinkat(fd, entry->d_name, 0) == 0)
             removed << name;
     }
+    ::closedir(dir);
     return removed;
 }
 

@@ -4,18 +4,47 @@
 #include "platform/inputmethod.h"
 #include "platform/messages.h"
 
+#include <QAbstractListModel>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QTimer>
 
 #include <utility>
 
 namespace tokki::entry {
 
+// The drop-down's rows are the numbers of the list the field was given,
+// read where the list keeps them: no text of its own per row.
+class NumberListModel : public QAbstractListModel {
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void SetList(SharedNumberList list) {
+        beginResetModel();
+        list_ = std::move(list);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !list_ ? 0 : static_cast<int>(list_->size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!list_ || !index.isValid() || index.row() >= list_->size() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return list_->at(index.row()).toString();
+    }
+
+  private:
+    SharedNumberList list_;
+};
+
 namespace {
+
+// How often a field waiting for the folder's first reading looks again.
+constexpr int kReadingWaitMs = 20;
 
 // Leaving for a popup or another window is no exit from the field, and
 // coming back from one no entry.
@@ -29,9 +58,15 @@ NumberBox::NumberBox(NumberField field, QWidget* parent)
     : QComboBox(parent), field_(std::move(field)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // A plain list of texts: tens of thousands of numbers are set at once.
-    model_ = new QStringListModel(this);
+    // Tens of thousands of numbers: the rows are read from the shared list,
+    // and all are one line high, so the drop-down measures none of them.
+    model_ = new NumberListModel(this);
     setModel(model_);
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
+    readingWait_ = new QTimer(this);
+    readingWait_->setInterval(kReadingWaitMs);
+    connect(readingWait_, &QTimer::timeout, this, &NumberBox::ReadingLanded);
     setEditText(field_.DefaultText());
     // The list offers numbers; it never fills in what is being typed, or
     // 000001 would become another person's 0000012345.
@@ -50,10 +85,10 @@ NumberBox::NumberBox(NumberField field, QWidget* parent)
     });
 }
 
-void NumberBox::SetChoices(const QStringList& choices) {
+void NumberBox::SetChoices(SharedNumberList choices) {
     const QString text = currentText();
     const QSignalBlocker block(this);
-    model_->setStringList(choices);
+    model_->SetList(std::move(choices));
     setCurrentIndex(-1);
     setEditText(text);
 }
@@ -72,8 +107,19 @@ bool NumberBox::Commit() {
 
 void NumberBox::RefreshChoices() {
     const QString insurer = insurerBox_ ? insurerBox_->currentText() : QString();
-    if (const auto choices = field_.Enter(insurer))
-        SetChoices(*choices);
+    if (SharedNumberList choices = field_.Enter(insurer))
+        SetChoices(std::move(choices));
+    else if (field_.ReadingUnderWay())
+        readingWait_->start();
+}
+
+void NumberBox::ReadingLanded() {
+    if (field_.ReadingUnderWay())
+        return;
+    readingWait_->stop();
+    // The field in use gets the list it would have had on entering.
+    if (hasFocus() || view()->isVisible())
+        RefreshChoices();
 }
 
 void NumberBox::showPopup() {

@@ -8,9 +8,11 @@
 
 #include <QComboBox>
 
-class QStringListModel;
+class QTimer;
 
 namespace tokki::entry {
+
+class NumberListModel;
 
 class NumberBox : public QComboBox {
     Q_OBJECT
@@ -22,7 +24,7 @@ class NumberBox : public QComboBox {
     void SetInsurerBox(QComboBox* insurer) { insurerBox_ = insurer; }
 
     // Sets the list without touching what is typed.
-    void SetChoices(const QStringList& choices);
+    void SetChoices(SharedNumberList choices);
     // Before a workflow button: the field's rules on what stands in it.
     // False when refused: the message was shown and the focus is back here.
     bool Commit();
@@ -43,10 +45,14 @@ class NumberBox : public QComboBox {
   private:
     void Entered(Qt::FocusReason reason);
     void RefreshChoices();
+    void ReadingLanded();
     void Left();
 
     NumberField field_;
-    QStringListModel* model_ = nullptr;
+    NumberListModel* model_ = nullptr;
+    // While the folder's first reading goes on, whether it has finished is
+    // looked at now and then; the list then follows if the field is in use.
+    QTimer* readingWait_ = nullptr;
     QComboBox* insurerBox_ = nullptr;
 };
 

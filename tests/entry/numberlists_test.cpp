@@ -25,6 +25,13 @@ void MakeFile(const QString& folder, const QString& name, int minutesAgo) {
                                  QFileDevice::FileModificationTime));
 }
 
+// What a field offers on entering, as texts; nothing when its list stays.
+std::optional<QStringList> Offered(const SharedNumberList& list) {
+    if (!list)
+        return std::nullopt;
+    return list->ToStringList();
+}
+
 class KeptLists : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -120,14 +127,55 @@ TEST_F(KeptLists, ReadEarlyTheFirstUseTakesWhatWasRead) {
 TEST_F(KeptLists, AFieldOffersItsListOnlyWhenItChanged) {
     NumberField insurer(NumberField::Insurer, lists);
     NumberField insured(NumberField::Insured, lists);
-    EXPECT_EQ(insurer.Enter(), QStringList({"111112", "222224"}));
-    EXPECT_FALSE(insurer.Enter().has_value()); // the same list: the field keeps its own
-    EXPECT_EQ(insured.Enter("111112"), QStringList({"0000000003", "0000000001"}));
-    EXPECT_EQ(insured.Enter("222224"), QStringList({"0000000002"}));
+    EXPECT_EQ(Offered(insurer.Enter()), QStringList({"111112", "222224"}));
+    EXPECT_FALSE(Offered(insurer.Enter()).has_value()); // the same list: the field keeps its own
+    EXPECT_EQ(Offered(insured.Enter("111112")), QStringList({"0000000003", "0000000001"}));
+    EXPECT_EQ(Offered(insured.Enter("222224")), QStringList({"0000000002"}));
     MakeFile(data, "222224_0000000006.txt", 0);
     lists.NoteFile("222224_0000000006.txt");
-    EXPECT_EQ(insurer.Enter(), QStringList({"222224", "111112"}));
-    EXPECT_EQ(insured.Enter("222224"), QStringList({"0000000006", "0000000002"}));
+    EXPECT_EQ(Offered(insurer.Enter()), QStringList({"222224", "111112"}));
+    EXPECT_EQ(Offered(insured.Enter("222224")), QStringList({"0000000006", "0000000002"}));
+}
+
+// Whatever name a file has, its numbers are the characters at the places of
+// the two numbers, cut by characters, not bytes; files changed in the same
+// second come in the order of their names.
+TEST(NumberListsNames, NumbersAreCutByCharactersWhateverTheName) {
+    TempFolder folder;
+    const QString data = folder.path();
+    const QDateTime when = QDateTime::currentDateTime().addSecs(-3600);
+    const struct {
+        const char* name;
+        int secondsLater;
+    } files[] = {
+        {"131011_0000000001.txt", 0},
+        {"131011_0000000002.txt", 0}, // the same second: after ...01 by name
+        {"保険者番号_被保険者番号です.txt", 1},
+        {"abc", 2},             // shorter than an insurer number
+        {"131011_ｘｙ.txt", 3}, // a wide insured number
+        {"131011_0000000003.txt", 4},
+    };
+    for (const auto& f : files) {
+        const QString path = data + QString::fromUtf8(f.name);
+        WriteBytes(path, "x\r\n");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(when.addSecs(f.secondsLater), QFileDevice::FileModificationTime));
+    }
+    NumberLists lists(data);
+    EXPECT_EQ(lists.InsurerChoices(), QStringList({"131011", "abc", "保険者番号_"}));
+    EXPECT_EQ(lists.InsuredChoices("131011"),
+              QStringList({"0000000003", "ｘｙ.txt", "0000000002", "0000000001"}));
+    EXPECT_EQ(lists.InsuredChoices("abc"), QStringList({""}));
+    EXPECT_EQ(lists.InsuredChoices("保険者番号_"), QStringList({"保険者番号です.tx"}));
+
+    // A file this program writes again takes its place at the top; its
+    // name's place in the lists is found by its bytes.
+    WriteBytes(data + "保険者番号_被保険者番号です.txt", "y\r\n");
+    lists.NoteFile("保険者番号_被保険者番号です.txt");
+    EXPECT_EQ(lists.InsurerChoices(), QStringList({"保険者番号_", "131011", "abc"}));
+    EXPECT_EQ(lists.scans(), 1);
 }
 
 TEST(NumberFieldCommit, TheExitRulesBeforeAWorkflowButton) {
