@@ -117,9 +117,11 @@ TEST(PrintDataTest, HeaderOnlyHasNoNotesAndAnEmptyFileFails) {
     EXPECT_TRUE(print::ParsePrintData({"", "  "}).failed);
 
     TempFolder folder;
-    EXPECT_TRUE(print::ReadPrintData(folder.file("missing.txt")).failed);
-    const print::PrintData read = print::ReadPrintData(
-        WriteSurveyFile(folder.file("r.txt"), {HeaderLine(), ItemLine("0702", "寝たきり度")}));
+    EXPECT_TRUE(print::ReadSurveyFile(folder.file("missing.txt")).failed());
+    const print::PrintData read = print::PrintDataOf(
+        print::kReadingStandard,
+        print::ReadSurveyFile(
+            WriteSurveyFile(folder.file("r.txt"), {HeaderLine(), ItemLine("0702", "寝たきり度")})));
     EXPECT_EQ(read.notes, QStringList{Note("(7-2)", "寝たきり度")});
 }
 

@@ -25,10 +25,9 @@ struct Sheet0404 {
 
     Sheet0404() : layout(measurer, kScreenPxPerMm0404) {}
     Sheet0404(const Sheet0404&) = delete;
-    // Reads, joins and lays out; false when a line could not be read.
+    // Reads and lays out; false when a line could not be read.
     bool Load(const QStringList& lines) {
-        const bool read = layout.ReadDataLines(lines);
-        layout.JoinRepeatedItems();
+        const bool read = layout.ReadRecord(ParseSurveyFile(lines));
         layout.LayOutBoxes();
         return read;
     }

@@ -3,6 +3,7 @@
 // lines with the real IPA fonts, the page count, and the settings.
 
 #include "form0404_fixture.h"
+#include "print/common/printdata.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/textfile.h"
@@ -44,7 +45,7 @@ class ReadDataLines : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadDataLines, FillsTheHeaderAndTheGroupTexts) {
     const ReadCase& c = GetParam();
     Sheet0404 sheet;
-    EXPECT_EQ(sheet.layout.ReadDataLines(c.lines), c.ok);
+    EXPECT_EQ(sheet.layout.ReadRecord(ParseSurveyFile(c.lines)), c.ok);
     EXPECT_EQ(sheet.layout.MunicipalCode, c.municipal);
     EXPECT_EQ(sheet.layout.InsuredNumber, c.insured);
     EXPECT_EQ(sheet.layout.SurveyDate, c.date);
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Form0404Reading, UnreadableFileFailsWithNothingRead) {
     TempFolder folder;
     Sheet0404 sheet;
-    EXPECT_FALSE(sheet.layout.ReadDataFile(folder.file(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(sheet.layout.ReadRecord(print::ReadSurveyFile(folder.file(QStringLiteral("missing.txt")))));
     EXPECT_TRUE(sheet.layout.MunicipalCode.isEmpty());
 }
 
@@ -153,7 +154,7 @@ TEST(Form0404Reading, FileInCp932IsReadWhole) {
         platform::WriteTextFile(path, {kHeader, kRecord0404.Item("0412", "物忘れがある。")}).ok());
     Sheet0404 sheet;
     sheet.layout.Boxes[4].StrData = QStringLiteral("前の読み込みの残り");
-    EXPECT_TRUE(sheet.layout.ReadDataFile(path));
+    EXPECT_TRUE(sheet.layout.ReadRecord(print::ReadSurveyFile(path)));
     EXPECT_EQ(sheet.layout.Boxes[4].StrData, Note("12", "物忘れがある。"));
 }
 
@@ -173,8 +174,7 @@ TEST_P(JoinRepeatedItems, JoinsANoteToTheNoteOfItsItemRightBeforeIt) {
     for (qsizetype i = 0; i + 1 < c.items.size(); i += 2)
         lines << kRecord0404.Item(c.items[i], c.items[i + 1]);
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.layout.ReadDataLines(lines));
-    sheet.layout.JoinRepeatedItems();
+    ASSERT_TRUE(sheet.layout.ReadRecord(ParseSurveyFile(lines)));
     EXPECT_EQ(sheet.layout.Boxes[c.group].StrData, c.joined);
 }
 
@@ -294,8 +294,7 @@ TEST(Form0404Sheet, FontSizeChangesCharactersPerLineAndPages) {
     std::map<int, std::pair<qsizetype, int>> byPoints; // size → first line, pages
     for (int points : {9, 11, 16}) {
         Sheet0404 sheet;
-        ASSERT_TRUE(sheet.layout.ReadDataLines({kHeader, kRecord0404.Item("0101", text)}));
-        sheet.layout.JoinRepeatedItems();
+        ASSERT_TRUE(sheet.layout.ReadRecord(ParseSurveyFile({kHeader, kRecord0404.Item("0101", text)})));
         sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), points);
         sheet.layout.LayOutBoxes();
         byPoints[points] = {sheet.Lines(1).first().size(), sheet.layout.PageCount};

@@ -39,7 +39,7 @@ DrawTarget Printer(QPointF physicalOffsetMm = {}) {
 struct Sheet {
     Sheet() : sheet(measurer, kScreenPxPerMm) {}
     // Prepares the record with the switches as they are.
-    bool Prepare(const QStringList& fileLines) { return sheet.PrepareContents(fileLines, true); }
+    bool Prepare(const QStringList& fileLines) { return sheet.PrepareContents(ParseSurveyFile(fileLines)); }
     QStringList Notes() const { return sheet.NotesBox().LineData; }
     RecordingCanvas Draw(int page, const DrawTarget& target = Printer()) {
         RecordingCanvas canvas(target.pxPerMmY * 25.4);
@@ -175,8 +175,10 @@ TEST(Form0408FlowTest, HeaderValuesAreTakenCharacterForCharacter) {
 
 TEST(Form0408FlowTest, UnreadableOrEmptyFileGivesOnePageAndFails) {
     Sheet s;
-    EXPECT_FALSE(s.sheet.PrepareContents({}, true));
-    EXPECT_FALSE(s.sheet.PrepareContents({HeaderLine()}, false));
+    EXPECT_FALSE(s.sheet.PrepareContents(ParseSurveyFile({})));
+    ParsedSurveyFile unread;
+    unread.fileRead = false;
+    EXPECT_FALSE(s.sheet.PrepareContents(unread));
     EXPECT_EQ(s.sheet.PageCount, 1);
     EXPECT_TRUE(s.Notes().isEmpty());
 }
