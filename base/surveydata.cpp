@@ -34,7 +34,6 @@ QString SurveyLineText(const QString& line) {
     return line.mid(26);
 }
 
-
 PathResult NumbersPath(const QString& folder, const QString& insurer, const QString& insured) {
     QString problem = FileNameNumberProblem(insurer, QStringLiteral("保険者番号"));
     if (problem.isEmpty())

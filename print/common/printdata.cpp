@@ -116,12 +116,12 @@ QStringList LabelledNotes(const NotesReading& reading, const std::vector<PrintNo
             labelled = QStringLiteral("(%1-%2)").arg(note.group).arg(note.item) + kTau + note.text;
             break;
         case LabelForm::Dashed:
-            labelled = QString::number(note.group) + u'-' + QString::number(note.item) + kTau +
-                       note.text;
+            labelled =
+                QString::number(note.group) + u'-' + QString::number(note.item) + kTau + note.text;
             break;
         case LabelForm::Spaced:
-            labelled = QStringLiteral("( %1 - %2 )　").arg(note.group).arg(note.item) + kTau +
-                       note.text;
+            labelled =
+                QStringLiteral("( %1 - %2 )　").arg(note.group).arg(note.item) + kTau + note.text;
             break;
         case LabelForm::ItemMark: {
             QString text = note.text;

@@ -162,9 +162,10 @@ CommandLineSpec PrintCommandLine(const PrintProgramInfo& info) {
          QStringLiteral("times the preview on the offscreen platform and prints the times."),
          true},
     };
-    spec.exitStatusJa = QStringLiteral("0 完了、1 出力の失敗、2 起動の拒否（トークン、ファイル、"
-                                       "他の印刷プログラムが起動中）または引数の誤り、3 データの一部を"
-                                       "読み込めなかった（読めた分を出力）、4 印刷待ち");
+    spec.exitStatusJa =
+        QStringLiteral("0 完了、1 出力の失敗、2 起動の拒否（トークン、ファイル、"
+                       "他の印刷プログラムが起動中）または引数の誤り、3 データの一部を"
+                       "読み込めなかった（読めた分を出力）、4 印刷待ち");
     spec.exitStatusEn = QStringLiteral("0 done, 1 the output failed, 2 start refused (token, file, "
                                        "another print program running) or wrong arguments, "
                                        "3 part of the data file could not be read (what "

@@ -2,9 +2,9 @@
 // Form 0404: seven group boxes of four ruled lines each, the item numbers and
 // the header numbers printed as digit images in their cells. This is the
 // form without its window: the boxes, the survey data file's notes as one
-// running text per group, the layout into lines and pages, and the drawing of a page on any canvas. Widths are
-// measured with the measurer given, at the screen's resolution, also when a
-// page is drawn for the printer.
+// running text per group, the layout into lines and pages, and the drawing of a page on any canvas.
+// Widths are measured with the measurer given, at the screen's resolution, also when a page is
+// drawn for the printer.
 
 #include "base/surveydata.h"
 #include "platform/canvas.h"

@@ -3,11 +3,11 @@
 // lines with the real IPA fonts, the page count, and the settings.
 
 #include "form0404_fixture.h"
-#include "print/common/printdata.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/textfile.h"
 #include "print/common/boxengine.h"
+#include "print/common/printdata.h"
 #include "print/form0404/form0404settings.h"
 #include "testing/recordingmessages.h"
 #include "testsupport.h"
@@ -123,16 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "20240401",
                  {{1, Note("01", "前") + Note("02", "後")}}},
         // The numbers are kept; the date stays empty, and the notes print.
-        ReadCase{"DateThatIsNoDate",
-                 {SurveyRecord{QStringLiteral("0000123456"), QStringLiteral("20240231")}.Header(),
-                  kRecord0404.Item("0101", "後")},
-                 false,
-                 "99999",
-                 "0000123456",
-                 "",
-                 {{1, Note("01", "後")}}},
+        ReadCase{
+            "DateThatIsNoDate",
+            {SurveyFileLines{QStringLiteral("0000123456"), QStringLiteral("20240231")}.Header(),
+             kRecord0404.Item("0101", "後")},
+            false,
+            "99999",
+            "0000123456",
+            "",
+            {{1, Note("01", "後")}}},
         ReadCase{"LeapDay",
-                 {SurveyRecord{.date = QStringLiteral("20240229")}.Header()},
+                 {SurveyFileLines{.date = QStringLiteral("20240229")}.Header()},
                  true,
                  "99999",
                  "0000000123",
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Form0404Reading, UnreadableFileFailsWithNothingRead) {
     TempFolder folder;
     Sheet0404 sheet;
-    EXPECT_FALSE(sheet.layout.ReadRecord(print::ReadSurveyFile(folder.file(QStringLiteral("missing.txt")))));
+    EXPECT_FALSE(
+        sheet.layout.ReadRecord(print::ReadSurveyFile(folder.file(QStringLiteral("missing.txt")))));
     EXPECT_TRUE(sheet.layout.MunicipalCode.isEmpty());
 }
 
@@ -294,7 +296,8 @@ TEST(Form0404Sheet, FontSizeChangesCharactersPerLineAndPages) {
     std::map<int, std::pair<qsizetype, int>> byPoints; // size → first line, pages
     for (int points : {9, 11, 16}) {
         Sheet0404 sheet;
-        ASSERT_TRUE(sheet.layout.ReadRecord(ParseSurveyFile({kHeader, kRecord0404.Item("0101", text)})));
+        ASSERT_TRUE(
+            sheet.layout.ReadRecord(ParseSurveyFile({kHeader, kRecord0404.Item("0101", text)})));
         sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), points);
         sheet.layout.LayOutBoxes();
         byPoints[points] = {sheet.Lines(1).first().size(), sheet.layout.PageCount};

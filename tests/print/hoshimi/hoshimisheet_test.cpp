@@ -25,7 +25,7 @@ constexpr double kPxPerMm = kDpi / 25.4;
 const QString kTau = QString(kLabelMark);
 
 // The record of the tests, surveyed on 1 April 2020.
-const SurveyRecord kRecord{.date = QStringLiteral("20200401")};
+const SurveyFileLines kRecord{.date = QStringLiteral("20200401")};
 
 struct Page {
     explicit Page(const QStringList& fileLines, bool sw5 = false) : layout(measurer, kPxPerMm) {
@@ -257,8 +257,8 @@ TEST(HoshimiGroupBordersTest, MarkedAfterTheLastNoteOfEveryGroupButTheLast) {
     const QString typed = QStringLiteral("[改行]　");
     const std::vector<print::PrintNote> notes = print::ReadNotes(
         print::kReadingHoshimi,
-        ParseSurveyFile(Notes(
-            {{1, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {3, 5, "d" + typed}, {7, 1, "e"}})));
+        ParseSurveyFile(
+            Notes({{1, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {3, 5, "d" + typed}, {7, 1, "e"}})));
     const QStringList plain = print::LabelledNotes(print::kReadingHoshimi, notes, false);
     const QStringList marked = print::LabelledNotes(print::kReadingHoshimi, notes, true);
     ASSERT_EQ(marked.size(), 5);

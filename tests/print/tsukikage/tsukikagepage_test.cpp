@@ -87,8 +87,8 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
         EXPECT_EQ(data.notes, c.notes) << c.what;
         EXPECT_EQ(data.failed, c.failed) << c.what;
     }
-    const print::PrintData data = ParseTsukikageLines(
-        {kRecord.Header(), ItemLine("0101", QString(2100, QChar(0x3042)))});
+    const print::PrintData data =
+        ParseTsukikageLines({kRecord.Header(), ItemLine("0101", QString(2100, QChar(0x3042)))});
     EXPECT_EQ(data.insurerNumber, "999995");
     EXPECT_EQ(data.insuredNumber, "0000000123");
     ASSERT_EQ(data.notes.size(), 1);
@@ -131,8 +131,7 @@ TEST(TsukikagePageTest, SurveyDateInTheEraCalendar) {
         {"20190229", ""}, // no date: left out
     };
     for (const auto& c : cases) {
-        print::PrintData data =
-            ParseTsukikageLines({HeaderLine(c.date)});
+        print::PrintData data = ParseTsukikageLines({HeaderLine(c.date)});
         EXPECT_EQ(print::tsukikage::TsukikageSurveyDate(data), c.expected) << c.date.toStdString();
     }
 }
