@@ -9,8 +9,8 @@ namespace tokki::print {
 // clang-format off
 //                                   name        joining                  cutting            "[改行]" typed            label                     group border   strip end
 const NotesReading kReadingStandard {"standard", Joining::FollowingLines, Cutting::Joined,   TypedBreaks::Keep,      LabelForm::Parenthesised, u"",           true};
-const NotesReading kReading0404     {"0404",     Joining::WithinGroup,    Cutting::None,     TypedBreaks::BreakMark, LabelForm::ItemMark,      u"",           false};
-const NotesReading kReading0408     {"0408",     Joining::FollowingLines, Cutting::EachLine, TypedBreaks::Keep,      LabelForm::Dashed,        u"[改行] ",    false};
+const NotesReading kReading0404     {"form0404",     Joining::WithinGroup,    Cutting::None,     TypedBreaks::BreakMark, LabelForm::ItemMark,      u"",           false};
+const NotesReading kReading0408     {"form0408",     Joining::FollowingLines, Cutting::EachLine, TypedBreaks::Keep,      LabelForm::Dashed,        u"[改行] ",    false};
 const NotesReading kReadingHoshimi  {"hoshimi",  Joining::FollowingLines, Cutting::None,     TypedBreaks::Keep,      LabelForm::Spaced,        u"[改行]　",   false};
 const NotesReading kReadingTsukikage{"tsukikage", Joining::None,          Cutting::EachLine, TypedBreaks::Drop,      LabelForm::Parenthesised, u"",           false};
 // clang-format on
