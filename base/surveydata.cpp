@@ -11,6 +11,29 @@ namespace {
 
 const QString kHeaderCode = QStringLiteral("-0000  00");
 
+// The columns of a line of the file, the header included: characters 1-18
+// (insurer number, "_", insured number, "-"), 19-22 (the item code, "0000"
+// in the header), 19-20 (group), 21-22 (item) and 27 on (the note text).
+QString SurveyLinePrefix(const QString& line) {
+    return line.left(18);
+}
+
+QString SurveyLineCode(const QString& line) {
+    return line.mid(18, 4);
+}
+
+QString SurveyLineGroupColumns(const QString& line) {
+    return line.mid(18, 2);
+}
+
+QString SurveyLineItemColumns(const QString& line) {
+    return line.mid(20, 2);
+}
+
+QString SurveyLineText(const QString& line) {
+    return line.mid(26);
+}
+
 PathResult NumbersPath(const QString& folder, const QString& insurer, const QString& insured) {
     QString problem = FileNameNumberProblem(insurer, QStringLiteral("保険者番号"));
     if (problem.isEmpty())
@@ -290,26 +313,6 @@ QStringList KeptLineCodes(const QList<KeptLine>& keptLines) {
     return codes;
 }
 
-QString SurveyLinePrefix(const QString& line) {
-    return line.left(18);
-}
-
-QString SurveyLineCode(const QString& line) {
-    return line.mid(18, 4);
-}
-
-QString SurveyLineGroupColumns(const QString& line) {
-    return line.mid(18, 2);
-}
-
-QString SurveyLineItemColumns(const QString& line) {
-    return line.mid(20, 2);
-}
-
-QString SurveyLineText(const QString& line) {
-    return line.mid(26);
-}
-
 bool ReadNumber(const QString& text, int* value) {
     if (!IsWholeNumber(text))
         return false;
@@ -328,17 +331,18 @@ QString CutToCharacters(const QString& text, int maxChars) {
     return end == text.size() ? text : text.left(end);
 }
 
-QStringList CutItemLineTexts(const QStringList& lines, int maxChars) {
-    QStringList out = lines;
-    for (qsizetype i = 1; i < out.size(); ++i) {
-        const QString text = SurveyLineText(out[i]);
-        const QString cut = CutToCharacters(text, maxChars);
-        if (cut.size() != text.size())
-            out[i].chop(text.size() - cut.size());
-    }
-    return out;
+namespace {
+
+// U+FDD0 to U+FDEF are the programs' own marks inside a text; a file that
+// holds one gets U+FFFD in its place.
+QString WithoutMarkCharacters(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDEF)
+            c = QChar::ReplacementCharacter;
+    return text;
 }
 
+// One item line; false when it cannot be read.
 bool ReadSurveyItemLine(const QString& line, SurveyItemLine* out) {
     // A NUL shifts every column after it: nothing of such a line can be
     // trusted to be where it should be.
@@ -353,11 +357,10 @@ bool ReadSurveyItemLine(const QString& line, SurveyItemLine* out) {
         return false;
     out->group = group;
     out->item = item;
-    out->text = SurveyLineText(line);
+    out->code = SurveyLineCode(line);
+    out->text = WithoutMarkCharacters(SurveyLineText(line));
     return true;
 }
-
-namespace {
 
 SurveyHeader ReadHeader(const QString& line) {
     SurveyHeader h;
@@ -385,9 +388,9 @@ bool IsHeaderLine(const QString& line) {
 
 } // namespace
 
-SurveyLines ReadSurveyLines(const QStringList& fileLines) {
-    SurveyLines out;
-    out.lines << QString();
+ParsedSurveyFile ParseSurveyFile(const QStringList& fileLines) {
+    ParsedSurveyFile out;
+    QString prefix; // the header's first 18 characters, when it has them
     bool first = true;
     for (const QString& raw : fileLines) {
         if (TrimBlanks(raw).isEmpty())
@@ -402,13 +405,14 @@ SurveyLines ReadSurveyLines(const QStringList& fileLines) {
             if (IsHeaderLine(header)) {
                 out.headerFound = true;
                 out.header = ReadHeader(header);
-                out.lines[0] = header;
+                if (header.size() >= 18)
+                    prefix = SurveyLinePrefix(header);
                 continue;
             }
         }
         SurveyItemLine item;
         if (ReadSurveyItemLine(raw, &item)) {
-            out.lines << raw;
+            item.underHeader = !prefix.isEmpty() && raw.startsWith(prefix);
             out.items.push_back(std::move(item));
         } else {
             ++out.leftOutLines;

@@ -138,15 +138,6 @@ LoadedSurveyData LoadSurveyData(const QStringList& fileLines, const QString& mem
 // The item codes of kept lines ("0199"), each once, in the order read.
 QStringList KeptLineCodes(const QList<KeptLine>& keptLines);
 
-// The columns of a line of the file, the header included: characters 1-18
-// (insurer number, "_", insured number, "-"), 19-22 (the item code, "0000"
-// in the header), 19-20 (group), 21-22 (item) and 27 on (the note text).
-QString SurveyLinePrefix(const QString& line);
-QString SurveyLineCode(const QString& line);
-QString SurveyLineGroupColumns(const QString& line);
-QString SurveyLineItemColumns(const QString& line);
-QString SurveyLineText(const QString& line);
-
 // A whole number as the file's numeric columns are read: blanks before it
 // and a sign allowed, nothing else.
 bool ReadNumber(const QString& text, int* value);
@@ -154,10 +145,6 @@ bool ReadNumber(const QString& text, int* value);
 // The text cut to at most maxChars characters, a surrogate pair counting as
 // one character and never cut in half.
 QString CutToCharacters(const QString& text, int maxChars);
-
-// Each item line's text (from character 27 on) cut to maxChars characters
-// as CutToCharacters cuts; lines[0], the header, stays whole.
-QStringList CutItemLineTexts(const QStringList& lines, int maxChars);
 
 struct SurveyHeader {
     QString insurerNumber; // characters 1-6
@@ -172,35 +159,44 @@ struct SurveyHeader {
     QDate surveyDate;
 };
 
+// One item line of the file, read.
 struct SurveyItemLine {
+    // Characters 19-22 as they stand: lines of one item are told apart by
+    // these, "0101" and " 1 1" being two codes.
+    QString code;
     int group = 0; // 1 to 7
     int item = 0;  // 1 to 99
-    QString text;  // from character 27 on
+    // From character 27 on; any character of U+FDD0 to U+FDEF (which only a
+    // UTF-8 or UTF-16 file can hold) is U+FFFD here, so that nothing of a
+    // file is ever taken for one of the programs' internal marks.
+    QString text;
+    // The line starts with the header's first 18 characters (the numbers
+    // and "-"): a line of another record never continues a note.
+    bool underHeader = false;
+    bool operator==(const SurveyItemLine&) const = default;
 };
-
-// One item line; false when it cannot be read: a NUL character in it, a
-// group or item that is not a number, a group outside 1-7 (the header's
-// group 00 included) or item 00.
-bool ReadSurveyItemLine(const QString& line, SurveyItemLine* out);
 
 // The survey data file as every print program takes it, before its own
 // rules. Blank lines are passed over wherever they stand; the header is the
 // first line that is not blank, when its group columns read 00. An item
-// line that cannot be read is left out and counted; the others are kept.
-struct SurveyLines {
+// line that cannot be read (a NUL character in it, a group or item that is
+// not a number, a group outside 1-7, the header's group 00 included, or
+// item 00) is left out and counted; the others are kept, in file order.
+struct ParsedSurveyFile {
+    bool fileRead = true; // false: the file itself could not be read
     bool headerFound = false;
     SurveyHeader header;
-    // The header line (empty when there is none), then every item line that
-    // can be read, in file order, as they stand in the file.
-    QStringList lines;
-    std::vector<SurveyItemLine> items; // the item lines of `lines`, read
-    int leftOutLines = 0;              // lines that could not be read
-    // Something could not be read: the header, its date or an item line.
-    // The print programs then show their one reading-failure message.
-    bool failed() const { return !headerFound || !header.surveyDate.isValid() || leftOutLines > 0; }
+    std::vector<SurveyItemLine> items;
+    int leftOutLines = 0; // lines that could not be read
+    // Something could not be read: the file, the header, its date or an
+    // item line. The print programs then show their one reading-failure
+    // message.
+    bool failed() const {
+        return !fileRead || !headerFound || !header.surveyDate.isValid() || leftOutLines > 0;
+    }
 };
 
-SurveyLines ReadSurveyLines(const QStringList& fileLines);
+ParsedSurveyFile ParseSurveyFile(const QStringList& fileLines);
 
 // The memo of a header's memo field (the header from its 35th character on).
 // False when the field's checksum is not a number.

@@ -188,8 +188,9 @@ BENCHMARK(BM_EnginePrefixMeasuring)
 // The form of 月影市 with its own line breaking: the record read, broken,
 // grouped and paged, and every page drawn at 600 dpi.
 template <typename Measurer> void TsukikageLayOutAndDraw(benchmark::State& state) {
-    const tokki::print::tsukikage::TsukikageData data = tokki::print::tsukikage::ParseTsukikageData(
-        state.range(0) != 0 ? tokki::bench::HugeRecord() : tokki::bench::TypicalRecord());
+    const tokki::print::PrintData data = tokki::print::ParsePrintData(
+        state.range(0) != 0 ? tokki::bench::HugeRecord() : tokki::bench::TypicalRecord(),
+        tokki::print::kReadingTsukikage);
     tokki::print::DrawTarget paper;
     paper.kind = tokki::print::DrawTarget::Kind::Printer;
     paper.pxPerMmX = paper.pxPerMmY = kPrinterPxPerMm;

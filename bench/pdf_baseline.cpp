@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     const bool perCharacter = args.removeAll(QStringLiteral("--per-character")) > 0;
     if (args.size() != 2)
         return 2;
-    const tokki::print::PrintData data = tokki::print::ReadPrintData(args[0]);
+    const tokki::print::PrintData data = tokki::print::PrintDataOf(
+        tokki::print::kReadingStandard, tokki::print::ReadSurveyFile(args[0]));
     QPdfWriter writer(args[1]);
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

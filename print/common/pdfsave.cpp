@@ -1,7 +1,6 @@
 #include "print/common/pdfsave.h"
 
 #include "platform/inifile.h"
-#include "print/common/printdata.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,11 +24,13 @@ QString FileNamePart(QString text) {
 
 } // namespace
 
-QString SuggestedPdfFileName(const QString& dataPath, const QString& formName) {
-    const PrintData data = ReadPrintData(dataPath);
+QString SuggestedPdfFileName(const ParsedSurveyFile& record, const QString& formName) {
+    const SurveyHeader& header = record.header;
+    const QString date = header.surveyDate.isValid()
+                             ? header.surveyYear + header.surveyMonth + header.surveyDay
+                             : QString();
     QStringList parts;
-    for (const QString& part :
-         {data.insuredNumber, data.surveyYear + data.surveyMonth + data.surveyDay, formName}) {
+    for (const QString& part : {header.insuredNumber, date, formName}) {
         const QString cleaned = FileNamePart(part);
         if (!cleaned.isEmpty())
             parts << cleaned;

@@ -3,14 +3,16 @@
 // folder offered in the save dialog, and the texts around it. The pages are
 // those of the batch export (PrintShell::ExportPdf).
 
+#include "base/surveydata.h"
+
 #include <QString>
 
 namespace tokki::print {
 
-// "<被保険者番号>_<調査日>_<form>.pdf" from the header of the data file; a
-// part that cannot be read is left out, and characters no file name may
-// hold become "_".
-QString SuggestedPdfFileName(const QString& dataPath, const QString& formName);
+// "<被保険者番号>_<調査日>_<form>.pdf" from the header of the data file as
+// read; a part that could not be read is left out, and characters no file
+// name may hold become "_".
+QString SuggestedPdfFileName(const ParsedSurveyFile& record, const QString& formName);
 
 // The folder a PDF was last saved in ([PdfSave] Folder of control.ini) when
 // it is still there, otherwise the user's documents folder.

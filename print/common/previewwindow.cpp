@@ -267,7 +267,7 @@ void PreviewWindow::SavePdf() {
     const QString iniPath = shell_.iniPath();
     const QString suggested =
         QDir(PdfSaveFolder(iniPath))
-            .filePath(SuggestedPdfFileName(shell_.dataPath(), shell_.form().FormName()));
+            .filePath(SuggestedPdfFileName(shell_.record(), shell_.form().FormName()));
     QString path = chooseSavePdfPath ? chooseSavePdfPath(suggested) : QString();
     if (path.isEmpty())
         return;

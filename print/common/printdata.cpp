@@ -1,83 +1,170 @@
 #include "print/common/printdata.h"
 
-#include "base/basehelpers.h"
-#include "base/surveydata.h"
 #include "platform/textfile.h"
 
+#include <unordered_map>
+
 namespace tokki::print {
+
+// clang-format off
+//                                   name        joining                  cutting            "[改行]" typed            label                     group border   strip end
+const NotesReading kReadingStandard {"standard", Joining::FollowingLines, Cutting::Joined,   TypedBreaks::Keep,      LabelForm::Parenthesised, u"",           true};
+const NotesReading kReading0404     {"form0404",     Joining::WithinGroup,    Cutting::None,     TypedBreaks::BreakMark, LabelForm::ItemMark,      u"",           false};
+const NotesReading kReading0408     {"form0408",     Joining::FollowingLines, Cutting::EachLine, TypedBreaks::Keep,      LabelForm::Dashed,        u"[改行] ",    false};
+const NotesReading kReadingHoshimi  {"hoshimi",  Joining::FollowingLines, Cutting::None,     TypedBreaks::Keep,      LabelForm::Spaced,        u"[改行]　",   false};
+const NotesReading kReadingTsukikage{"tsukikage", Joining::None,          Cutting::EachLine, TypedBreaks::Drop,      LabelForm::Parenthesised, u"",           false};
+// clang-format on
+
+namespace {
+
+const QString kTypedBreak = QStringLiteral("[改行]");
+
+// The full-width grave accent: a grave accent typed in a note is printed as
+// this, so that no text of a note can be taken for an item mark (which
+// would swallow three characters and print them as an item number).
+constexpr QChar kTypedGrave = QChar(0xFF40);
+
+// The text of one line before it is joined to others.
+QString LineText(const NotesReading& reading, QString text) {
+    switch (reading.typedBreaks) {
+    case TypedBreaks::Keep:
+        break;
+    case TypedBreaks::Drop:
+        text.remove(kTypedBreak);
+        break;
+    case TypedBreaks::BreakMark:
+        text.replace(kTypedBreak, QString(kBreakMark));
+        break;
+    }
+    if (reading.cutting == Cutting::EachLine)
+        return CutToCharacters(text, kMaxPrintedNoteChars);
+    return text;
+}
+
+} // namespace
 
 QString ReadFailedMessage() {
     return QStringLiteral("印刷用データの読み込みに失敗しました。");
 }
 
-QStringList MergeRepeatedItems(const QStringList& lines) {
-    if (lines.isEmpty())
-        return lines;
-    const QString& header = lines.first();
-    const QString prefix = SurveyLinePrefix(header);
-    QString previousCode = SurveyLineCode(header);
-    QStringList merged{header};
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        // A blank line carries no note. Kept, it would stand between two
-        // lines of one item, take the later line's text and stop the
-        // reading there, with every note after it lost.
-        if (TrimBlanks(line).isEmpty())
-            continue;
-        // Only the prefix at the start of a line counts; the same characters
-        // inside a note's text are text.
-        if (prefix.size() == 18 && line.startsWith(prefix)) {
-            const QString code = SurveyLineCode(line);
-            if (code == previousCode && merged.size() > 1) {
-                merged.last() += SurveyLineText(line);
-                continue;
-            }
-            previousCode = code;
-        }
-        merged << line;
+ParsedSurveyFile ReadSurveyFile(const QString& path) {
+    const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
+    if (!read.ok()) {
+        ParsedSurveyFile file;
+        file.fileRead = false;
+        return file;
     }
-    return merged;
+    return ParseSurveyFile(read.lines);
 }
 
-PrintData ParsePrintData(const QStringList& fileLines) {
+std::vector<PrintNote> ReadNotes(const NotesReading& reading, const ParsedSurveyFile& file) {
+    std::vector<PrintNote> notes;
+    notes.reserve(file.items.size());
+    // Of FollowingLines: the code of the last line of the header's numbers.
+    QString previousCode;
+    // Of WithinGroup: each group's last note.
+    std::unordered_map<int, size_t> lastOfGroup;
+    for (size_t n = 0; n < file.items.size(); ++n) {
+        const SurveyItemLine& line = file.items[n];
+        QString text = line.text;
+        // The text is stripped as a whole: blanks after the last line go.
+        if (reading.stripAfterLastNote && n + 1 == file.items.size())
+            while (!text.isEmpty() && text.back().unicode() <= 0x20)
+                text.chop(1);
+        text = LineText(reading, std::move(text));
+        switch (reading.joining) {
+        case Joining::None:
+            break;
+        case Joining::FollowingLines:
+            // A line of another record's numbers is a note of its own and
+            // leaves the item to continue as it was.
+            if (line.underHeader) {
+                if (line.code == previousCode && !notes.empty()) {
+                    notes.back().text += text;
+                    continue;
+                }
+                previousCode = line.code;
+            }
+            break;
+        case Joining::WithinGroup:
+            if (const auto last = lastOfGroup.find(line.group);
+                last != lastOfGroup.end() && notes[last->second].item == line.item) {
+                notes[last->second].text += text;
+                continue;
+            }
+            lastOfGroup[line.group] = notes.size();
+            break;
+        }
+        notes.push_back({line.code, line.group, line.item, std::move(text)});
+    }
+    if (reading.cutting == Cutting::Joined)
+        for (PrintNote& note : notes)
+            note.text = CutToCharacters(note.text, kMaxPrintedNoteChars);
+    return notes;
+}
+
+QStringList LabelledNotes(const NotesReading& reading, const std::vector<PrintNote>& notes,
+                          bool markGroupBorders) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(notes.size()));
+    const bool borders = markGroupBorders && reading.groupBorder[0] != u'\0';
+    for (size_t n = 0; n < notes.size(); ++n) {
+        const PrintNote& note = notes[n];
+        QString labelled;
+        switch (reading.label) {
+        case LabelForm::Parenthesised:
+            labelled = QStringLiteral("(%1-%2)").arg(note.group).arg(note.item) + kTau + note.text;
+            break;
+        case LabelForm::Dashed:
+            labelled =
+                QString::number(note.group) + u'-' + QString::number(note.item) + kTau + note.text;
+            break;
+        case LabelForm::Spaced:
+            labelled =
+                QStringLiteral("( %1 - %2 )　").arg(note.group).arg(note.item) + kTau + note.text;
+            break;
+        case LabelForm::ItemMark: {
+            QString text = note.text;
+            text.replace(kItemMark, kTypedGrave);
+            labelled = kItemMark + QStringLiteral("%1").arg(note.item, 2, 10, QLatin1Char('0')) +
+                       text + kBreakMark;
+            break;
+        }
+        }
+        if (borders && n + 1 < notes.size() && note.code.left(2) != notes[n + 1].code.left(2))
+            labelled += kGroupBorderMark;
+        out << labelled;
+    }
+    return out;
+}
+
+QString BoxText(const NotesReading& reading, const QString& labelledNote) {
+    if (!labelledNote.contains(kGroupBorderMark))
+        return labelledNote;
+    QString text = labelledNote;
+    text.replace(kGroupBorderMark, QString::fromUtf16(reading.groupBorder));
+    return text;
+}
+
+PrintData PrintDataOf(const NotesReading& reading, const ParsedSurveyFile& file) {
     PrintData data;
-    const SurveyLines read = ReadSurveyLines(fileLines);
-    data.failed = read.failed();
-    if (read.headerFound) {
-        data.insurerNumber = read.header.insurerNumber;
-        data.insuredNumber = read.header.insuredNumber;
+    data.failed = file.failed();
+    if (file.headerFound) {
+        data.insurerNumber = file.header.insurerNumber;
+        data.insuredNumber = file.header.insuredNumber;
         // A date the reading could not take is left out, not printed half.
-        if (read.header.surveyDate.isValid()) {
-            data.surveyYear = read.header.surveyYear;
-            data.surveyMonth = read.header.surveyMonth;
-            data.surveyDay = read.header.surveyDay;
+        if (file.header.surveyDate.isValid()) {
+            data.surveyYear = file.header.surveyYear;
+            data.surveyMonth = file.header.surveyMonth;
+            data.surveyDay = file.header.surveyDay;
         }
     }
-    QStringList lines = read.lines;
-    // The text is stripped as a whole: blanks after the last line go.
-    if (lines.size() > 1)
-        while (!lines.last().isEmpty() && lines.last().back().unicode() <= 0x20)
-            lines.last().chop(1);
-
-    const QStringList merged = MergeRepeatedItems(lines);
-    for (qsizetype i = 1; i < merged.size(); ++i) {
-        SurveyItemLine item;
-        if (!ReadSurveyItemLine(merged[i], &item))
-            continue; // cannot happen: every line here was read once
-        data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kTau +
-                          CutToCharacters(item.text, kMaxPrintedNoteChars);
-    }
+    data.notes = LabelledNotes(reading, ReadNotes(reading, file));
     return data;
 }
 
-PrintData ReadPrintData(const QString& path) {
-    const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
-    if (!read.ok()) {
-        PrintData data;
-        data.failed = true;
-        return data;
-    }
-    return ParsePrintData(read.lines);
+PrintData ParsePrintData(const QStringList& fileLines, const NotesReading& reading) {
+    return PrintDataOf(reading, ParseSurveyFile(fileLines));
 }
 
 } // namespace tokki::print

@@ -1,10 +1,11 @@
 #pragma once
-// What a print form gives the shell: its boxes and settings, how it reads
-// and lays out the survey data file, its pages, its preview window's
+// What a print form gives the shell: its boxes and settings, how it lays
+// out the survey data file the shell has read, its pages, its preview window's
 // particulars and its settings dialog. The shell runs the program around it
 // (start, preview, navigation, printing, closing, the window position); a
 // form never edits the shell: where forms differ, this interface says so.
 
+#include "base/surveydata.h"
 #include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "print/common/drawtarget.h"
@@ -54,9 +55,11 @@ class PrintForm {
     // after the window has its standard controls.
     virtual void CustomizeWindow(PreviewWindow& window) { (void)window; }
 
-    // Preparation: read the data file (shell.dataPath()), lay the notes out
-    // with shell.measurer() and return the page count (at least 1).
-    virtual int PrepareContents(PrintShell& shell) = 0;
+    // Preparation: lay the notes of the survey data file out with
+    // shell.measurer() and return the page count (at least 1). The shell has
+    // read the file (shell.dataPath()) into `record`, and has said so when
+    // something of it could not be read; what could be read is laid out.
+    virtual int PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) = 0;
     // After the settings dialog, when ShowSettings answered LayOutAgain:
     // lay out the texts already read with the settings now in force and
     // return the new page count.

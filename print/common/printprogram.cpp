@@ -93,6 +93,9 @@ int RunBatch(const PrintProgramArgs& args, PrintShell& shell) {
             }
         }
     }
+    // The output holds what could be read; the run says that it is not all.
+    if (shell.record().failed() && (code == kExitDone || code == kExitWaiting))
+        code = kExitReadFailed;
     return code;
 }
 
@@ -159,11 +162,15 @@ CommandLineSpec PrintCommandLine(const PrintProgramInfo& info) {
          QStringLiteral("times the preview on the offscreen platform and prints the times."),
          true},
     };
-    spec.exitStatusJa = QStringLiteral("0 完了、1 出力の失敗、2 起動の拒否（トークン、ファイル、"
-                                       "他の印刷プログラムが起動中）または引数の誤り、4 印刷待ち");
+    spec.exitStatusJa =
+        QStringLiteral("0 完了、1 出力の失敗、2 起動の拒否（トークン、ファイル、"
+                       "他の印刷プログラムが起動中）または引数の誤り、3 データの一部を"
+                       "読み込めなかった（読めた分を出力）、4 印刷待ち");
     spec.exitStatusEn = QStringLiteral("0 done, 1 the output failed, 2 start refused (token, file, "
                                        "another print program running) or wrong arguments, "
-                                       "4 the job waits in the printing system");
+                                       "3 part of the data file could not be read (what "
+                                       "could be read was output), 4 the job waits in the "
+                                       "printing system");
     return spec;
 }
 

@@ -7,8 +7,9 @@
 //
 // --pdf FILE writes every page to FILE as printed pages; --print prints
 // every page on the default printer. Neither shows a window; both exit 0
-// when done, 2 when the start is refused (the reason on standard error) and
-// 1 when the output failed. --preview-timing shows the preview on the
+// when done, 2 when the start is refused (the reason on standard error), 1
+// when the output failed and 3 when the output holds what could be read of
+// a data file that could not be read whole. --preview-timing shows the preview on the
 // offscreen platform and prints how long its first page and a turn of the
 // page took (previewtiming.h).
 
@@ -39,9 +40,17 @@ struct PrintProgramArgs {
 // The arguments after the program name.
 PrintProgramArgs ParsePrintArguments(const QStringList& arguments);
 
-// 4: the printing system took the job but it waits (a paused queue, a held
-// job): nothing is on paper yet.
-enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitRefused = 2, kExitWaiting = 4 };
+// 3: the output was made of what could be read of the data file; 4: the
+// printing system took the job but it waits (a paused queue, a held job):
+// nothing is on paper yet. A run's code is the first of 1, 3 and 4 that
+// applies.
+enum ExitCode {
+    kExitDone = 0,
+    kExitFailed = 1,
+    kExitRefused = 2,
+    kExitReadFailed = 3,
+    kExitWaiting = 4,
+};
 
 // The single-instance check, the window's creation checks and, for a batch
 // run, the output. runWindow shows the preview and runs the event loop.

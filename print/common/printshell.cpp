@@ -2,6 +2,7 @@
 
 #include "base/deployment.h"
 #include "platform/messages.h"
+#include "print/common/printdata.h"
 #include "print/common/rangedsettings.h"
 
 #include <QFileInfo>
@@ -112,7 +113,11 @@ void PrintShell::Prepare(bool choosePrinter) {
     ScreenPxPerMmY = ScreenPxPerMmX;
     if (choosePrinter)
         SelectPrinter(printerChosen_ ? printerName_ : printers_.DefaultPrinterName());
-    PageCount = std::max(1, form_.PrepareContents(*this));
+    record_ = ReadSurveyFile(dataPath_);
+    // One message, whatever could not be read; the rest is laid out.
+    if (record_.failed())
+        platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
+    PageCount = std::max(1, form_.PrepareContents(*this, record_));
     prepared_ = true;
     KeepCurrentPageInLayout(*this);
 }

@@ -44,11 +44,15 @@ class PrintShell {
     QPoint windowPos() const { return windowPos_; }
 
     // Preparing the preview: device factors, the printer (the system default
-    // the first time, the one selected afterwards), reading and layout.
+    // the first time, the one selected afterwards), reading the data file
+    // (with the reading-failure message when something of it could not be
+    // read) and the form's layout.
     // Writing a PDF file needs no printer: without choosePrinter none is
     // asked of the system, which takes longer than laying out a record.
     void Prepare(bool choosePrinter = true);
     bool prepared() const { return prepared_; }
+    // The data file as the last preparation read it.
+    const ParsedSurveyFile& record() const { return record_; }
     // After the settings dialog of a form that lays its texts out again
     // without reading the data file: the form's RelayOut and the page count.
     void RelayOut();
@@ -111,6 +115,7 @@ class PrintShell {
     QString printerName_;
     bool printerChosen_ = false;
     bool prepared_ = false;
+    ParsedSurveyFile record_;
 };
 
 } // namespace tokki::print

@@ -58,12 +58,9 @@ void Form0404::CustomizeWindow(PreviewWindow& window) {
     window.pageImageLabel->move(32, 24);
 }
 
-int Form0404::PrepareContents(PrintShell& shell) {
+int Form0404::PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) {
     sheet_.UseMeasurer(shell.measurer(), shell.ScreenPxPerMmX);
-    // What was read before a failure is laid out and printed.
-    if (!sheet_.ReadDataFile(shell.dataPath()))
-        platform::ShowMessage(ReadFailedMessage0404(), platform::MessageKind::Error);
-    sheet_.JoinRepeatedItems();
+    sheet_.ReadRecord(record);
     return sheet_.LayOutBoxes();
 }
 

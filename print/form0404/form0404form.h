@@ -37,7 +37,7 @@ class Form0404 : public PrintForm {
     bool ShowsPrinterLabel() const override { return false; }
     void CustomizeWindow(PreviewWindow& window) override;
 
-    int PrepareContents(PrintShell& shell) override;
+    int PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) override;
     int RelayOut(PrintShell& shell) override;
     void PageCountChanged(PreviewWindow& window, int pageCount) override;
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;

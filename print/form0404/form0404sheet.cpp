@@ -2,8 +2,8 @@
 
 #include "base/basehelpers.h"
 #include "base/surveydata.h"
-#include "platform/textfile.h"
 #include "print/common/boxengine.h"
+#include "print/common/printdata.h"
 
 #include <QDate>
 
@@ -17,11 +17,6 @@ namespace {
 constexpr double kBoxTops[kGroupBoxes] = {44.0, 78.7, 113.5, 150.0, 184.4, 219.4, 254.3};
 constexpr double kBoxBottoms[kGroupBoxes] = {69.5, 104.2, 139.0, 175.5, 209.9, 244.9, 279.8};
 
-// The full-width grave accent: a grave accent typed in a note is printed as
-// this, so that no text of a note can be taken for an item mark (which
-// would swallow three characters and print them as an item number).
-constexpr QChar kTypedGrave = QChar(0xFF40);
-
 void ReadHeader(Form0404Sheet& layout, const SurveyHeader& header) {
     layout.MunicipalCode = header.municipalCode;
     layout.InsuredNumber = header.insuredNumber;
@@ -30,23 +25,10 @@ void ReadHeader(Form0404Sheet& layout, const SurveyHeader& header) {
                             : QString();
 }
 
-void AddNote(Form0404Sheet& layout, const SurveyItemLine& note) {
-    QString text = note.text;
-    text.replace(kItemMark, kTypedGrave);
-    text.replace(QStringLiteral("[改行]"), QString(kBreakMark));
-    layout.Boxes[note.group].StrData +=
-        kItemMark + QStringLiteral("%1").arg(note.item, 2, 10, QLatin1Char('0')) + text +
-        kBreakMark;
-}
-
 } // namespace
 
 QString DefaultNotesFont0404() {
     return QStringLiteral("ＭＳ Ｐゴシック");
-}
-
-QString ReadFailedMessage0404() {
-    return QStringLiteral("印刷用データの読み込みに失敗しました。");
 }
 
 Form0404Sheet::Form0404Sheet(platform::TextMeasurer& measurer, double screenPxPerMmX)
@@ -85,18 +67,7 @@ void Form0404Sheet::SetNotesFont(const QString& name, int pointSize) {
     }
 }
 
-bool Form0404Sheet::ReadDataLines(const QStringList& lines) {
-    // Blank lines and lines that cannot be read are left out; every other
-    // note is read, and a failure is reported once.
-    const SurveyLines read = ReadSurveyLines(lines);
-    if (read.headerFound)
-        ReadHeader(*this, read.header);
-    for (const SurveyItemLine& note : read.items)
-        AddNote(*this, note);
-    return !read.failed();
-}
-
-bool Form0404Sheet::ReadDataFile(const QString& path) {
+bool Form0404Sheet::ReadRecord(const ParsedSurveyFile& record) {
     MunicipalCode.clear();
     InsuredNumber.clear();
     SurveyDate.clear();
@@ -104,34 +75,13 @@ bool Form0404Sheet::ReadDataFile(const QString& path) {
         Boxes[g].StrData.clear();
         Boxes[g].LineData.clear();
     }
-    const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
-    if (!read.ok())
-        return false;
-    return ReadDataLines(read.lines);
-}
-
-void Form0404Sheet::JoinRepeatedItems() {
-    for (int b = 1; b <= kGroupBoxes; ++b) {
-        QString& text = Boxes[b].StrData;
-        // A note of an item right after a note of the same item continues
-        // it: its mark and the break mark in front of it go. A note of the
-        // item after another item's note keeps its own mark, so that every
-        // text stands under its own item number. Notes are separated by a
-        // break mark followed by an item mark (a typed grave accent is
-        // full-width by now).
-        QString previous;
-        qsizetype at = 0;
-        while ((at = text.indexOf(kItemMark, at)) >= 0) {
-            const QString mark = text.mid(at, 3);
-            if (mark == previous && at > 0 && text[at - 1] == kBreakMark) {
-                text.remove(at - 1, 4);
-                at -= 1;
-                continue;
-            }
-            previous = mark;
-            at += 3;
-        }
-    }
+    if (record.headerFound)
+        ReadHeader(*this, record.header);
+    const std::vector<PrintNote> notes = ReadNotes(kReading0404, record);
+    const QStringList labelled = LabelledNotes(kReading0404, notes);
+    for (size_t n = 0; n < notes.size(); ++n)
+        Boxes[notes[n].group].StrData += labelled[static_cast<qsizetype>(n)];
+    return !record.failed();
 }
 
 int Form0404Sheet::LayOutBoxes() {

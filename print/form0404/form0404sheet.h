@@ -1,12 +1,12 @@
 #pragma once
 // Form 0404: seven group boxes of four ruled lines each, the item numbers and
 // the header numbers printed as digit images in their cells. This is the
-// form without its window: the boxes, the reading of the survey data file
-// into one running text per group, the joining of repeated items, the layout
-// into lines and pages, and the drawing of a page on any canvas. Widths are
-// measured with the measurer given, at the screen's resolution, also when a
-// page is drawn for the printer.
+// form without its window: the boxes, the survey data file's notes as one
+// running text per group, the layout into lines and pages, and the drawing of a page on any canvas.
+// Widths are measured with the measurer given, at the screen's resolution, also when a page is
+// drawn for the printer.
 
+#include "base/surveydata.h"
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/devicecoords.h"
@@ -20,8 +20,7 @@ namespace tokki::print::form0404 {
 
 inline constexpr int kGroupBoxes = 7;
 
-QString DefaultNotesFont0404();  // "ＭＳ Ｐゴシック"
-QString ReadFailedMessage0404(); // "印刷用データの読み込みに失敗しました。"
+QString DefaultNotesFont0404(); // "ＭＳ Ｐゴシック"
 
 class Form0404Sheet {
   public:
@@ -49,23 +48,14 @@ class Form0404Sheet {
     // The notes font of every box (the name cut to 31 bytes of CP932).
     void SetNotesFont(const QString& name, int pointSize);
 
-    // The lines of the data file in file order: the header (the first line
-    // that is not blank, group 00) gives the header values, every other
-    // note is appended to its group's text with its item mark and a break
-    // mark. Blank lines are passed over; a line that cannot be read (a NUL
-    // in it, its group or item not a number, a group outside 1 to 7) is left
-    // out and the lines after it are still read. False when a line was left
-    // out, or the header or its date is missing; what could be read has been
-    // read all the same.
-    bool ReadDataLines(const QStringList& lines);
-    // Reads the data file from scratch (header values and texts emptied
-    // first). False when the file cannot be read or ReadDataLines reports a
-    // failure.
-    bool ReadDataFile(const QString& path);
-
-    // Each item number at most once per group: a later note of an item
-    // continues the text in front of it, without a break.
-    void JoinRepeatedItems();
+    // The survey data file as read, from scratch (header values and texts
+    // emptied first): the header values, and every note appended to its
+    // group's text with its item mark and a break mark, by the form's row of
+    // the reading table (kReading0404): a note of an item continues the
+    // note of that item right before it in its group, without a break.
+    // False when the record could not be read whole; what could be read
+    // has been read all the same.
+    bool ReadRecord(const ParsedSurveyFile& record);
 
     // Breaks every group's text into lines in the boxes' font; the page
     // count is what the longest group needs, at least 1.

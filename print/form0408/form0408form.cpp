@@ -1,10 +1,6 @@
 #include "print/form0408/form0408form.h"
 
-#include "base/surveydata.h"
-#include "platform/messages.h"
-#include "platform/textfile.h"
 #include "print/common/previewwindow.h"
-#include "print/common/printdata.h"
 #include "print/common/printshell.h"
 #include "print/form0408/settingsdialog.h"
 
@@ -42,14 +38,11 @@ QString Form0408::Caption() const {
     return QStringLiteral("0408様式 認定調査票（特記事項）プレビュー");
 }
 
-int Form0408::PrepareContents(PrintShell& shell) {
+int Form0408::PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) {
     // The shell's measurer, at the screen's resolution, serves the layout
     // and every drawing.
     sheet_.UseMeasurer(shell.measurer(), shell.ScreenPxPerMmX);
-    const platform::TextReadResult read =
-        platform::ReadTextFile(shell.dataPath(), kMaxSurveyFileBytes);
-    if (!sheet_.PrepareContents(read.lines, read.ok()))
-        platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
+    sheet_.PrepareContents(record);
     return sheet_.PageCount;
 }
 

@@ -30,7 +30,7 @@ class Form0408 : public PrintForm {
     QString FormName() const override { return QStringLiteral("0408様式"); }
     // Reads the data file into the boxes; the reading failure's message
     // when something could not be read.
-    int PrepareContents(PrintShell& shell) override;
+    int PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) override;
     // The notes box again, with the font and the switches now set.
     int RelayOut(PrintShell& shell) override;
     // Positions count from the sheet's physical corner on paper, through

@@ -3,19 +3,12 @@
 // its item label into the notes box, the groups one after the other.
 #include "print/form0408/form0408sheet.h"
 #include "base/basehelpers.h"
-#include "base/surveydata.h"
-#include "print/common/printdata.h"
 
 #include <algorithm>
 
 namespace tokki::print::form0408 {
 
 namespace {
-
-// The group of an item line: characters 19 and 20.
-QString GroupColumns(const QString& line) {
-    return SurveyLineGroupColumns(line);
-}
 
 struct BoxSetup {
     int box;
@@ -42,42 +35,6 @@ constexpr BoxSetup kBoxes[] = {
 // clang-format on
 
 } // namespace
-
-QString BlankLineMarker() {
-    return QStringLiteral("[改行] ");
-}
-
-void MarkGroupBorders(QStringList& dataLines) {
-    if (dataLines.size() < 3)
-        return;
-    const QString marker = BlankLineMarker();
-    QString previous = GroupColumns(dataLines[1]);
-    for (qsizetype n = 2; n < dataLines.size(); ++n) {
-        const QString group = GroupColumns(dataLines[n]);
-        if (group == previous)
-            continue;
-        previous = group;
-        if (!dataLines[n - 1].endsWith(marker))
-            dataLines[n - 1] += marker;
-    }
-}
-
-void UnmarkGroupBorders(QStringList& dataLines) {
-    const QString marker = BlankLineMarker();
-    for (QString& line : dataLines)
-        line.remove(marker);
-}
-
-bool NoteOfLine(const QString& line, QString* note) {
-    SurveyItemLine item;
-    if (!ReadSurveyItemLine(line, &item))
-        return false;
-    // Each line's text was cut to its length before lines of one item were
-    // joined, so nothing of a joined note is cut here.
-    *note =
-        QString::number(item.group) + u'-' + QString::number(item.item) + kLabelMark + item.text;
-    return true;
-}
 
 Form0408Sheet::Form0408Sheet(platform::TextMeasurer& measurer, double screenPxPerMmX)
     : measurer_(&measurer), screenPxPerMmX_(screenPxPerMmX) {
@@ -117,59 +74,38 @@ double Form0408Sheet::LinePitch(int box) const {
     return (b.Bottom - b.Top - b.BottomMargin - b.TopMargin) / b.Lines;
 }
 
-bool Form0408Sheet::PrepareContents(const QStringList& fileLines, bool fileRead) {
+bool Form0408Sheet::PrepareContents(const ParsedSurveyFile& record) {
     for (int box = kMunicipalCodeBox; box <= kNotesBox; ++box)
         Boxes[box].LineData.clear();
-    // Blank lines and lines that cannot be read are left out here; the
-    // header is the first line that is not blank.
-    const SurveyLines read = ReadSurveyLines(fileRead ? fileLines : QStringList());
-    DataLines = read.lines;
-    bool ok = fileRead && !read.failed();
-    if (fileRead && !fileLines.isEmpty()) {
+    Notes.clear();
+    if (record.fileRead) {
         // The header's values are taken character for character; a date
         // that is no date is left out.
-        const SurveyHeader& header = read.header;
+        const SurveyHeader& header = record.header;
         BoxEngine engine = Engine();
         engine.AddBoxText(Boxes[kMunicipalCodeBox], header.municipalCode);
         engine.AddBoxText(Boxes[kInsuredNumberBox], header.insuredNumber);
         engine.AddBoxText(Boxes[kSurveyYearBox], header.surveyYear);
         engine.AddBoxText(Boxes[kSurveyMonthBox], header.surveyMonth);
         engine.AddBoxText(Boxes[kSurveyDayBox], header.surveyDay);
-        // Each note is cut to its length before notes of one item are
-        // joined: joining first and cutting the joined text would drop the
-        // later note's characters without a word.
-        DataLines = MergeRepeatedItems(CutItemLineTexts(DataLines, print::kMaxPrintedNoteChars));
-        if (settings.sw5)
-            MarkGroupBorders(DataLines);
-        else
-            UnmarkGroupBorders(DataLines);
-        if (!AddNotes())
-            ok = false;
+        Notes = ReadNotes(kReading0408, record);
+        AddNotes();
     }
     PageCount = CountPages();
-    return ok;
+    return !record.failed();
 }
 
 void Form0408Sheet::LayOutNotesAgain() {
     NotesBox().LineData.clear();
-    if (settings.sw5)
-        MarkGroupBorders(DataLines);
-    else
-        UnmarkGroupBorders(DataLines);
     AddNotes();
     PageCount = CountPages();
 }
 
-bool Form0408Sheet::AddNotes() {
+void Form0408Sheet::AddNotes() {
     BoxEngine engine = Engine();
     RBoxAry& box = NotesBox();
-    for (qsizetype i = 1; i < DataLines.size(); ++i) {
-        QString note;
-        if (!NoteOfLine(DataLines[i], &note))
-            return false;
-        engine.AddBoxText(box, note);
-    }
-    return true;
+    for (const QString& note : LabelledNotes(kReading0408, Notes, settings.sw5))
+        engine.AddBoxText(box, BoxText(kReading0408, note));
 }
 
 int Form0408Sheet::CountPages() const {

@@ -2,14 +2,16 @@
 // Form 0408: an A4 sheet with a header of digit cells (municipal code,
 // insured number, survey date), the item lists of the seven groups, and one
 // ruled notes box of 29 lines through which the notes of all groups run in
-// file order. Plain code on a measurer and a canvas: the boxes, the reading
-// of the survey data file into them, and the drawing of a page.
+// file order. Plain code on a measurer and a canvas: the boxes, the survey
+// data file's values and notes in them, and the drawing of a page.
 
+#include "base/surveydata.h"
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
 #include "print/common/devicecoords.h"
 #include "print/common/drawtarget.h"
+#include "print/common/printdata.h"
 #include "print/common/textbox.h"
 #include "print/form0408/form0408settings.h"
 
@@ -32,23 +34,6 @@ enum Box {
     kBoxCount = 7,
 };
 
-// Appended to the last item line of a group when the groups are kept apart
-// by an empty line: "[改行]" and a half-width blank.
-QString BlankLineMarker();
-
-// An empty line between groups: the marker at the end of every line after
-// which the group changes, never twice, never after the last group.
-void MarkGroupBorders(QStringList& dataLines);
-// Every marker out of the lines, one the user typed included.
-void UnmarkGroupBorders(QStringList& dataLines);
-
-// The note of an item line: group + "-" + item, the label mark, and the
-// text from character 27 on, at most 2000 characters of it (a surrogate
-// pair counts as one and is never cut in half; a blank-line
-// marker at its end is kept whatever the length). False when the group or
-// the item is not a number.
-bool NoteOfLine(const QString& line, QString* note);
-
 // A fixed text of the sheet: its size in points and its top-left corner.
 struct FixedText {
     int size;
@@ -65,8 +50,10 @@ class Form0408Sheet {
 
     BoxAry Boxes;
     Settings settings;
-    // The lines of the survey data file, merged and marked.
-    QStringList DataLines;
+    // The notes of the survey data file, read by the form's row of the
+    // reading table (kReading0408): each line cut to its length, then the
+    // lines of one item joined.
+    std::vector<PrintNote> Notes;
     int PageCount = 1;
 
     RBoxAry& NotesBox() { return Boxes[kNotesBox]; }
@@ -79,14 +66,13 @@ class Form0408Sheet {
     // with the screen's pixels per mm, on the preview and on paper alike.
     void UseMeasurer(platform::TextMeasurer& measurer, double screenPxPerMmX);
 
-    // Reads the lines of the data file (fileRead false: the file could not
-    // be read) into the header boxes and the notes box and counts the
-    // pages. False when the file could not be read, was empty, or a line
-    // had no group or item number; what was laid out before stays.
-    bool PrepareContents(const QStringList& fileLines, bool fileRead);
-    // The notes box again from DataLines, after the settings have changed:
-    // the markers set or removed by sw5, the notes laid out in the notes
-    // font now set, the pages counted. The header boxes stay.
+    // The survey data file as read into the header boxes and the notes box,
+    // and the pages counted. False when the record could not be read whole;
+    // what could be read is laid out.
+    bool PrepareContents(const ParsedSurveyFile& record);
+    // The notes box again from Notes, after the settings have changed: an
+    // empty line between groups as sw5 says, the notes laid out in the
+    // notes font now set, the pages counted. The header boxes stay.
     void LayOutNotesAgain();
     // The most pages any box needs.
     int CountPages() const;
@@ -99,9 +85,8 @@ class Form0408Sheet {
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target);
 
   private:
-    // The notes of DataLines from the second line on; false at a line
-    // without group or item number, where the adding stops.
-    bool AddNotes();
+    // Notes into the notes box, with the group borders when sw5 is on.
+    void AddNotes();
     void DrawNotes(int page, platform::Canvas& canvas, const DeviceCoords& coords);
     void DrawCellRow(platform::Canvas& canvas, const DeviceCoords& coords, int penWidth, int n,
                      double x, double y);

@@ -102,16 +102,13 @@ void HoshimiForm::CustomizeWindow(PreviewWindow& window) {
     generalSituationEditor->hide();
 }
 
-int HoshimiForm::PrepareContents(PrintShell& shell) {
+int HoshimiForm::PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) {
     shell_ = &shell;
     dataPath_ = shell.dataPath();
     sheet_.UseMeasurer(shell.measurer(), shell.ScreenPxPerMmX);
     sheet_.ClearLines();
 
-    const platform::TextReadResult read = platform::ReadTextFile(dataPath_, kMaxSurveyFileBytes);
-    const HoshimiReadResult result = sheet_.PrepareContents(read.ok() ? read.lines : QStringList());
-    if (!read.ok() || result.failed)
-        platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
+    sheet_.PrepareContents(record);
 
     // Nothing is made here: a batch print writes nothing but its output,
     // and the folder "Gaikyo" comes with the first general situation saved.

@@ -65,7 +65,7 @@ class HoshimiForm : public PrintForm {
     QString Caption() const override;
     QString FormName() const override { return QStringLiteral("星見市様式"); }
     void CustomizeWindow(PreviewWindow& window) override;
-    int PrepareContents(PrintShell& shell) override;
+    int PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) override;
     int RelayOut(PrintShell& shell) override;
     void WindowPrepared(PreviewWindow& window) override;
     void WindowClosing(PreviewWindow& window) override;

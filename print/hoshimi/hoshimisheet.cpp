@@ -78,47 +78,10 @@ const QString& SectionHeading() {
     return text;
 }
 
-QString GroupOf(const QString& line) {
-    return SurveyLineGroupColumns(line);
-}
-
 } // namespace
 
-QString GroupBorderMark() {
-    return QStringLiteral("[改行]　");
-}
-
-void MarkGroupBorders(QStringList& dataLines) {
-    if (dataLines.size() < 2)
-        return;
-    const QString mark = GroupBorderMark();
-    QString previous = GroupOf(dataLines[1]);
-    for (qsizetype n = 2; n < dataLines.size(); ++n) {
-        const QString group = GroupOf(dataLines[n]);
-        if (group == previous)
-            continue;
-        previous = group;
-        if (!dataLines[n - 1].endsWith(mark))
-            dataLines[n - 1] += mark;
-    }
-}
-
-void UnmarkGroupBorders(QStringList& dataLines) {
-    const QString mark = GroupBorderMark();
-    for (QString& line : dataLines)
-        line.remove(mark);
-}
-
-bool ItemNote(const QString& line, QString* note) {
-    SurveyItemLine item;
-    if (!ReadSurveyItemLine(line, &item))
-        return false;
-    *note = QStringLiteral("( %1 - %2 )　").arg(item.group).arg(item.item) + kLabelMark + item.text;
-    return true;
-}
-
 QDate HeaderSurveyDate(const QString& header) {
-    return ReadSurveyLines({header}).header.surveyDate;
+    return ParseSurveyFile({header}).header.surveyDate;
 }
 
 QString FormatSurveyDate(const QDate& date, bool eraYearLeadingZero) {
@@ -251,7 +214,7 @@ void HoshimiSheet::AddBoxText(int box, const QString& text) {
     Boxes[box].LineData = drawn.LineData;
 }
 
-HoshimiReadResult HoshimiSheet::PrepareContents(const QStringList& fileLines) {
+HoshimiReadResult HoshimiSheet::PrepareContents(const ParsedSurveyFile& record) {
     HoshimiReadResult result;
     AddBoxText(4, TitleText());
     AddBoxText(5, QStringLiteral("差替"));
@@ -263,41 +226,21 @@ HoshimiReadResult HoshimiSheet::PrepareContents(const QStringList& fileLines) {
     AddBoxText(1, QStringLiteral("調査日"));
     AddBoxText(14, QStringLiteral("様式管理番号調2018-1"));
 
-    // Blank lines and lines that cannot be read are left out here; a date
-    // that is no date is left empty, and the notes print either way.
-    const SurveyLines read = ReadSurveyLines(fileLines);
-    result.failed = read.failed();
-    DataLines = read.lines;
-    InsuredNumber = read.header.insuredNumber;
-    SurveyDate = read.header.surveyDate;
+    // A date that is no date is left empty, and the notes print either way.
+    result.failed = record.failed();
+    InsuredNumber = record.header.insuredNumber;
+    SurveyDate = record.header.surveyDate;
     if (SurveyDate.isValid())
         AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, false));
-    if (DataLines.size() > 1) {
-        DataLines = MergeRepeatedItems(DataLines);
-        if (!LayOutNotes())
-            result.failed = true;
-    }
+    Notes = ReadNotes(kReadingHoshimi, record);
+    LayOutNotes();
     return result;
 }
 
-bool HoshimiSheet::LayOutNotes() {
+void HoshimiSheet::LayOutNotes() {
     Boxes[kNotesBox].LineData.clear();
-    if (Settings.sw5)
-        MarkGroupBorders(DataLines);
-    else
-        UnmarkGroupBorders(DataLines);
-    for (qsizetype i = 1; i < DataLines.size(); ++i) {
-        const QString& line = DataLines[i];
-        // A blank line carries no note; passing over it keeps the notes
-        // after it.
-        if (TrimBlanks(line).isEmpty())
-            continue;
-        QString note;
-        if (!ItemNote(line, &note))
-            return false;
-        AddBoxText(kNotesBox, note);
-    }
-    return true;
+    for (const QString& note : LabelledNotes(kReadingHoshimi, Notes, Settings.sw5))
+        AddBoxText(kNotesBox, BoxText(kReadingHoshimi, note));
 }
 
 void HoshimiSheet::SetGeneralSituation(const QStringList& lines) {
@@ -307,8 +250,7 @@ void HoshimiSheet::SetGeneralSituation(const QStringList& lines) {
 
 void HoshimiSheet::RebuildAfterSettings(const QStringList& generalSituation) {
     Boxes[kSurveyDateBox].LineData.clear();
-    // The file was read once; an item line that could not be read then
-    // stops the notes at the same place now, without a second report.
+    // The notes as read at the preparation.
     LayOutNotes();
     if (SurveyDate.isValid())
         AddBoxText(kSurveyDateBox, FormatSurveyDate(SurveyDate, true));

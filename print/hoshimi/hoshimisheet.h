@@ -5,11 +5,13 @@
 // squares. Plain code on a measurer and a canvas, so that tests can read
 // every position; the preview window and the settings dialog only call it.
 
+#include "base/surveydata.h"
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/boxengine.h"
 #include "print/common/devicecoords.h"
 #include "print/common/drawtarget.h"
+#include "print/common/printdata.h"
 #include "print/common/textbox.h"
 #include "print/hoshimi/hoshimisettings.h"
 
@@ -25,20 +27,6 @@ inline constexpr int kHoshimiBoxCount = 14;
 inline constexpr int kGeneralSituationBox = 2;
 inline constexpr int kNotesBox = 3;
 inline constexpr int kSurveyDateBox = 10;
-
-// "[改行]　": the break that the group spacing appends to a group's last note.
-QString GroupBorderMark();
-// With sw5 on: "[改行]　" after the last line of every group but the last
-// (once; a line that already ends with it is left alone). Lines from the
-// second on are item lines; the group is their characters 19 and 20.
-void MarkGroupBorders(QStringList& dataLines);
-// Removes every "[改行]　" from the lines, typed ones as well.
-void UnmarkGroupBorders(QStringList& dataLines);
-
-// An item line as a note of box 3: "( g - i )　" + "τ" + the text after the
-// line's 26th character, group and item without leading zeros. False when
-// the group or the item is not a number.
-bool ItemNote(const QString& line, QString* note);
 
 // The header's characters 27 to 34 as a date; invalid when they are not one.
 QDate HeaderSurveyDate(const QString& header);
@@ -66,9 +54,9 @@ class HoshimiSheet {
 
     BoxAry Boxes;
     HoshimiSettings Settings;
-    // The lines of the survey data file: repeated items joined at the
-    // preparation, group border marks as sw5 last left them.
-    QStringList DataLines;
+    // The notes of the survey data file, read by the form's row of the
+    // reading table (kReadingHoshimi): the lines of one item joined.
+    std::vector<PrintNote> Notes;
     QString InsuredNumber; // header characters 8 to 17
     QDate SurveyDate;      // invalid when the header holds none
 
@@ -84,14 +72,13 @@ class HoshimiSheet {
     void ClearLines();
 
     // The first preparation: the fixed texts, the header (insured number,
-    // survey date into box 10) and the notes into box 3. The reading stops
-    // at a header date or an item number that cannot be read; what was laid
-    // out before stays.
-    HoshimiReadResult PrepareContents(const QStringList& fileLines);
+    // survey date into box 10) and the notes into box 3. Failed when the
+    // record could not be read whole; what could be read is laid out.
+    HoshimiReadResult PrepareContents(const ParsedSurveyFile& record);
     // Box 2 anew from the lines of the general situation: one line per
     // line, long lines broken, empty lines leaving nothing.
     void SetGeneralSituation(const QStringList& lines);
-    // After the settings: box 3 anew from DataLines with the group spacing
+    // After the settings: box 3 anew from Notes with the group spacing
     // in force, box 10 with the era year's leading zero, box 2 anew.
     void RebuildAfterSettings(const QStringList& generalSituation);
 
@@ -114,8 +101,9 @@ class HoshimiSheet {
 
   private:
     void AddBoxText(int box, const QString& text);
-    // Box 3 anew from DataLines; false when an item line could not be read.
-    bool LayOutNotes();
+    // Box 3 anew from Notes, groups kept apart by an empty line when sw5 is
+    // on.
+    void LayOutNotes();
     void DrawBox(int box, int page, platform::Canvas& canvas, const DrawTarget& target,
                  const DeviceCoords& coords);
     void DrawFixed(platform::Canvas& canvas, const DrawTarget& target, const DeviceCoords& coords);

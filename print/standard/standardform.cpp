@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "print/common/previewwindow.h"
+#include "print/common/printdata.h"
 #include "print/common/printshell.h"
 #include "print/standard/settingsdialog.h"
 #include "print/standard/standardsettings.h"
@@ -38,15 +39,10 @@ QString StandardForm::Caption() const {
     return QStringLiteral("標準様式 認定調査票（特記事項）プレビュー");
 }
 
-int StandardForm::PrepareContents(PrintShell& shell) {
+int StandardForm::PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) {
     // The shell's measurer serves the layout and the drawing.
     sheet_.UseMeasurer(shell.measurer(), shell.ScreenPxPerMmX);
-    const PrintData data = ReadPrintData(shell.dataPath());
-    // The notes read before a failure are laid out and printed.
-    const int pages = sheet_.Layout(data);
-    if (data.failed)
-        platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
-    return pages;
+    return sheet_.Layout(PrintDataOf(kReadingStandard, record));
 }
 
 void StandardForm::DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) {

@@ -25,7 +25,7 @@ class StandardForm : public PrintForm {
     void SaveSettings(platform::IniFile& ini) override;
     QString Caption() const override;
     QString FormName() const override { return QStringLiteral("標準様式"); }
-    int PrepareContents(PrintShell& shell) override;
+    int PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) override;
     // Drawn from the corner of the printable area, on paper as on the
     // preview: the standard form makes no correction for the printer's
     // unprintable margin.

@@ -40,15 +40,11 @@ void TsukikageForm::CustomizeWindow(PreviewWindow& window) {
     window.pageScrollBox->setGeometry(0, 49, 892, 652);
 }
 
-int TsukikageForm::PrepareContents(PrintShell& shell) {
-    const TsukikageData data = ReadTsukikageData(shell.dataPath());
+int TsukikageForm::PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) {
     const GeneralSituation general = ReadGeneralSituationFor(shell.dataPath());
-    // What was read before a failure is laid out and printed; one message
-    // for the data file, however many lines failed, and one that names the
-    // general-situation file and why it could not be read.
-    const int pages = sheet_.Prepare(data, general.lines);
-    if (data.failed)
-        platform::ShowMessage(ReadFailedMessage(), platform::MessageKind::Error);
+    // One message that names the general-situation file and why it could
+    // not be read; the notes are laid out either way.
+    const int pages = sheet_.Prepare(PrintDataOf(kReadingTsukikage, record), general.lines);
     if (general.failed)
         platform::ShowMessage(platform::GeneralSituationReadFailedMessage(general.error),
                               platform::MessageKind::Error);

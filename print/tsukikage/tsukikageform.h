@@ -30,7 +30,7 @@ class TsukikageForm : public PrintForm {
     QString Caption() const override;
     QString FormName() const override { return QStringLiteral("月影市様式"); }
     void CustomizeWindow(PreviewWindow& window) override;
-    int PrepareContents(PrintShell& shell) override;
+    int PrepareContents(PrintShell& shell, const ParsedSurveyFile& record) override;
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
     AfterSettings ShowSettings(PreviewWindow& window, PrintShell& shell) override;
 

@@ -73,7 +73,7 @@ QString Footer() {
 
 } // namespace
 
-QString TsukikageSurveyDate(const TsukikageData& data) {
+QString TsukikageSurveyDate(const PrintData& data) {
     bool yearOk = false, monthOk = false, dayOk = false;
     const QDate date(data.surveyYear.toInt(&yearOk), data.surveyMonth.toInt(&monthOk),
                      data.surveyDay.toInt(&dayOk));
@@ -149,7 +149,7 @@ double NoteLabelColumnMm(int fontSize) {
 
 TsukikageSheet::TsukikageSheet(platform::TextMeasurer& measurer) : measurer_(measurer) {}
 
-int TsukikageSheet::Prepare(const TsukikageData& data, const QStringList& generalSituation) {
+int TsukikageSheet::Prepare(const PrintData& data, const QStringList& generalSituation) {
     Data = data;
     const QString lineEnd(kKappa);
 

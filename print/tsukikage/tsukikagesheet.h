@@ -9,6 +9,7 @@
 #include "platform/textmeasurer.h"
 #include "print/common/devicecoords.h"
 #include "print/common/drawtarget.h"
+#include "print/common/printdata.h"
 #include "print/tsukikage/tsukikagedata.h"
 #include "print/tsukikage/tsukikagesettings.h"
 
@@ -22,7 +23,7 @@ namespace tokki::print::tsukikage {
 // The survey date as the header prints it: "令和01年5月1日" (era, two-digit
 // era year, month and day without leading zeros); the date as written when
 // it is no date of an era.
-QString TsukikageSurveyDate(const TsukikageData& data);
+QString TsukikageSurveyDate(const PrintData& data);
 
 // The group's title and its item list, one text a line.
 QString KomokuTitle(int group);
@@ -55,7 +56,7 @@ class TsukikageSheet {
     explicit TsukikageSheet(platform::TextMeasurer& measurer);
 
     TsukikageSettings Settings;
-    TsukikageData Data;
+    PrintData Data;
     QStringList Notes;                 // the laid-out note lines, "τ" starting continuations
     QStringList GeneralSituationLines; // the laid-out general-situation lines
     QStringList PageLines;             // the page list (pagelist.h)
@@ -67,7 +68,7 @@ class TsukikageSheet {
 
     // The whole preparation from what was read: breaking, grouping, the
     // general situation, heights and pages. Returns the page count.
-    int Prepare(const TsukikageData& data, const QStringList& generalSituation);
+    int Prepare(const PrintData& data, const QStringList& generalSituation);
 
     // Page `page` from 1; a page the list does not have shows the header,
     // the title and the footer.

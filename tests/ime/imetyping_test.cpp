@@ -205,9 +205,9 @@ TEST_P(OpenConversionTest, EndsUnderItsOwnItem) {
     const QStringList lines = DataFileLines(app_, insured);
     ASSERT_FALSE(lines.isEmpty()) << "no data file was saved; " << Seen();
     QStringList holding;
-    for (const QString& line : lines.mid(1)) {
-        if (SurveyLineText(line).contains(kOpen))
-            holding << SurveyLineCode(line) + QLatin1Char(' ') + SurveyLineText(line);
+    for (const SurveyItemLine& item : ParseSurveyFile(lines).items) {
+        if (item.text.contains(kOpen))
+            holding << item.code + QLatin1Char(' ') + item.text;
     }
     ASSERT_EQ(holding.size(), 1) << "lines holding " << kOpen.toStdString() << ": "
                                  << holding.join(QLatin1String(" | ")).toStdString()

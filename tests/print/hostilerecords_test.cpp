@@ -7,6 +7,7 @@
 #include "base/deployment.h"
 #include "pdfcheck.h"
 #include "pdfrun.h"
+#include "print/common/printprogram.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 
@@ -128,7 +129,9 @@ TEST(HostileRecords, EveryProgramLeavesOutOnlyWhatCannotBeReadAndSaysSoOnce) {
                            {data, LaunchToken(), QStringLiteral("--pdf"), pdf},
                            {"XDG_RUNTIME_DIR=" + runtime});
             const std::string where = std::string(row.name) + ", " + program;
-            ASSERT_EQ(run.exitCode, 0) << where << ": " << run.standardError.toStdString();
+            // What could be read is written; the code says it is not all.
+            ASSERT_EQ(run.exitCode, row.failureMessage ? print::kExitReadFailed : print::kExitDone)
+                << where << ": " << run.standardError.toStdString();
             const QString text = PdfText(pdf);
             for (const QString& printed : row.printed)
                 EXPECT_TRUE(text.contains(printed))

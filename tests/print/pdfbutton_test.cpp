@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "print/common/pdfsave.h"
 #include "print/common/previewwindow.h"
+#include "print/common/printdata.h"
 #include "print/form0404/form0404form.h"
 #include "print/form0408/form0408form.h"
 #include "print/hoshimi/hoshimiform.h"
@@ -227,11 +228,14 @@ TEST(PdfButton, SuggestedNameFromTheHeader) {
     };
     for (const Case& c : cases) {
         const QString path = WriteSurveyFile(folder.file("r.txt"), {c.header});
-        EXPECT_EQ(print::SuggestedPdfFileName(path, QStringLiteral("標準様式")), c.expected)
+        EXPECT_EQ(
+            print::SuggestedPdfFileName(print::ReadSurveyFile(path), QStringLiteral("標準様式")),
+            c.expected)
             << c.header.toStdString();
     }
-    EXPECT_EQ(print::SuggestedPdfFileName(folder.file("missing.txt"), QString()),
-              QStringLiteral("特記事項.pdf"));
+    EXPECT_EQ(
+        print::SuggestedPdfFileName(print::ReadSurveyFile(folder.file("missing.txt")), QString()),
+        QStringLiteral("特記事項.pdf"));
 }
 
 } // namespace tokki::test

@@ -117,9 +117,11 @@ TEST(PrintDataTest, HeaderOnlyHasNoNotesAndAnEmptyFileFails) {
     EXPECT_TRUE(print::ParsePrintData({"", "  "}).failed);
 
     TempFolder folder;
-    EXPECT_TRUE(print::ReadPrintData(folder.file("missing.txt")).failed);
-    const print::PrintData read = print::ReadPrintData(
-        WriteSurveyFile(folder.file("r.txt"), {HeaderLine(), ItemLine("0702", "寝たきり度")}));
+    EXPECT_TRUE(print::ReadSurveyFile(folder.file("missing.txt")).failed());
+    const print::PrintData read = print::PrintDataOf(
+        print::kReadingStandard,
+        print::ReadSurveyFile(
+            WriteSurveyFile(folder.file("r.txt"), {HeaderLine(), ItemLine("0702", "寝たきり度")})));
     EXPECT_EQ(read.notes, QStringList{Note("(7-2)", "寝たきり度")});
 }
 
@@ -147,6 +149,97 @@ TEST(TextBoxTest, InitBoxesGivesEveryBoxItsStartingState) {
         EXPECT_TRUE(boxes[n].LineData.isEmpty());
     }
 }
+
+} // namespace
+} // namespace tokki::test
+
+namespace tokki::test {
+namespace {
+
+using print::Cutting;
+using print::Joining;
+using print::LabelForm;
+using print::NotesReading;
+using print::TypedBreaks;
+
+// A form of the tests' own: its row of the reading table is all it adds.
+const NotesReading kStubReading{
+    "stub", Joining::WithinGroup, Cutting::Joined, TypedBreaks::Drop, LabelForm::Dashed, u"[境]",
+    true};
+
+const NotesReading* const kReadings[] = {&print::kReadingStandard,  &print::kReading0404,
+                                         &print::kReading0408,      &print::kReadingHoshimi,
+                                         &print::kReadingTsukikage, &kStubReading};
+
+std::vector<print::PrintNote> Read(const NotesReading& reading, const QStringList& items) {
+    return print::ReadNotes(reading, ParseSurveyFile(QStringList{HeaderLine()} + items));
+}
+
+QStringList Texts(const std::vector<print::PrintNote>& notes) {
+    QStringList texts;
+    for (const print::PrintNote& note : notes)
+        texts << note.text;
+    return texts;
+}
+
+class NotesReadingTest : public ::testing::TestWithParam<const NotesReading*> {};
+
+// Every reading case over every form's row: what the row says is what the
+// notes become.
+TEST_P(NotesReadingTest, EveryCaseAsTheRowSays) {
+    const NotesReading& r = *GetParam();
+    // Lines of one item, one after the other.
+    EXPECT_EQ(Texts(Read(r, {ItemLine("0101", "一"), ItemLine("0101", "二")})),
+              r.joining == Joining::None ? QStringList({"一", "二"}) : QStringList{"一二"});
+    // The same item again after another group's note.
+    EXPECT_EQ(
+        Texts(Read(r, {ItemLine("0101", "一"), ItemLine("0201", "二"), ItemLine("0101", "三")})),
+        r.joining == Joining::WithinGroup ? QStringList({"一三", "二"})
+                                          : QStringList({"一", "二", "三"}));
+    // A typed "[改行]".
+    const QString typed = Texts(Read(r, {ItemLine("0101", "前[改行]後")})).value(0);
+    EXPECT_EQ(typed, r.typedBreaks == TypedBreaks::Keep ? QStringLiteral("前[改行]後")
+                     : r.typedBreaks == TypedBreaks::Drop
+                         ? QStringLiteral("前後")
+                         : "前" + QString(print::kBreakMark) + "後");
+    // Two long lines of one item: cut each, cut joined, or not at all.
+    const QStringList cut = Texts(Read(r, {ItemLine("0101", QString(1500, QChar(u'あ'))),
+                                           ItemLine("0101", QString(1500, QChar(u'い')))}));
+    qsizetype total = 0;
+    for (const QString& text : cut)
+        total += text.size();
+    EXPECT_EQ(total, r.cutting == Cutting::Joined && r.joining != Joining::None ? 2000 : 3000);
+    EXPECT_EQ(Texts(Read(r, {ItemLine("0101", QString(2001, QChar(u'う')))})).value(0).size(),
+              r.cutting == Cutting::None ? 2001 : 2000);
+    // Blanks after the last note.
+    EXPECT_EQ(Texts(Read(r, {ItemLine("0101", "末  ")})).value(0),
+              r.stripAfterLastNote ? QStringLiteral("末") : QStringLiteral("末  "));
+
+    // Group borders: after the last note of every group but the last, only
+    // when asked, and printed as the row's border text.
+    const std::vector<print::PrintNote> groups =
+        Read(r, {ItemLine("0101", "甲"), ItemLine("0102", "乙"), ItemLine("0201", "丙")});
+    const QStringList plain = print::LabelledNotes(r, groups, false);
+    const QStringList marked = print::LabelledNotes(r, groups, true);
+    const bool borders = r.groupBorder[0] != u'\0';
+    ASSERT_EQ(marked.size(), 3);
+    EXPECT_EQ(marked[0], plain[0]);
+    EXPECT_EQ(marked[1], borders ? plain[1] + print::kGroupBorderMark : plain[1]);
+    EXPECT_EQ(marked[2], plain[2]);
+    EXPECT_EQ(print::BoxText(r, marked[1]),
+              plain[1] + (borders ? QString::fromUtf16(r.groupBorder) : QString()));
+
+    // A mark character in the file is no mark: it reads as U+FFFD.
+    const QString inFile = QStringLiteral("甲") + print::kGroupBorderMark + QChar(0xFDEF);
+    const std::vector<print::PrintNote> hostile =
+        Read(r, {ItemLine("0101", inFile), ItemLine("0201", "乙")});
+    for (const QString& note : print::LabelledNotes(r, hostile, false))
+        EXPECT_FALSE(note.contains(print::kGroupBorderMark)) << note.toStdString();
+    EXPECT_TRUE(Texts(hostile).value(0).startsWith(QStringLiteral("甲\uFFFD\uFFFD")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, NotesReadingTest, ::testing::ValuesIn(kReadings),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 } // namespace
 } // namespace tokki::test

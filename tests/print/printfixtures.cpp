@@ -23,22 +23,22 @@ bool ShowPreviewWithPrinter(print::PreviewWindow& window) {
     return window.shell().printerChosen();
 }
 
-QString SurveyRecord::Header() const {
+QString SurveyFileLines::Header() const {
     return QStringLiteral("999995_") + insured + QStringLiteral("-0000  00") + date +
            QStringLiteral("<@_*>000000");
 }
 
-QString SurveyRecord::Item(const QString& code, const QString& text) const {
+QString SurveyFileLines::Item(const QString& code, const QString& text) const {
     return QStringLiteral("999995_") + insured + QLatin1Char('-') + code + QStringLiteral("  00") +
            text;
 }
 
 QString HeaderLine(const QString& date) {
-    return SurveyRecord{.date = date}.Header();
+    return SurveyFileLines{.date = date}.Header();
 }
 
 QString ItemLine(const QString& code, const QString& text) {
-    return SurveyRecord{}.Item(code, text);
+    return SurveyFileLines{}.Item(code, text);
 }
 
 QString WriteSurveyFile(const QString& path, const QStringList& lines) {

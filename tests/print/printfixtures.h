@@ -18,7 +18,7 @@ bool ShowPreviewWithPrinter(print::PreviewWindow& window);
 
 // The lines of one survey record of insurer 999995: its insured number and
 // survey date.
-struct SurveyRecord {
+struct SurveyFileLines {
     QString insured = QStringLiteral("0000000123");
     QString date = QStringLiteral("20130521");
     // "999995_0000000123-0000  0020130521" followed by the memo field.

@@ -42,11 +42,9 @@ class TestForm : public print::PrintForm {
         ini.WriteInteger(QStringLiteral("Test"), QStringLiteral("Own"), ownSetting);
     }
     QString Caption() const override { return QStringLiteral("テスト様式 プレビュー"); }
-    int PrepareContents(print::PrintShell& shell) override {
+    int PrepareContents(print::PrintShell&, const ParsedSurveyFile& record) override {
         ++prepareCount;
-        data = print::ReadPrintData(shell.dataPath());
-        if (data.failed)
-            platform::ShowMessage(print::ReadFailedMessage());
+        data = print::PrintDataOf(print::kReadingStandard, record);
         return static_cast<int>(std::ceil(static_cast<double>(data.notes.size()) / notesPerPage));
     }
     int RelayOut(print::PrintShell&) override {

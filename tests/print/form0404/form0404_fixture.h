@@ -17,7 +17,7 @@ inline constexpr double kScreenPxPerMm0404 = kDpi0404 / 25.4;
 
 // The record of insurer 999995 (municipal code 99999) surveyed on 1 April
 // 2024.
-inline const SurveyRecord kRecord0404{.date = QStringLiteral("20240401")};
+inline const SurveyFileLines kRecord0404{.date = QStringLiteral("20240401")};
 
 struct Sheet0404 {
     platform::TextMeasurer measurer{kDpi0404};
@@ -25,10 +25,9 @@ struct Sheet0404 {
 
     Sheet0404() : layout(measurer, kScreenPxPerMm0404) {}
     Sheet0404(const Sheet0404&) = delete;
-    // Reads, joins and lays out; false when a line could not be read.
+    // Reads and lays out; false when a line could not be read.
     bool Load(const QStringList& lines) {
-        const bool read = layout.ReadDataLines(lines);
-        layout.JoinRepeatedItems();
+        const bool read = layout.ReadRecord(ParseSurveyFile(lines));
         layout.LayOutBoxes();
         return read;
     }

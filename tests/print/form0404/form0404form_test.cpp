@@ -27,7 +27,7 @@ namespace tokki::test {
 namespace {
 
 // The record of insured number 0000123456.
-const SurveyRecord kRecord{QStringLiteral("0000123456"), QStringLiteral("20240401")};
+const SurveyFileLines kRecord{QStringLiteral("0000123456"), QStringLiteral("20240401")};
 
 struct Fixture {
     explicit Fixture(const QStringList& lines, const QStringList& ini = {}) {

@@ -5,6 +5,7 @@
 // 96 by default), drawn as the preview draws it.
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
+#include "print/common/printdata.h"
 #include "print/form0404/form0404sheet.h"
 
 #include <QApplication>
@@ -25,9 +26,8 @@ int main(int argc, char** argv) {
     const double dpi = argc > 3 ? std::atof(argv[3]) : 96.0;
     tokki::platform::TextMeasurer measurer(96);
     tokki::print::form0404::Form0404Sheet layout(measurer, 96 / 25.4);
-    if (!layout.ReadDataFile(QString::fromLocal8Bit(argv[1])))
+    if (!layout.ReadRecord(tokki::print::ReadSurveyFile(QString::fromLocal8Bit(argv[1]))))
         std::fprintf(stderr, "reading failed\n");
-    layout.JoinRepeatedItems();
     layout.LayOutBoxes();
     tokki::print::DrawTarget target;
     target.pxPerMmX = target.pxPerMmY = dpi / 25.4;

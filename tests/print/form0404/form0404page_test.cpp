@@ -114,7 +114,7 @@ class Form0404HeaderDigits : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(Form0404HeaderDigits, FillTheirCells) {
     const HeaderCase& c = GetParam();
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.Load({SurveyRecord{c.insured, QStringLiteral("20240401")}.Header()}));
+    ASSERT_TRUE(sheet.Load({SurveyFileLines{c.insured, QStringLiteral("20240401")}.Header()}));
     sheet.layout.NoLeadingZeros = c.noLeadingZeros;
     const Drawing d(sheet, 1);
     EXPECT_EQ(d.DigitsInRow(111.7, 19.7, 10), c.drawn);

@@ -4,6 +4,7 @@
 #include "base/deployment.h"
 #include "pdfcheck.h"
 #include "pdfrun.h"
+#include "print/common/printprogram.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 
@@ -20,7 +21,7 @@ namespace {
 const QString kProgram = QStringLiteral(TOKKI_PRINT_PROGRAM);
 
 // The record of insured number 0000123456.
-const SurveyRecord kRecord{QStringLiteral("0000123456"), QStringLiteral("20240401")};
+const SurveyFileLines kRecord{QStringLiteral("0000123456"), QStringLiteral("20240401")};
 
 constexpr double kPxPerMm300 = 300 / 25.4;
 
@@ -192,7 +193,7 @@ TEST(Form0404Process, ReadingFailureLargerFontAndRefusedToken) {
     // left out and the note after it still prints.
     PdfRun failed(kProgram, {kRecord.Header(), QStringLiteral("999995_0000123456-ab01  00文"),
                              kRecord.Item("0101", "後の記述")});
-    EXPECT_EQ(failed.result.exitCode, 0);
+    EXPECT_EQ(failed.result.exitCode, print::kExitReadFailed);
     EXPECT_TRUE(failed.result.standardError.contains("印刷用データの読み込みに失敗しました。"))
         << failed.result.standardError.toStdString();
     EXPECT_EQ(ReadPdfInfo(failed.pdf).pages, 1);

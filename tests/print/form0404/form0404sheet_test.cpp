@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/textfile.h"
 #include "print/common/boxengine.h"
+#include "print/common/printdata.h"
 #include "print/form0404/form0404settings.h"
 #include "testing/recordingmessages.h"
 #include "testsupport.h"
@@ -44,7 +45,7 @@ class ReadDataLines : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadDataLines, FillsTheHeaderAndTheGroupTexts) {
     const ReadCase& c = GetParam();
     Sheet0404 sheet;
-    EXPECT_EQ(sheet.layout.ReadDataLines(c.lines), c.ok);
+    EXPECT_EQ(sheet.layout.ReadRecord(ParseSurveyFile(c.lines)), c.ok);
     EXPECT_EQ(sheet.layout.MunicipalCode, c.municipal);
     EXPECT_EQ(sheet.layout.InsuredNumber, c.insured);
     EXPECT_EQ(sheet.layout.SurveyDate, c.date);
@@ -122,16 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "20240401",
                  {{1, Note("01", "前") + Note("02", "後")}}},
         // The numbers are kept; the date stays empty, and the notes print.
-        ReadCase{"DateThatIsNoDate",
-                 {SurveyRecord{QStringLiteral("0000123456"), QStringLiteral("20240231")}.Header(),
-                  kRecord0404.Item("0101", "後")},
-                 false,
-                 "99999",
-                 "0000123456",
-                 "",
-                 {{1, Note("01", "後")}}},
+        ReadCase{
+            "DateThatIsNoDate",
+            {SurveyFileLines{QStringLiteral("0000123456"), QStringLiteral("20240231")}.Header(),
+             kRecord0404.Item("0101", "後")},
+            false,
+            "99999",
+            "0000123456",
+            "",
+            {{1, Note("01", "後")}}},
         ReadCase{"LeapDay",
-                 {SurveyRecord{.date = QStringLiteral("20240229")}.Header()},
+                 {SurveyFileLines{.date = QStringLiteral("20240229")}.Header()},
                  true,
                  "99999",
                  "0000000123",
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Form0404Reading, UnreadableFileFailsWithNothingRead) {
     TempFolder folder;
     Sheet0404 sheet;
-    EXPECT_FALSE(sheet.layout.ReadDataFile(folder.file(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(
+        sheet.layout.ReadRecord(print::ReadSurveyFile(folder.file(QStringLiteral("missing.txt")))));
     EXPECT_TRUE(sheet.layout.MunicipalCode.isEmpty());
 }
 
@@ -153,7 +156,7 @@ TEST(Form0404Reading, FileInCp932IsReadWhole) {
         platform::WriteTextFile(path, {kHeader, kRecord0404.Item("0412", "物忘れがある。")}).ok());
     Sheet0404 sheet;
     sheet.layout.Boxes[4].StrData = QStringLiteral("前の読み込みの残り");
-    EXPECT_TRUE(sheet.layout.ReadDataFile(path));
+    EXPECT_TRUE(sheet.layout.ReadRecord(print::ReadSurveyFile(path)));
     EXPECT_EQ(sheet.layout.Boxes[4].StrData, Note("12", "物忘れがある。"));
 }
 
@@ -173,8 +176,7 @@ TEST_P(JoinRepeatedItems, JoinsANoteToTheNoteOfItsItemRightBeforeIt) {
     for (qsizetype i = 0; i + 1 < c.items.size(); i += 2)
         lines << kRecord0404.Item(c.items[i], c.items[i + 1]);
     Sheet0404 sheet;
-    ASSERT_TRUE(sheet.layout.ReadDataLines(lines));
-    sheet.layout.JoinRepeatedItems();
+    ASSERT_TRUE(sheet.layout.ReadRecord(ParseSurveyFile(lines)));
     EXPECT_EQ(sheet.layout.Boxes[c.group].StrData, c.joined);
 }
 
@@ -294,8 +296,8 @@ TEST(Form0404Sheet, FontSizeChangesCharactersPerLineAndPages) {
     std::map<int, std::pair<qsizetype, int>> byPoints; // size → first line, pages
     for (int points : {9, 11, 16}) {
         Sheet0404 sheet;
-        ASSERT_TRUE(sheet.layout.ReadDataLines({kHeader, kRecord0404.Item("0101", text)}));
-        sheet.layout.JoinRepeatedItems();
+        ASSERT_TRUE(
+            sheet.layout.ReadRecord(ParseSurveyFile({kHeader, kRecord0404.Item("0101", text)})));
         sheet.layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), points);
         sheet.layout.LayOutBoxes();
         byPoints[points] = {sheet.Lines(1).first().size(), sheet.layout.PageCount};

@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5 && 8 + i < argc; ++i)
         *switches[i] = std::atoi(argv[8 + i]) != 0;
     const platform::TextReadResult read = platform::ReadTextFile(QString::fromLocal8Bit(argv[1]));
-    sheet.PrepareContents(read.lines, read.ok());
+    ParsedSurveyFile record = ParseSurveyFile(read.lines);
+    record.fileRead = read.ok();
+    sheet.PrepareContents(record);
     print::DrawTarget target;
     target.pxPerMmX = target.pxPerMmY = dpi / 25.4;
     for (int page = 1; page <= sheet.PageCount; ++page) {

@@ -39,7 +39,9 @@ DrawTarget Printer(QPointF physicalOffsetMm = {}) {
 struct Sheet {
     Sheet() : sheet(measurer, kScreenPxPerMm) {}
     // Prepares the record with the switches as they are.
-    bool Prepare(const QStringList& fileLines) { return sheet.PrepareContents(fileLines, true); }
+    bool Prepare(const QStringList& fileLines) {
+        return sheet.PrepareContents(ParseSurveyFile(fileLines));
+    }
     QStringList Notes() const { return sheet.NotesBox().LineData; }
     RecordingCanvas Draw(int page, const DrawTarget& target = Printer()) {
         RecordingCanvas canvas(target.pxPerMmY * 25.4);
@@ -123,10 +125,14 @@ TEST(Form0408FlowTest, NotesBoxHoldsTheLinesOfEveryCase) {
          {"0101", "甲", "0201", "丙"},
          false,
          {"1-1" + kTau + "甲", "2-1" + kTau + "丙"}},
-        {"sw5 off removes a typed marker too; the words run on",
+        {"a typed \"[改行] \" is a typed break and a blank, with sw5 off",
          {"0101", "前[改行] 後", "0201", "丙"},
          false,
-         {"1-1" + kTau + "前後", "2-1" + kTau + "丙"}},
+         {"1-1" + kTau + "前", kTau + " 後", "2-1" + kTau + "丙"}},
+        {"and with sw5 on, where the group's border is marked after it",
+         {"0101", "前[改行] ", "0201", "丙"},
+         true,
+         {"1-1" + kTau + "前", kTau + " ", kTau, "2-1" + kTau + "丙"}},
         {"a typed break continues at the label column",
          {"0303", "一行目[改行]二行目"},
          true,
@@ -175,8 +181,10 @@ TEST(Form0408FlowTest, HeaderValuesAreTakenCharacterForCharacter) {
 
 TEST(Form0408FlowTest, UnreadableOrEmptyFileGivesOnePageAndFails) {
     Sheet s;
-    EXPECT_FALSE(s.sheet.PrepareContents({}, true));
-    EXPECT_FALSE(s.sheet.PrepareContents({HeaderLine()}, false));
+    EXPECT_FALSE(s.sheet.PrepareContents(ParseSurveyFile({})));
+    ParsedSurveyFile unread;
+    unread.fileRead = false;
+    EXPECT_FALSE(s.sheet.PrepareContents(unread));
     EXPECT_EQ(s.sheet.PageCount, 1);
     EXPECT_TRUE(s.Notes().isEmpty());
 }

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.Boxes[print::hoshimi::kGeneralSituationBox].Lines = 1 + data[1] % 12;
     layout.Boxes[print::hoshimi::kNotesBox].FontSize = 6 + data[2] % 20;
     layout.Boxes[print::hoshimi::kNotesBox].TabLength = (data[0] >> 1) % 30;
-    layout.PrepareContents(fileLines);
+    layout.PrepareContents(ParseSurveyFile(fileLines));
     layout.SetGeneralSituation(general);
     const int pages = layout.CountPages();
     if (pages < 1)

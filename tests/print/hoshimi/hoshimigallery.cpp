@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     layout.Boxes[2].Lines = 6;
     layout.Boxes[2].FontSize = 10;
     layout.Boxes[3].TabLength = 15;
-    layout.PrepareContents(lines);
+    layout.PrepareContents(ParseSurveyFile(lines));
     layout.InsuredNumber = QStringLiteral("0012345678");
     layout.SetGeneralSituation({QStringLiteral("長男夫婦と同居。日中は独居となる。"),
                                 QStringLiteral("住宅は二階建てで、居室は一階。玄関に段差がある。"),

@@ -48,7 +48,7 @@ struct Page {
         print::hoshimi::LoadHoshimiSettings(platform::IniFile(folder.file("control.ini")),
                                             layout.Boxes, layout.Settings);
         layout.Settings.sw5 = sw5;
-        read = layout.PrepareContents(fileLines);
+        read = layout.PrepareContents(ParseSurveyFile(fileLines));
     }
     RecordingCanvas Draw(int page, const print::DrawTarget& target = print::DrawTarget()) {
         RecordingCanvas canvas(target.pxPerMmY * 25.4);
@@ -127,7 +127,7 @@ TEST(HoshimiNotesTest, ItemLabelsAndTheirColumn) {
 
 // Long notes, forced breaks, and the group spacing, as lines of box 3.
 TEST(HoshimiNotesTest, BreaksAndGroupSpacing) {
-    const QString mark = print::hoshimi::GroupBorderMark();
+    const QString typed = QStringLiteral("[改行]　");
     const QString a130 = QString(130, QChar(u'あ'));
     const struct {
         const char* what;
@@ -152,10 +152,15 @@ TEST(HoshimiNotesTest, BreaksAndGroupSpacing) {
          true,
          {"( 1 - 1 )　" + kTau + "い", "( 1 - 2 )　" + kTau + "ろ", kTau + "　",
           "( 3 - 1 )　" + kTau + "は"}},
-        {"no group spacing, and a typed spacing mark goes",
-         {{1, 1, "い"}, {1, 2, "ろ" + mark}, {3, 1, "は"}},
+        {"no group spacing: a typed break and blank print as typed",
+         {{1, 1, "い"}, {1, 2, "ろ" + typed}, {3, 1, "は"}},
          false,
-         {"( 1 - 1 )　" + kTau + "い", "( 1 - 2 )　" + kTau + "ろ", "( 3 - 1 )　" + kTau + "は"}},
+         {"( 1 - 1 )　" + kTau + "い", "( 1 - 2 )　" + kTau + "ろ", kTau + "　",
+          "( 3 - 1 )　" + kTau + "は"}},
+        {"group spacing after a typed break and blank: both kept",
+         {{1, 2, "ろ" + typed}, {3, 1, "は"}},
+         true,
+         {"( 1 - 2 )　" + kTau + "ろ", kTau + "　", kTau + "　", "( 3 - 1 )　" + kTau + "は"}},
         {"an empty note keeps its label", {{2, 3, ""}}, false, {"( 2 - 3 )　" + kTau}},
     };
     for (const auto& c : cases) {

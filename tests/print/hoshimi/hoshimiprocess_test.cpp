@@ -4,6 +4,7 @@
 #include "pdfcheck.h"
 #include "pdfrun.h"
 #include "platform/textfile.h"
+#include "print/common/printprogram.h"
 #include "print/hoshimi/qrcodetext.h"
 #include "printfixtures.h"
 #include "testsupport.h"
@@ -140,7 +141,7 @@ TEST(HoshimiProcessTest, QrCodeOnThePdfDecodes) {
 TEST(HoshimiProcessTest, UnreadableItemNumberIsReportedAndThePdfStillWritten) {
     PdfRun r(kProgram, {HeaderLine("20200401"), ItemLine("0101", "前の所見"), ItemLine("0A01", "x"),
                         ItemLine("0201", "後の所見")});
-    ASSERT_EQ(r.result.exitCode, 0) << r.result.standardError.toStdString();
+    ASSERT_EQ(r.result.exitCode, print::kExitReadFailed) << r.result.standardError.toStdString();
     EXPECT_TRUE(r.result.standardError.contains("印刷用データの読み込みに失敗しました。"))
         << r.result.standardError.toStdString();
     const QList<PdfWord> words = ReadPdfWords(r.pdf, 1);

@@ -25,7 +25,7 @@ constexpr double kPxPerMm = kDpi / 25.4;
 const QString kTau = QString(kLabelMark);
 
 // The record of the tests, surveyed on 1 April 2020.
-const SurveyRecord kRecord{.date = QStringLiteral("20200401")};
+const SurveyFileLines kRecord{.date = QStringLiteral("20200401")};
 
 struct Page {
     explicit Page(const QStringList& fileLines, bool sw5 = false) : layout(measurer, kPxPerMm) {
@@ -34,7 +34,7 @@ struct Page {
         const platform::IniFile ini(folder.file("control.ini"));
         print::hoshimi::LoadHoshimiSettings(ini, layout.Boxes, layout.Settings);
         layout.Settings.sw5 = sw5;
-        read = layout.PrepareContents(fileLines);
+        read = layout.PrepareContents(ParseSurveyFile(fileLines));
     }
     RecordingCanvas Draw(int page, const print::DrawTarget& target = print::DrawTarget()) {
         RecordingCanvas canvas(target.pxPerMmX * 25.4);
@@ -228,13 +228,15 @@ TEST(HoshimiDateTest, HeaderDateAndItemNumbersThatAreNoNumbers) {
         EXPECT_FALSE(print::hoshimi::HeaderSurveyDate(HeaderLine(bad)).isValid()) << bad;
     EXPECT_FALSE(print::hoshimi::HeaderSurveyDate(QStringLiteral("999995_0000000123")).isValid());
 
-    QString note;
-    ASSERT_TRUE(print::hoshimi::ItemNote(ItemLine("0412", "もの忘れ"), &note));
-    EXPECT_EQ(note, "( 4 - 12 )　" + kTau + "もの忘れ");
-    ASSERT_TRUE(print::hoshimi::ItemNote(ItemLine("0101", ""), &note));
-    EXPECT_EQ(note, "( 1 - 1 )　" + kTau);
-    EXPECT_FALSE(print::hoshimi::ItemNote(ItemLine("0A12", "x"), &note));
-    EXPECT_FALSE(print::hoshimi::ItemNote(ItemLine("04B2", "x"), &note));
+    // Group and item without leading zeros; a line whose item code is no
+    // number is no note.
+    const ParsedSurveyFile read =
+        ParseSurveyFile({kRecord.Header(), ItemLine("0412", "もの忘れ"), ItemLine("0A12", "x"),
+                         ItemLine("04B2", "x"), ItemLine("0101", "")});
+    EXPECT_EQ(read.leftOutLines, 2);
+    EXPECT_EQ(print::LabelledNotes(print::kReadingHoshimi,
+                                   print::ReadNotes(print::kReadingHoshimi, read)),
+              QStringList({"( 4 - 12 )　" + kTau + "もの忘れ", "( 1 - 1 )　" + kTau}));
 }
 
 TEST(HoshimiDateTest, BaselineRaiseBySize) {
@@ -251,23 +253,25 @@ TEST(HoshimiDateTest, BaselineRaiseBySize) {
         EXPECT_EQ(print::hoshimi::BaselineRaise(c.points, c.heightPx), c.raise) << c.points;
 }
 
-TEST(HoshimiGroupBordersTest, MarkAndUnmark) {
-    const QString mark = print::hoshimi::GroupBorderMark();
-    QStringList lines =
-        Notes({{1, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {3, 5, "d" + mark}, {7, 1, "e"}});
-    QStringList marked = lines;
-    print::hoshimi::MarkGroupBorders(marked);
-    EXPECT_EQ(marked[1], lines[1]);
-    EXPECT_EQ(marked[2], lines[2] + mark);
-    EXPECT_EQ(marked[3], lines[3]);
-    EXPECT_EQ(marked[4], lines[4]) << "a line that already ends with the mark gets no second";
-    EXPECT_EQ(marked[5], lines[5]) << "the last group gets nothing";
-    print::hoshimi::MarkGroupBorders(marked);
-    EXPECT_EQ(marked[2], lines[2] + mark) << "marking twice adds nothing";
-
-    print::hoshimi::UnmarkGroupBorders(marked);
-    EXPECT_EQ(marked[2], lines[2]);
-    EXPECT_EQ(marked[4], ItemLine("0305", "d")) << "a typed mark goes as well";
+TEST(HoshimiGroupBordersTest, MarkedAfterTheLastNoteOfEveryGroupButTheLast) {
+    const QString typed = QStringLiteral("[改行]　");
+    const std::vector<print::PrintNote> notes = print::ReadNotes(
+        print::kReadingHoshimi,
+        ParseSurveyFile(
+            Notes({{1, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {3, 5, "d" + typed}, {7, 1, "e"}})));
+    const QStringList plain = print::LabelledNotes(print::kReadingHoshimi, notes, false);
+    const QStringList marked = print::LabelledNotes(print::kReadingHoshimi, notes, true);
+    ASSERT_EQ(marked.size(), 5);
+    EXPECT_EQ(marked[0], plain[0]);
+    EXPECT_EQ(marked[1], plain[1] + print::kGroupBorderMark);
+    EXPECT_EQ(marked[2], plain[2]);
+    // A typed "[改行]　" is text like any other: the border is marked all
+    // the same, and nothing typed goes without the switch.
+    EXPECT_EQ(plain[3], "( 3 - 5 )　" + kTau + "d" + typed);
+    EXPECT_EQ(marked[3], plain[3] + print::kGroupBorderMark);
+    EXPECT_EQ(marked[4], plain[4]) << "the last group gets nothing";
+    EXPECT_EQ(print::BoxText(print::kReadingHoshimi, marked[1]), plain[1] + typed)
+        << "the border prints as the form's own break and blank";
 }
 
 // Every box's text, position and font on page 1 of a record with only its

@@ -20,7 +20,7 @@ class StubForm : public PrintForm {
     QString CreationCaption() const override { return QStringLiteral("0404"); }
     QString Caption() const override { return QStringLiteral("スタブ様式 プレビュー"); }
     bool ShowsPrinterLabel() const override { return false; }
-    int PrepareContents(PrintShell&) override { return 2; }
+    int PrepareContents(PrintShell&, const ParsedSurveyFile&) override { return 2; }
     void DrawPage(int page, platform::Canvas& canvas, const DrawTarget& target) override;
     AfterSettings ShowSettings(PreviewWindow&, PrintShell&) override { return AfterSettings::Keep; }
 };

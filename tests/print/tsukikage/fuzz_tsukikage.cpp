@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.Settings.bunFontSize = 6 + data[0] % 35;
     layout.Settings.gaiFontSize = 6 + data[1] % 35;
     layout.Settings.offsetYMm = static_cast<std::int8_t>(data[2]) / 10.0;
-    const print::tsukikage::TsukikageData read = print::tsukikage::ParseTsukikageData(lines);
+    const print::PrintData read = print::ParsePrintData(lines, print::kReadingTsukikage);
     const int pages = layout.Prepare(read, gaikyo);
     if (pages < 1)
         __builtin_trap();

@@ -8,7 +8,7 @@ QString Kanji(int n) {
 }
 
 int Layout::Prepare(const QStringList& fileLines, const QStringList& generalSituation) {
-    return layout.Prepare(print::tsukikage::ParseTsukikageData(fileLines), generalSituation);
+    return layout.Prepare(ParseTsukikageLines(fileLines), generalSituation);
 }
 
 print::DrawTarget Preview() {

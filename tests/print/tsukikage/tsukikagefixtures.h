@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/drawtarget.h"
+#include "print/common/printdata.h"
 #include "print/tsukikage/tsukikagedata.h"
 #include "print/tsukikage/tsukikagesheet.h"
 #include "printfixtures.h"
@@ -22,7 +23,11 @@ inline constexpr double kScreenDpi = 96;
 inline constexpr double kScreenPxPerMm = kScreenDpi / 25.4;
 
 // The record of the tests, surveyed on 1 May 2019.
-inline const SurveyRecord kRecord{.date = QStringLiteral("20190501")};
+inline const SurveyFileLines kRecord{.date = QStringLiteral("20190501")};
+// Data file lines as the 月影市 form reads them.
+inline print::PrintData ParseTsukikageLines(const QStringList& fileLines) {
+    return print::ParsePrintData(fileLines, print::kReadingTsukikage);
+}
 // n times the kanji "漢": every character of it equally wide.
 QString Kanji(int n);
 

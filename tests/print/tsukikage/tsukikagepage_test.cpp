@@ -83,12 +83,12 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
          true},
     };
     for (const auto& c : cases) {
-        const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(c.lines);
+        const print::PrintData data = ParseTsukikageLines(c.lines);
         EXPECT_EQ(data.notes, c.notes) << c.what;
         EXPECT_EQ(data.failed, c.failed) << c.what;
     }
-    const print::tsukikage::TsukikageData data = print::tsukikage::ParseTsukikageData(
-        {kRecord.Header(), ItemLine("0101", QString(2100, QChar(0x3042)))});
+    const print::PrintData data =
+        ParseTsukikageLines({kRecord.Header(), ItemLine("0101", QString(2100, QChar(0x3042)))});
     EXPECT_EQ(data.insurerNumber, "999995");
     EXPECT_EQ(data.insuredNumber, "0000000123");
     ASSERT_EQ(data.notes.size(), 1);
@@ -96,7 +96,7 @@ TEST(TsukikageDataTest, ReadingTheDataFile) {
 
     // A surrogate pair at the cut is one character and stays whole.
     const QString pair = QString::fromUcs4(U"\U00020BB7");
-    const print::tsukikage::TsukikageData cut = print::tsukikage::ParseTsukikageData(
+    const print::PrintData cut = ParseTsukikageLines(
         {kRecord.Header(), ItemLine("0101", QString(1999, QChar(0x3042)) + pair + "x")});
     ASSERT_EQ(cut.notes.size(), 1);
     EXPECT_TRUE(cut.notes[0].endsWith(pair));
@@ -131,8 +131,7 @@ TEST(TsukikagePageTest, SurveyDateInTheEraCalendar) {
         {"20190229", ""}, // no date: left out
     };
     for (const auto& c : cases) {
-        print::tsukikage::TsukikageData data =
-            print::tsukikage::ParseTsukikageData({HeaderLine(c.date)});
+        print::PrintData data = ParseTsukikageLines({HeaderLine(c.date)});
         EXPECT_EQ(print::tsukikage::TsukikageSurveyDate(data), c.expected) << c.date.toStdString();
     }
 }

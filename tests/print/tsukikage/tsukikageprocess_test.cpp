@@ -3,6 +3,7 @@
 #include "base/deployment.h"
 #include "pdfcheck.h"
 #include "pdfrun.h"
+#include "print/common/printprogram.h"
 #include "printfixtures.h"
 #include "testsupport.h"
 #include "tsukikagefixtures.h"
@@ -132,7 +133,8 @@ TEST(TsukikageProcessTest, TheHugeRecordAndALongGeneralSituation) {
 TEST(TsukikageProcessTest, AReadingFailureIsOneMessageAndTheRestIsPrinted) {
     PdfRun run(kProgram, {kRecord.Header(), ItemLine("0101", "前の特記事項"), ItemLine("ab01", "x"),
                           ItemLine("cd02", "y"), ItemLine("0202", "後の特記事項")});
-    ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+    ASSERT_EQ(run.result.exitCode, print::kExitReadFailed)
+        << run.result.standardError.toStdString();
     EXPECT_EQ(run.result.standardError.count("印刷用データの読み込みに失敗しました。"), 1)
         << run.result.standardError.toStdString();
     const QString all = run.AllText(1);
