@@ -79,7 +79,7 @@ QDate SurveyDateOfFile(const QString& path) {
     const platform::TextReadResult read = platform::ReadTextFile(path, kMaxSurveyFileBytes);
     if (!read.ok())
         return {};
-    const SurveyLines lines = ReadSurveyLines(read.lines);
+    const ParsedSurveyFile lines = ParseSurveyFile(read.lines);
     return lines.headerFound ? lines.header.surveyDate : QDate();
 }
 
