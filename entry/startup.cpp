@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tokki::entry {
 namespace {
@@ -48,6 +49,19 @@ class StartupUndo {
 // person's notes and the login password's hash.
 bool MakeOnePrivateFolder(const QString& folder) {
     return ::mkdir(QFile::encodeName(folder).constData(), platform::kPrivateFolderMode) == 0;
+}
+
+// The user's own folder is that user's alone. An older version made it, and
+// everything in it, open to every local user to read; one change of the top
+// folder's mode closes all of it, whatever the files below say. Only a
+// folder of the user's own is changed; a link is never followed.
+void KeepUserFolderPrivate(const QString& folder) {
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    if ((st.st_mode & 077) != 0)
+        ::chmod(path.constData(), st.st_mode & 0700);
 }
 
 // Makes the folder and the missing folders above it, noting each one made.
@@ -151,6 +165,8 @@ StartupResult RunFormCreate(EntryProgram& program, const QString& programFolder,
     const QString work = workFolder.isEmpty() ? folder : WithSlash(workFolder);
     const bool inUserFolder = work != folder;
     StartupUndo undo;
+    if (inUserFolder)
+        KeepUserFolderPrivate(work);
 
     // A program on a CD or DVD could keep neither its data nor its settings.
     const platform::DriveInfo drive = driveOf(folder);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace tokki;
 using namespace tokki::entry;
 using tokki::platform::DriveInfo;
@@ -221,6 +223,26 @@ TEST_F(StartupInUserFolder, FirstStartMakesEverythingThereAndNamesIt) {
     ASSERT_TRUE(RunFormCreate(next, folder.path(), kWorkArea, FixedDrive, Work()).goOn);
     EXPECT_TRUE(sink.texts.isEmpty()) << sink.texts.join("|").toStdString();
     EXPECT_EQ(next.loginPassword, program.loginPassword);
+}
+
+// An older version left the user's folder open to every local user (0755,
+// files 0644). The start closes the top folder, which shuts every file below
+// it off from other users, and changes no byte of what is in it.
+TEST_F(StartupInUserFolder, AFolderAnOlderVersionLeftOpenIsClosedToOtherUsers) {
+    ASSERT_TRUE(StartInUserFolder().goOn);
+    const QString record = Work() + "NinteiData/111112_0000000001.txt";
+    WriteBytes(record, "a record\r\n");
+    for (const QString& f : {Work(), Work() + "NinteiData"})
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0644), 0);
+    const auto before = Snapshot(Work());
+
+    EntryProgram next;
+    ASSERT_TRUE(RunFormCreate(next, folder.path(), kWorkArea, FixedDrive, Work()).goOn);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Work()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(Snapshot(Work()), before);
 }
 
 TEST_F(StartupInUserFolder, AFailedStartTakesBackTheFoldersItMade) {
