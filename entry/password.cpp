@@ -13,10 +13,13 @@
 namespace tokki::entry {
 namespace {
 
-// libsodium's cost for interactive logins: 64 MiB and two passes, about
-// 0.15 s on an ordinary PC, above the usual minimum (19 MiB, two passes).
-constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+// 40 MiB and three passes: about the work of libsodium's interactive cost
+// (64 MiB, two passes) and well above the usual minimum (19 MiB, two
+// passes), in a little over half its memory, so that a login never lifts
+// the program's peak memory by 64 MiB. A hash stored with another cost is
+// made anew at the next login.
+constexpr unsigned long long kOpsLimit = 3;
+constexpr size_t kMemLimit = 40ull * 1024 * 1024;
 
 bool SodiumReady() {
     static const bool ready = sodium_init() >= 0;

@@ -50,7 +50,7 @@ TEST(PasswordHash, IsMarkedSaltedAndFastEnough) {
     const QString a = HashPassword("tokki");
     const qint64 ms = test::ThreadCpuMs() - start;
     const QString b = HashPassword("tokki");
-    EXPECT_TRUE(a.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << a.toStdString();
+    EXPECT_TRUE(a.startsWith("$argon2id$v=19$m=40960,t=3,p=1$")) << a.toStdString();
     EXPECT_NE(a, b); // salted
     EXPECT_FALSE(a.contains("tokki"));
     // About 0.15 s of CPU here; the bound still catches a cost that would
@@ -91,6 +91,22 @@ TEST(Login, OldCipherTextLetsThePasswordInOnceThenAHashIsStored) {
     // The same password goes on working through the hash.
     EXPECT_TRUE(LogIn(p.program, "oldpass"));
     EXPECT_EQ(StoredPass(p.program), stored);
+}
+
+// A password stored by an earlier version at its cost (64 MiB, two passes)
+// still lets its user in; the login stores it anew at today's cost.
+TEST(Login, AHashOfTheEarlierCostLetsThePasswordInAndIsMadeAnew) {
+    const QString earlier = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$RKPvtZJDJQlx0k8M2CArIA$"
+                                           "bYnNqsv09cR6n2mb9hrbz/3ffZJLta1SKYFZW8jH1kM");
+    EXPECT_TRUE(VerifyPassword("kaigo", earlier));
+    EXPECT_TRUE(NeedsNewHash(earlier));
+    ProgramWithPassword p(earlier);
+    EXPECT_FALSE(LogIn(p.program, "kaigo2"));
+    EXPECT_EQ(StoredPass(p.program), earlier);
+    EXPECT_TRUE(LogIn(p.program, "kaigo"));
+    const QString stored = StoredPass(p.program);
+    EXPECT_TRUE(stored.startsWith("$argon2id$v=19$m=40960,t=3,p=1$")) << stored.toStdString();
+    EXPECT_TRUE(LogIn(p.program, "kaigo"));
 }
 
 TEST(Login, WrongPasswordLeavesControlIniByteForByte) {
