@@ -50,14 +50,6 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
         return false;
     }
 
-    // What a program killed while writing left behind. The lock keeps any
-    // other noteentry off this folder; a print program that writes
-    // control.ini or a general-situation file now is spared by the age.
-    const QString work = program_.WorkingFolder();
-    for (const QString& folder : {work, work + QStringLiteral("Data/"), dataFolder,
-                                  dataFolder + QStringLiteral("Gaikyo/"), BackupFolder(work)})
-        platform::RemoveStaleTemporaryFiles(folder);
-
     // The login comes first: the main window and its dialogs are made once
     // it went through, so that the login window shows without waiting for them.
     frontCalls_ = std::make_unique<platform::FrontCalls>(folderLock_->path());
@@ -76,6 +68,16 @@ bool EntryWindows::Start(const QString& programFolder, const QRect& workArea,
         folderLock_.reset();
         return false;
     }
+
+    // What a program killed while writing left behind. The lock keeps any
+    // other noteentry off this folder; a print program that writes
+    // control.ini or a general-situation file now is spared by the age. It
+    // is looked for after the login, so that a folder of many records does
+    // not keep the login window waiting.
+    const QString work = program_.WorkingFolder();
+    for (const QString& folder : {work, work + QStringLiteral("Data/"), dataFolder,
+                                  dataFolder + QStringLiteral("Gaikyo/"), BackupFolder(work)})
+        platform::RemoveStaleTemporaryFiles(folder);
 
     mainWindow_ = std::make_unique<MainWindow>(program_);
     NumberLists& lists = mainWindow_->workflow().numberLists();
