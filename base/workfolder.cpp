@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,17 @@ QString DeliveredDataFolder(const QString& programFolder) {
     if (QFile::exists(folder + QLatin1String(kInstalledMarker)))
         return WithSlash(QDir::cleanPath(folder + QStringLiteral(TOKKI_DATA_FROM_PROGRAM_FOLDER)));
     return folder + QStringLiteral("Data/");
+}
+
+QString FontConfigurationFile(const QString& programFolder) {
+    return DeliveredDataFolder(programFolder) + QStringLiteral("fonts.conf");
+}
+
+QString ExecutableFolderBeforeStart() {
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (executable.isEmpty())
+        return {};
+    return WithSlash(QFileInfo(executable).absolutePath());
 }
 
 QString UserWorkFolder(const QString& xdgDataHome, const QString& home) {

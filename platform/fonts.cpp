@@ -1,6 +1,9 @@
 #include "platform/fonts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QXmlStreamReader>
 
 namespace tokki::platform {
 namespace {
@@ -36,6 +39,33 @@ const QHash<QString, QString>& Table() {
     return table;
 }
 
+// The font folders a fontconfig file names in its <dir> elements; empty when
+// it cannot be read.
+QStringList FontFolders(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList folders;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("dir"))
+            folders << xml.readElementText().trimmed();
+    }
+    if (xml.hasError())
+        return {};
+    return folders;
+}
+
+bool HoldsFonts(const QString& folder) {
+    if (!QDir::isAbsolutePath(folder))
+        return false;
+    return !QDir(folder)
+                .entryList(
+                    {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+                    QDir::Files | QDir::Readable)
+                .isEmpty();
+}
+
 QFont Configure(QFont font, bool bold) {
     font.setBold(bold);
     font.setKerning(false);
@@ -66,6 +96,21 @@ QFont MakeFont(const QString& name, qreal pointSize, bool bold, bool italic, boo
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
     return Configure(font, bold);
+}
+
+bool UseOwnFontConfiguration(const QString& file) {
+    if (file.isEmpty() || qEnvironmentVariableIsSet("FONTCONFIG_FILE") ||
+        qEnvironmentVariableIsSet("FONTCONFIG_PATH"))
+        return false;
+    if (!QDir::isAbsolutePath(file))
+        return false;
+    const QStringList folders = FontFolders(file);
+    if (folders.isEmpty())
+        return false;
+    for (const QString& folder : folders)
+        if (!HoldsFonts(folder))
+            return false;
+    return qputenv("FONTCONFIG_FILE", QFile::encodeName(file));
 }
 
 QFont MakePixelFont(const QString& name, int pixelSize, bool bold) {
