@@ -7,7 +7,7 @@ namespace tokki::bench {
 namespace {
 
 constexpr quint32 kMagic = 0x544b5043; // "TKPC"
-constexpr qint32 kVersion = 1;
+constexpr qint32 kVersion = 2;
 
 QDataStream& operator<<(QDataStream& out, const ContentsFont& font) {
     return out << font.family << qint32(font.pointSize) << font.bold << font.italic
@@ -23,17 +23,18 @@ QDataStream& operator>>(QDataStream& in, ContentsFont& font) {
 
 QDataStream& operator<<(QDataStream& out, const PageItem& item) {
     out << quint8(item.kind) << qint32(item.font) << qint32(item.x) << qint32(item.y)
-        << qint32(item.x2) << qint32(item.y2) << item.rect << item.text << item.xs << item.penColor
-        << qint32(item.penWidth) << item.penDotted << item.brushColor << item.brushClear
-        << qint32(item.image);
+        << qint32(item.x2) << qint32(item.y2) << item.rect << item.text << item.xs << item.glyphs
+        << item.positions << item.glyphPixelSize << item.penColor << qint32(item.penWidth)
+        << item.penDotted << item.brushColor << item.brushClear << qint32(item.image);
     return out;
 }
 
 QDataStream& operator>>(QDataStream& in, PageItem& item) {
     quint8 kind = 0;
     qint32 font = 0, x = 0, y = 0, x2 = 0, y2 = 0, penWidth = 0, image = 0;
-    in >> kind >> font >> x >> y >> x2 >> y2 >> item.rect >> item.text >> item.xs >>
-        item.penColor >> penWidth >> item.penDotted >> item.brushColor >> item.brushClear >> image;
+    in >> kind >> font >> x >> y >> x2 >> y2 >> item.rect >> item.text >> item.xs >> item.glyphs >>
+        item.positions >> item.glyphPixelSize >> item.penColor >> penWidth >> item.penDotted >>
+        item.brushColor >> item.brushClear >> image;
     item.kind = static_cast<PageItem::Kind>(kind);
     item.font = font;
     item.x = x;
@@ -109,6 +110,9 @@ bool ReadPageContents(const QString& path, PageContents& contents) {
         for (const PageItem& item : page) {
             const bool text = item.kind == PageItem::Kind::Text || item.kind == PageItem::Kind::Run;
             if (text && (item.font < 0 || item.font >= static_cast<int>(contents.fonts.size())))
+                return false;
+            if (item.glyphs.size() != item.positions.size() ||
+                (!item.glyphs.isEmpty() && !(item.glyphPixelSize > 0)))
                 return false;
             if (item.kind == PageItem::Kind::Image &&
                 (item.image < 0 || item.image >= static_cast<int>(contents.images.size())))

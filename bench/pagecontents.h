@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -45,6 +46,12 @@ struct PageItem {
     QRect rect;
     QString text;
     QList<int> xs;
+    // A text's or a run's glyphs in its font and their places on the page
+    // (on the base line); none where the font lacks a character, which
+    // drawText then finds in another font.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    double glyphPixelSize = 0; // the glyphs' size in device pixels
     QColor penColor = Qt::black;
     int penWidth = 1;
     bool penDotted = false;

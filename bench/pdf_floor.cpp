@@ -1,8 +1,8 @@
 // The floor of a print program's --pdf: a bare Qt program that draws the
 // program's own page contents (written by record_pages) into an A4 PDF at
-// 600 dpi, one QPainter call an item: a text with drawText, a line of
-// characters as one glyph run at the characters' own places, every line,
-// rectangle and image as it is. Nothing of ours is linked: what it costs is
+// 600 dpi, one QPainter call an item: every text and line of characters as
+// one glyph run with the glyphs and places the program's fonts give them,
+// every line, rectangle and image as it is. Nothing of ours is linked: what it costs is
 // what Qt costs to make that PDF, so a program is measured against it.
 //
 //   pdf_floor CONTENTS OUT.pdf
@@ -31,7 +31,7 @@ using tokki::bench::PageItem;
 // base line below the top of a cell.
 struct Font {
     QFont font;
-    QRawFont raw;
+    std::vector<QRawFont> raws; // by size
     double ascent = 0;
     double height = 0;
 };
@@ -59,13 +59,15 @@ std::vector<Font> MakeFonts(const PageContents& contents, QPaintDevice& device) 
     return fonts;
 }
 
-// Made the first time a font draws a line of characters.
-const QRawFont& RawFont(Font& font, double dpi) {
-    if (!font.raw.isValid()) {
-        font.raw = QRawFont::fromFont(font.font);
-        font.raw.setPixelSize(font.font.pointSizeF() * dpi / 72.0);
-    }
-    return font.raw;
+// Made the first time a font draws glyphs at a size.
+const QRawFont& RawFont(Font& font, double pixelSize) {
+    for (const QRawFont& raw : font.raws)
+        if (raw.pixelSize() == pixelSize)
+            return raw;
+    QRawFont raw = QRawFont::fromFont(font.font);
+    raw.setPixelSize(pixelSize);
+    font.raws.push_back(raw);
+    return font.raws.back();
 }
 
 QPen PenOf(const PageItem& item, double dpi) {
@@ -81,35 +83,27 @@ QPen PenOf(const PageItem& item, double dpi) {
     return pen;
 }
 
-// The characters of a run, each with the place of its cell (a surrogate
-// pair is one character at the place of its first unit).
-void DrawRun(QPainter& painter, Font& font, const PageItem& item, double dpi) {
-    const qsizetype units = std::min(item.text.size(), item.xs.size());
-    QList<QPointF> positions;
-    QString characters = item.text.left(units);
-    for (qsizetype i = 0; i < units; ++i) {
-        positions.append(QPointF(item.xs[i], item.y + font.ascent));
-        if (characters[i].isHighSurrogate() && i + 1 < units && characters[i + 1].isLowSurrogate())
-            ++i;
-    }
-    if (positions.isEmpty())
-        return;
-    const QRawFont& raw = RawFont(font, dpi);
-    const QList<quint32> glyphs = raw.glyphIndexesForString(characters);
-    if (glyphs.size() == positions.size() && !glyphs.contains(0u)) {
+// A text or a line of characters: one glyph run at the places recorded, or
+// where the font lacks a character, drawText, which finds it in another
+// font (a line of characters then a call a character, at its cell).
+void DrawText(QPainter& painter, Font& font, const PageItem& item) {
+    if (!item.glyphs.isEmpty()) {
         QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
+        run.setRawFont(RawFont(font, item.glyphPixelSize));
+        run.setGlyphIndexes(item.glyphs);
+        run.setPositions(item.positions);
         painter.drawGlyphRun(QPointF(0, 0), run);
         return;
     }
-    // A character the font lacks: drawText finds it in another font.
-    qsizetype place = 0;
+    if (item.kind == PageItem::Kind::Text) {
+        painter.drawText(QPointF(item.x, item.y + font.ascent), item.text);
+        return;
+    }
+    const qsizetype units = std::min(item.text.size(), item.xs.size());
     for (qsizetype i = 0; i < units; ++i) {
         const bool pair =
-            characters[i].isHighSurrogate() && i + 1 < units && characters[i + 1].isLowSurrogate();
-        painter.drawText(positions[place++], characters.mid(i, pair ? 2 : 1));
+            item.text[i].isHighSurrogate() && i + 1 < units && item.text[i + 1].isLowSurrogate();
+        painter.drawText(QPointF(item.xs[i], item.y + font.ascent), item.text.mid(i, pair ? 2 : 1));
         if (pair)
             ++i;
     }
@@ -142,6 +136,7 @@ int main(int argc, char** argv) {
         return 1;
     std::vector<Font> fonts = MakeFonts(contents, writer);
     const QColor white(Qt::white);
+    int currentFont = -1;
     for (size_t page = 0; page < contents.pages.size(); ++page) {
         if (page > 0)
             writer.newPage();
@@ -150,7 +145,10 @@ int main(int argc, char** argv) {
             case PageItem::Kind::Text:
             case PageItem::Kind::Run: {
                 Font& font = fonts[static_cast<size_t>(item.font)];
-                painter.setFont(font.font);
+                if (item.font != currentFont) {
+                    painter.setFont(font.font);
+                    currentFont = item.font;
+                }
                 painter.setPen(QPen(item.penColor));
                 // A ground other than the white of the sheet.
                 if (!item.brushClear && item.brushColor != white) {
@@ -162,10 +160,7 @@ int main(int argc, char** argv) {
                     painter.fillRect(QRectF(item.x, item.y, right - item.x, font.height),
                                      item.brushColor);
                 }
-                if (item.kind == PageItem::Kind::Text)
-                    painter.drawText(QPointF(item.x, item.y + font.ascent), item.text);
-                else
-                    DrawRun(painter, font, item, contents.dpi);
+                DrawText(painter, font, item);
                 break;
             }
             case PageItem::Kind::Line:

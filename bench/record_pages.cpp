@@ -27,10 +27,16 @@
 #include "testing/recordingprinters.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -67,10 +73,10 @@ std::unique_ptr<tokki::print::PrintForm> MakeForm(const QString& program) {
 // widths are those of the PDF device, as the program's canvas measures them.
 class ContentsCanvas : public RecordingCanvas {
   public:
-    explicit ContentsCanvas(double dpi) : RecordingCanvas(dpi), device_(1, 1, QImage::Format_Mono) {
-        const int dotsPerMeter = qRound(dpi / 0.0254);
-        device_.setDotsPerMeterX(dotsPerMeter);
-        device_.setDotsPerMeterY(dotsPerMeter);
+    // Measured on a PDF device of the resolution, as the program's canvas
+    // measures and shapes: a PDF that is never drawn on nor written.
+    explicit ContentsCanvas(double dpi) : RecordingCanvas(dpi), device_(&nowhere_) {
+        device_.setResolution(qRound(dpi));
     }
 
     void SetFont(const QString& name, int pointSize, tokki::platform::FontStyles styles) override {
@@ -102,13 +108,74 @@ class ContentsCanvas : public RecordingCanvas {
         return QFontMetricsF(font_, &device_).horizontalAdvance(text);
     }
 
+    // The glyphs of a call's text in its font at the device's size, and
+    // their places with the cell's top left at (x, y); none when the font
+    // lacks a character or draws lines under or through the text (the
+    // program's canvas leaves those to drawText).
+    struct Glyphs {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        double pixelSize = 0;
+    };
+    Glyphs TextGlyphs(const Call& call) const {
+        const QFontMetricsF metrics(FontOf(call), &device_);
+        if (call.styles.underline || call.styles.strikeOut || call.text.isEmpty())
+            return {};
+        QTextLayout layout(call.text, FontOf(call), &device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> shaped = layout.glyphRuns();
+        if (!line.isValid() || shaped.size() != 1 ||
+            shaped.front().rawFont().familyName() != FontOf(call).family())
+            return {};
+        const double baseline = line.y() + line.ascent();
+        // The size drawText gives the font on the device, which may round it.
+        Glyphs glyphs{shaped.front().glyphIndexes(), shaped.front().positions(),
+                      shaped.front().rawFont().pixelSize()};
+        for (QPointF& p : glyphs.positions)
+            p = QPointF(call.x + p.x(), call.y + metrics.ascent() + p.y() - baseline);
+        return glyphs;
+    }
+    // A line of characters: a glyph each, at its cell's place on the base
+    // line.
+    Glyphs RunGlyphs(const Call& call, const QList<int>& xs) const {
+        const QFontMetricsF metrics(FontOf(call), &device_);
+        QRawFont raw = QRawFont::fromFont(FontOf(call));
+        raw.setPixelSize(call.fontSize * PixelsPerInchY() / 72.0);
+        Glyphs glyphs;
+        glyphs.pixelSize = raw.pixelSize();
+        const qsizetype units = std::min(call.text.size(), xs.size());
+        const QString characters = call.text.left(units);
+        for (qsizetype i = 0; i < units; ++i) {
+            glyphs.positions.append(QPointF(xs[i], call.y + metrics.ascent()));
+            if (characters[i].isHighSurrogate() && i + 1 < units &&
+                characters[i + 1].isLowSurrogate())
+                ++i;
+        }
+        glyphs.indexes = raw.glyphIndexesForString(characters);
+        if (glyphs.indexes.size() != glyphs.positions.size() || glyphs.indexes.contains(0u))
+            return {};
+        return glyphs;
+    }
+
     // By the index of the call in `calls`.
     QHash<size_t, QList<int>> runs;
     QHash<size_t, QImage> images;
     QHash<size_t, QColor> penColors;
 
   private:
-    QImage device_;
+    static QFont FontOf(const Call& call) {
+        return tokki::platform::MakeFont(call.fontName, call.fontSize, call.styles.bold,
+                                         call.styles.italic, call.styles.underline,
+                                         call.styles.strikeOut);
+    }
+
+    QBuffer nowhere_;
+    mutable QPdfWriter device_;
     QFont font_;
     QColor penColor_ = Qt::black;
 };
@@ -162,8 +229,16 @@ std::vector<PageItem> PageOf(const ContentsCanvas& canvas, PageContents& content
             if (const auto run = canvas.runs.constFind(i); run != canvas.runs.constEnd()) {
                 item.kind = PageItem::Kind::Run;
                 item.xs = *run;
+                const ContentsCanvas::Glyphs glyphs = canvas.RunGlyphs(call, item.xs);
+                item.glyphs = glyphs.indexes;
+                item.positions = glyphs.positions;
+                item.glyphPixelSize = glyphs.pixelSize;
             } else {
                 item.kind = PageItem::Kind::Text;
+                const ContentsCanvas::Glyphs glyphs = canvas.TextGlyphs(call);
+                item.glyphs = glyphs.indexes;
+                item.positions = glyphs.positions;
+                item.glyphPixelSize = glyphs.pixelSize;
             }
             break;
         case Kind::Line:
