@@ -67,12 +67,13 @@ QString ChooseWorkFolder(const QString& programFolder, bool programFolderWritabl
     return UserWorkFolder(xdgDataHome, home);
 }
 
+QString WorkFolderFor(const QString& programFolder) {
+    return ChooseWorkFolder(programFolder, ProgramFolderWritable(programFolder),
+                            qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+}
+
 QString WorkFolder() {
-    static const QString folder = [] {
-        const QString program = ProgramFolder();
-        return ChooseWorkFolder(program, ProgramFolderWritable(program),
-                                qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
-    }();
+    static const QString folder = WorkFolderFor(ProgramFolder());
     return folder;
 }
 

@@ -52,6 +52,10 @@ QString UserWorkFolder(const QString& xdgDataHome, const QString& home);
 QString ChooseWorkFolder(const QString& programFolder, bool programFolderWritable,
                          const QString& xdgDataHome, const QString& home);
 
+// The working folder for a program folder (with a trailing "/") as this run
+// would choose it, from the folder and the environment.
+QString WorkFolderFor(const QString& programFolder);
+
 // The working folder of this run, with a trailing "/"; decided at the first
 // call from ProgramFolder() and the environment, and fixed from then on.
 // It is not made here.

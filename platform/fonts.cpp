@@ -1,8 +1,11 @@
 #include "platform/fonts.h"
 
+#include "platform/textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
 namespace tokki::platform {
@@ -111,6 +114,28 @@ bool UseOwnFontConfiguration(const QString& file) {
         if (!HoldsFonts(folder))
             return false;
     return qputenv("FONTCONFIG_FILE", QFile::encodeName(file));
+}
+
+bool NamesOnlyFormFonts(const QString& iniPath) {
+    // control.ini is a few kilobytes; a file far larger is not read as one.
+    constexpr qint64 kMostBytes = 1 << 20;
+    const TextReadResult read = ReadTextFile(iniPath, kMostBytes);
+    if (!read.ok())
+        return true;
+    QSet<QString> formFamilies;
+    for (const auto& row : kRows)
+        formFamilies.insert(Key(QString::fromLatin1(row.family)));
+    for (const QString& line : read.lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || line.startsWith(QLatin1Char('[')))
+            continue;
+        if (!line.left(equals).trimmed().endsWith(QLatin1String("Font"), Qt::CaseInsensitive))
+            continue;
+        const QString name = line.mid(equals + 1).trimmed();
+        if (!name.isEmpty() && !formFamilies.contains(Key(SubstituteFontFamily(name))))
+            return false;
+    }
+    return true;
 }
 
 QFont MakePixelFont(const QString& name, int pixelSize, bool bold) {

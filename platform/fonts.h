@@ -32,5 +32,10 @@ QFont MakePixelFont(const QString& name, int pixelSize, bool bold = false);
 // when the file is missing, names no font folder, or names a folder that
 // holds no font file (the IPA fonts not installed). True when in force.
 bool UseOwnFontConfiguration(const QString& file);
+// True unless the control.ini names, in a key ending in "Font", a font that
+// no IPA font of the forms stands for (one the user chose in a settings
+// dialog under the system's configuration): drawing it needs the system's
+// fonts. A missing or unreadable file names none.
+bool NamesOnlyFormFonts(const QString& iniPath);
 
 } // namespace tokki::platform

@@ -1,4 +1,5 @@
 #include "platform/fonts.h"
+#include "platform/textfile.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -132,4 +133,35 @@ TEST(Fonts, DeliveredConfigurationNamesTheInstalledIpaFonts) {
     const QString file = QStringLiteral(TOKKI_APP_DIR "/Data/fonts.conf");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(UseOwnFontConfiguration(file));
+}
+
+// A font the user chose among all installed families, kept in control.ini,
+// is drawn only with the system's configuration.
+TEST(Fonts, ControlIniNamingAnotherFontKeepsTheSystemsConfiguration) {
+    const struct {
+        const char* what;
+        QStringList lines; // none: no control.ini
+        bool onlyFormFonts;
+    } cases[] = {
+        {"no control.ini", {}, true},
+        {"the forms' own names",
+         {"[Bikou]", "Font=ＭＳ Ｐ明朝", "Size=10", "[Gaikyou]", "GaiFont=ＭＳ ゴシック",
+          "BunFont=Tahoma"},
+         true},
+        {"an IPA family by its own name", {"[Tokki]", "Font=IPAPGothic"}, true},
+        {"an empty font", {"[Bikou]", "Font="}, true},
+        {"another font",
+         {"[Bikou]", "Font=ＭＳ 明朝", "[Tsukikage]", "BunFont=Noto Sans CJK JP"},
+         false},
+        {"another font, key in other case", {"[Tokki]", "font = DejaVu Sans"}, false},
+        {"another family in a key that is no font", {"[PdfSave]", "Folder=DejaVu Sans"}, true},
+    };
+    for (const auto& c : cases) {
+        tokki::test::TempFolder folder;
+        const QString ini = folder.file(QStringLiteral("control.ini"));
+        if (!c.lines.isEmpty()) {
+            ASSERT_TRUE(WriteTextFile(ini, c.lines, TextEncoding::Ansi).ok()) << c.what;
+        }
+        EXPECT_EQ(NamesOnlyFormFonts(ini), c.onlyFormFonts) << c.what;
+    }
 }

@@ -174,12 +174,20 @@ TEST(PrintProcessTest, OwnFontConfigurationWhereTheDataFilesAreWithTheSamePages)
         const char* configuration; // where fonts.conf is put; null: nowhere
         bool installed;
         const char* environment; // one more variable, or null
+        const char* notesFont;   // [Bikou] Font in control.ini, or null for none
         bool taken;
     } cases[] = {
-        {"in an app folder", "app", "app/Data", false, nullptr, true},
-        {"installed", "usr/lib/tokki", "usr/share/tokki", true, nullptr, true},
-        {"without it", "app", nullptr, false, nullptr, false},
-        {"the user's own", "app", "app/Data", false, "FONTCONFIG_PATH=/etc/fonts", false},
+        {"in an app folder", "app", "app/Data", false, nullptr, nullptr, true},
+        {"installed", "usr/lib/tokki", "usr/share/tokki", true, nullptr, nullptr, true},
+        {"without it", "app", nullptr, false, nullptr, nullptr, false},
+        {"the user's own", "app", "app/Data", false, "FONTCONFIG_PATH=/etc/fonts", nullptr, false},
+        // The notes in the forms' font by its name, and in a font of the
+        // user's choice among all installed ones, which only the system's
+        // configuration offers.
+        {"the forms' font chosen", "app", "app/Data", false, nullptr, "ＭＳ Ｐ明朝", true},
+        {"another font chosen", "app", "app/Data", false, nullptr, "IPAmjMincho", false},
+        {"another font chosen, installed", "usr/lib/tokki", "usr/share/tokki", true, nullptr,
+         "IPAmjMincho", false},
     };
     QImage firstPage;
     for (const auto& c : cases) {
@@ -198,6 +206,14 @@ TEST(PrintProcessTest, OwnFontConfigurationWhereTheDataFilesAreWithTheSamePages)
                 folder.file(QString::fromLatin1(c.configuration)) + QStringLiteral("/fonts.conf");
             ASSERT_TRUE(QDir().mkpath(QFileInfo(placed).path()));
             ASSERT_TRUE(QFile::copy(configuration, placed));
+        }
+        if (c.notesFont) {
+            const QString iniFolder =
+                c.installed ? folder.file("home/tokki") : programs + QStringLiteral("/");
+            ASSERT_TRUE(QDir().mkpath(iniFolder));
+            WriteSurveyFile(QDir(iniFolder).filePath(QStringLiteral("control.ini")),
+                            {QStringLiteral("[Bikou]"),
+                             QStringLiteral("Font=") + QString::fromUtf8(c.notesFont)});
         }
         const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "特記事項"));
         const QString pdf = folder.file("out.pdf");
@@ -226,6 +242,14 @@ TEST(PrintProcessTest, OwnFontConfigurationWhereTheDataFilesAreWithTheSamePages)
             << c.what << "\n"
             << output.left(2000).toStdString();
 
+        if (c.notesFont && QString::fromUtf8(c.notesFont) == QStringLiteral("IPAmjMincho")) {
+            QProcess fonts;
+            fonts.start(QStringLiteral("pdffonts"), {pdf});
+            ASSERT_TRUE(fonts.waitForFinished(30000));
+            EXPECT_TRUE(fonts.readAllStandardOutput().contains("IPAmjMincho"))
+                << c.what << ": the notes are not in the font chosen";
+            continue;
+        }
         const QImage page = RenderPdfPage(pdf, 1, 150);
         ASSERT_FALSE(page.isNull()) << c.what;
         if (firstPage.isNull())
