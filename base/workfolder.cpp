@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,17 @@ QString DeliveredDataFolder(const QString& programFolder) {
     return folder + QStringLiteral("Data/");
 }
 
+QString FontConfigurationFile(const QString& programFolder) {
+    return DeliveredDataFolder(programFolder) + QStringLiteral("fonts.conf");
+}
+
+QString ExecutableFolderBeforeStart() {
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (executable.isEmpty())
+        return {};
+    return WithSlash(QFileInfo(executable).absolutePath());
+}
+
 QString UserWorkFolder(const QString& xdgDataHome, const QString& home) {
     // A relative XDG_DATA_HOME is invalid and ignored, as the desktop's
     // base-directory rules say.
@@ -55,12 +67,13 @@ QString ChooseWorkFolder(const QString& programFolder, bool programFolderWritabl
     return UserWorkFolder(xdgDataHome, home);
 }
 
+QString WorkFolderFor(const QString& programFolder) {
+    return ChooseWorkFolder(programFolder, ProgramFolderWritable(programFolder),
+                            qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+}
+
 QString WorkFolder() {
-    static const QString folder = [] {
-        const QString program = ProgramFolder();
-        return ChooseWorkFolder(program, ProgramFolderWritable(program),
-                                qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
-    }();
+    static const QString folder = WorkFolderFor(ProgramFolder());
     return folder;
 }
 

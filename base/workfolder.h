@@ -27,6 +27,15 @@ inline constexpr char kInstalledMarker[] = "installed.txt";
 // folder carries the installed marker.
 QString DeliveredDataFolder(const QString& programFolder);
 
+// The print programs' own font configuration, fonts.conf among the
+// delivered Data files of the program folder (with a trailing "/").
+QString FontConfigurationFile(const QString& programFolder);
+
+// The folder of the running executable with a trailing "/", read from the
+// system before the application object exists (ProgramFolder() needs it):
+// for what must be settled before Qt starts. Empty when it cannot be read.
+QString ExecutableFolderBeforeStart();
+
 // True when this process may write into the folder: the system's own access
 // check (permissions, ACLs, a read-only mount), a folder that still carries
 // some write permission (root passes the access check of a folder made
@@ -42,6 +51,10 @@ QString UserWorkFolder(const QString& xdgDataHome, const QString& home);
 // trailing "/") that can or cannot be written.
 QString ChooseWorkFolder(const QString& programFolder, bool programFolderWritable,
                          const QString& xdgDataHome, const QString& home);
+
+// The working folder for a program folder (with a trailing "/") as this run
+// would choose it, from the folder and the environment.
+QString WorkFolderFor(const QString& programFolder);
 
 // The working folder of this run, with a trailing "/"; decided at the first
 // call from ProgramFolder() and the environment, and fixed from then on.

@@ -1,6 +1,12 @@
 #include "platform/fonts.h"
 
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
 
 namespace tokki::platform {
 namespace {
@@ -36,6 +42,33 @@ const QHash<QString, QString>& Table() {
     return table;
 }
 
+// The font folders a fontconfig file names in its <dir> elements; empty when
+// it cannot be read.
+QStringList FontFolders(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList folders;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("dir"))
+            folders << xml.readElementText().trimmed();
+    }
+    if (xml.hasError())
+        return {};
+    return folders;
+}
+
+bool HoldsFonts(const QString& folder) {
+    if (!QDir::isAbsolutePath(folder))
+        return false;
+    return !QDir(folder)
+                .entryList(
+                    {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+                    QDir::Files | QDir::Readable)
+                .isEmpty();
+}
+
 QFont Configure(QFont font, bool bold) {
     font.setBold(bold);
     font.setKerning(false);
@@ -66,6 +99,43 @@ QFont MakeFont(const QString& name, qreal pointSize, bool bold, bool italic, boo
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
     return Configure(font, bold);
+}
+
+bool UseOwnFontConfiguration(const QString& file) {
+    if (file.isEmpty() || qEnvironmentVariableIsSet("FONTCONFIG_FILE") ||
+        qEnvironmentVariableIsSet("FONTCONFIG_PATH"))
+        return false;
+    if (!QDir::isAbsolutePath(file))
+        return false;
+    const QStringList folders = FontFolders(file);
+    if (folders.isEmpty())
+        return false;
+    for (const QString& folder : folders)
+        if (!HoldsFonts(folder))
+            return false;
+    return qputenv("FONTCONFIG_FILE", QFile::encodeName(file));
+}
+
+bool NamesOnlyFormFonts(const QString& iniPath) {
+    // control.ini is a few kilobytes; a file far larger is not read as one.
+    constexpr qint64 kMostBytes = 1 << 20;
+    const TextReadResult read = ReadTextFile(iniPath, kMostBytes);
+    if (!read.ok())
+        return true;
+    QSet<QString> formFamilies;
+    for (const auto& row : kRows)
+        formFamilies.insert(Key(QString::fromLatin1(row.family)));
+    for (const QString& line : read.lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || line.startsWith(QLatin1Char('[')))
+            continue;
+        if (!line.left(equals).trimmed().endsWith(QLatin1String("Font"), Qt::CaseInsensitive))
+            continue;
+        const QString name = line.mid(equals + 1).trimmed();
+        if (!name.isEmpty() && !formFamilies.contains(Key(SubstituteFontFamily(name))))
+            return false;
+    }
+    return true;
 }
 
 QFont MakePixelFont(const QString& name, int pixelSize, bool bold) {

@@ -24,4 +24,18 @@ QFont MakeFont(const QString& name, qreal pointSize, bool bold = false, bool ita
 // The same with the size in pixels.
 QFont MakePixelFont(const QString& name, int pixelSize, bool bold = false);
 
+// Makes this process's fontconfig read `file`, a configuration that offers
+// only the fonts the forms are drawn in, instead of the system's with every
+// installed font: to be called before the application object, as fontconfig
+// reads its configuration once. The system's configuration stays when the
+// user has chosen one for the run (FONTCONFIG_FILE or FONTCONFIG_PATH set),
+// when the file is missing, names no font folder, or names a folder that
+// holds no font file (the IPA fonts not installed). True when in force.
+bool UseOwnFontConfiguration(const QString& file);
+// True unless the control.ini names, in a key ending in "Font", a font that
+// no IPA font of the forms stands for (one the user chose in a settings
+// dialog under the system's configuration): drawing it needs the system's
+// fonts. A missing or unreadable file names none.
+bool NamesOnlyFormFonts(const QString& iniPath);
+
 } // namespace tokki::platform

@@ -39,7 +39,8 @@ run_packages=(
 # tools the tests read their results with: poppler (PDF), CUPS with its PDF
 # printer and its Generic PostScript driver (cups-filters; ghostscript
 # renders what that queue writes), tesseract (digit images), zbar (QR code),
-# time for the peak memory in bench.sh, and for the windows on a display of
+# time for the peak memory in bench.sh, valgrind for its instruction counts
+# (callgrind), and for the windows on a display of
 # their own Xvfb, xdotool and xprop; desktop-file-validate checks the
 # installed menu entry and appstreamcli (appstream) the software centre's
 # description, and man (man-db) renders the manual pages.
@@ -53,7 +54,7 @@ test_packages=(
   poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf cups-filters ghostscript
   tesseract-ocr zbar-tools
-  time
+  time valgrind
   xvfb xdotool x11-utils desktop-file-utils appstream man-db
   openbox dbus-daemon dbus-bin util-linux
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6

@@ -76,9 +76,11 @@ if ! (cd build && ctest --output-on-failure --no-tests=error -j "$jobs" "$@") 2>
   step_failed "ctest"
 fi
 
-# Every print program's --pdf against the yardstick, three pairs each: a
-# coarse guard against a print program becoming much slower, not the goal.
-if [ $# -eq 0 ] && ! bash scripts/bench.sh --pairs 3 --guard 2; then
+# Every print program's --pdf on the typical record against its floor, the
+# same pages drawn by bare Qt, in instructions (callgrind: the same count on
+# every run, so no retries): a coarse guard against a print program becoming
+# slower, not the goal.
+if [ $# -eq 0 ] && ! bash scripts/bench.sh --guard 1.3; then
   step_failed "speed guard (scripts/bench.sh)"
 fi
 

@@ -3,6 +3,7 @@
 #include "base/basehelpers.h"
 #include "base/cp932.h"
 #include "base/workfolder.h"
+#include "platform/fonts.h"
 #include "platform/inputmethod.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
@@ -188,6 +189,14 @@ int PrintProgramMain(int argc, char** argv, const PrintProgramInfo& info,
     // measures the window without showing it on a display.
     if ((args.batch() || args.previewTiming) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only the fonts the forms are drawn in, unless control.ini names
+    // another: fontconfig starts in a fraction of the time it takes with
+    // every installed font, and the pages are the same. Settled before Qt
+    // asks fontconfig for anything.
+    if (const QString folder = ExecutableFolderBeforeStart();
+        !folder.isEmpty() &&
+        platform::NamesOnlyFormFonts(WorkFolderFor(folder) + QStringLiteral("control.ini")))
+        platform::UseOwnFontConfiguration(FontConfigurationFile(folder));
 
     QApplication app(argc, argv);
     SetUpPrintApplication();

@@ -1,6 +1,7 @@
 #include "base/workfolder.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -64,6 +65,19 @@ TEST(WorkFolder, DeliveredDataFilesBesideTheProgramsOrInTheSharedDataFolder) {
     EXPECT_EQ(DeliveredDataFolder(prefix.file(QStringLiteral("lib/tokki"))),
               programs + QStringLiteral("Data/"));
 
+    // The print programs' font configuration is one of them.
+    EXPECT_EQ(FontConfigurationFile(programs), programs + QStringLiteral("Data/fonts.conf"));
+
     test::WriteBytes(programs + QString::fromLatin1(kInstalledMarker), "installed\n");
     EXPECT_EQ(DeliveredDataFolder(programs), prefix.file(QStringLiteral("share/tokki/")));
+    EXPECT_EQ(FontConfigurationFile(programs),
+              prefix.file(QStringLiteral("share/tokki/fonts.conf")));
+}
+
+TEST(WorkFolder, ExecutableFolderIsTheTestProgramsFolder) {
+    // Read from the system, so it agrees with what Qt says once it runs.
+    const QString folder = ExecutableFolderBeforeStart();
+    EXPECT_TRUE(folder.endsWith(QLatin1Char('/'))) << folder.toStdString();
+    EXPECT_EQ(QDir(folder).canonicalPath(),
+              QDir(QCoreApplication::applicationDirPath()).canonicalPath());
 }

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -156,6 +158,105 @@ TEST(PrintProcessTest, TheWindowTitleOnTheDisplayIsTheFormsCaptionExactly) {
     program.waitForFinished(5000);
     EXPECT_TRUE(names.contains(QStringLiteral("テスト様式 プレビュー")))
         << names.join(" | ").toStdString();
+}
+
+// The print programs start fontconfig with a configuration of their own that
+// offers only the forms' fonts, found where the Data files are: beside the
+// programs in an app folder, in the shared data folder when installed. The
+// user's choice of a configuration and a folder without it keep the
+// system's. The pages are the same either way.
+TEST(PrintProcessTest, OwnFontConfigurationWhereTheDataFilesAreWithTheSamePages) {
+    const QString configuration = QStringLiteral(TOKKI_APP_DIR "/Data/fonts.conf");
+    ASSERT_TRUE(QFile::exists(configuration));
+    const struct {
+        const char* what;
+        const char* programs;      // the program folder
+        const char* configuration; // where fonts.conf is put; null: nowhere
+        bool installed;
+        const char* environment; // one more variable, or null
+        const char* notesFont;   // [Bikou] Font in control.ini, or null for none
+        bool taken;
+    } cases[] = {
+        {"in an app folder", "app", "app/Data", false, nullptr, nullptr, true},
+        {"installed", "usr/lib/tokki", "usr/share/tokki", true, nullptr, nullptr, true},
+        {"without it", "app", nullptr, false, nullptr, nullptr, false},
+        {"the user's own", "app", "app/Data", false, "FONTCONFIG_PATH=/etc/fonts", nullptr, false},
+        // The notes in the forms' font by its name, and in a font of the
+        // user's choice among all installed ones, which only the system's
+        // configuration offers.
+        {"the forms' font chosen", "app", "app/Data", false, nullptr, "ＭＳ Ｐ明朝", true},
+        {"another font chosen", "app", "app/Data", false, nullptr, "IPAmjMincho", false},
+        {"another font chosen, installed", "usr/lib/tokki", "usr/share/tokki", true, nullptr,
+         "IPAmjMincho", false},
+    };
+    QImage firstPage;
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString programs = folder.file(QString::fromLatin1(c.programs));
+        ASSERT_TRUE(QDir().mkpath(programs));
+        const QString program = programs + QStringLiteral("/stdprint");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TOKKI_APP_DIR "/stdprint"), program));
+        QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+        if (c.installed)
+            WriteBytes(programs + QStringLiteral("/installed.txt"), "installed\n");
+        QString placed;
+        if (c.configuration) {
+            placed =
+                folder.file(QString::fromLatin1(c.configuration)) + QStringLiteral("/fonts.conf");
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(placed).path()));
+            ASSERT_TRUE(QFile::copy(configuration, placed));
+        }
+        if (c.notesFont) {
+            const QString iniFolder =
+                c.installed ? folder.file("home/tokki") : programs + QStringLiteral("/");
+            ASSERT_TRUE(QDir().mkpath(iniFolder));
+            WriteSurveyFile(QDir(iniFolder).filePath(QStringLiteral("control.ini")),
+                            {QStringLiteral("[Bikou]"),
+                             QStringLiteral("Font=") + QString::fromUtf8(c.notesFont)});
+        }
+        const QString data = WriteSurveyFile(folder.file("r.txt"), RecordLines(3, "特記事項"));
+        const QString pdf = folder.file("out.pdf");
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("FONTCONFIG_FILE"));
+        environment.remove(QStringLiteral("FONTCONFIG_PATH"));
+        // fontconfig names every configuration file it loads.
+        environment.insert(QStringLiteral("FC_DEBUG"), QStringLiteral("1024"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), PrivateRuntimeFolder(folder.path()));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.file("home"));
+        if (c.environment) {
+            const QString assignment = QString::fromLatin1(c.environment);
+            environment.insert(assignment.section(QLatin1Char('='), 0, 0),
+                               assignment.section(QLatin1Char('='), 1));
+        }
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, {data, LaunchToken(), QStringLiteral("--pdf"), pdf});
+        ASSERT_TRUE(process.waitForFinished(60000)) << c.what;
+        const QString output = QString::fromLocal8Bit(process.readAll());
+        EXPECT_EQ(process.exitCode(), 0) << c.what << "\n" << output.toStdString();
+        const QString ownLoaded = QStringLiteral("Loading config file from ") + placed;
+        EXPECT_EQ(!placed.isEmpty() && output.contains(ownLoaded), c.taken)
+            << c.what << "\n"
+            << output.left(2000).toStdString();
+
+        if (c.notesFont && QString::fromUtf8(c.notesFont) == QStringLiteral("IPAmjMincho")) {
+            QProcess fonts;
+            fonts.start(QStringLiteral("pdffonts"), {pdf});
+            ASSERT_TRUE(fonts.waitForFinished(30000));
+            EXPECT_TRUE(fonts.readAllStandardOutput().contains("IPAmjMincho"))
+                << c.what << ": the notes are not in the font chosen";
+            continue;
+        }
+        const QImage page = RenderPdfPage(pdf, 1, 150);
+        ASSERT_FALSE(page.isNull()) << c.what;
+        if (firstPage.isNull())
+            firstPage = page;
+        else
+            EXPECT_TRUE(page == firstPage) << c.what << ": another page than " << cases[0].what;
+    }
 }
 
 } // namespace
