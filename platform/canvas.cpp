@@ -354,19 +354,30 @@ namespace {
 // JPEG, at a fraction of the size. Null for an image in colour.
 QImage OneBitForm(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width();
+    const int height = rgb.height();
     QImage mono(rgb.size(), QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    for (int y = 0; y < rgb.height(); ++y) {
+    // A pass over every pixel of every image of a page: one row at a time,
+    // eight pixels to a byte, nothing called per pixel.
+    for (int y = 0; y < height; ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* to = mono.scanLine(y);
-        std::fill(to, to + mono.bytesPerLine(), uchar(0));
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb c = from[x];
-            if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
-                return QImage();
-            if (qGreen(c) >= 128)
-                to[x >> 3] |= uchar(0x80 >> (x & 7));
+        for (int x = 0; x < width; x += 8) {
+            const int n = std::min(8, width - x);
+            unsigned bits = 0;
+            for (int k = 0; k < n; ++k) {
+                const QRgb c = from[x + k];
+                const unsigned blue = c & 0xffu;
+                const unsigned green = (c >> 8) & 0xffu;
+                const unsigned red = (c >> 16) & 0xffu;
+                if (red != green || green != blue)
+                    return QImage();
+                bits |= unsigned(green >= 128) << (7 - k);
+            }
+            to[x >> 3] = uchar(bits);
         }
+        std::fill(to + (width + 7) / 8, to + mono.bytesPerLine(), uchar(0));
     }
     return mono;
 }
