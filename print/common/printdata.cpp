@@ -64,7 +64,7 @@ PrintData ParsePrintData(const QStringList& fileLines) {
         SurveyItemLine item;
         if (!ReadSurveyItemLine(merged[i], &item))
             continue; // cannot happen: every line here was read once
-        data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kTau +
+        data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kLabelMark +
                           CutToCharacters(item.text, kMaxPrintedNoteChars);
     }
     return data;

@@ -1,15 +1,15 @@
 #pragma once
 // The survey data file as the print programs read it: the header's numbers
-// and date as text, and one note per item line, "(g-i)" + "τ" + text, with
-// consecutive lines of one item joined.
+// and date as text, and one note per item line, "(g-i)" + the label mark +
+// text, with consecutive lines of one item joined.
+
+#include "print/common/marks.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace tokki::print {
 
-// Separates the item label from the note text in laid-out lines.
-inline constexpr QChar kTau = QChar(0x03C4);
 // The print programs cut a note's text to this many characters (a surrogate
 // pair is one); noteentry keeps notes up to tokki::kMaxNoteChars.
 constexpr int kMaxPrintedNoteChars = 2000;
@@ -22,7 +22,7 @@ struct PrintData {
     QString surveyYear;    // 27-30
     QString surveyMonth;   // 31-32
     QString surveyDay;     // 33-34
-    QStringList notes;     // "(g-i)τtext", in file order
+    QStringList notes;     // "(g-i)" + kLabelMark + text, in file order
     // True when something could not be read; the notes before it are kept.
     bool failed = false;
 };

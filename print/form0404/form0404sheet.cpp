@@ -17,11 +17,6 @@ namespace {
 constexpr double kBoxTops[kGroupBoxes] = {44.0, 78.7, 113.5, 150.0, 184.4, 219.4, 254.3};
 constexpr double kBoxBottoms[kGroupBoxes] = {69.5, 104.2, 139.0, 175.5, 209.9, 244.9, 279.8};
 
-// The full-width grave accent: a grave accent typed in a note is printed as
-// this, so that no text of a note can be taken for an item mark (which
-// would swallow three characters and print them as an item number).
-constexpr QChar kTypedGrave = QChar(0xFF40);
-
 void ReadHeader(Form0404Sheet& layout, const SurveyHeader& header) {
     layout.MunicipalCode = header.municipalCode;
     layout.InsuredNumber = header.insuredNumber;
@@ -32,7 +27,6 @@ void ReadHeader(Form0404Sheet& layout, const SurveyHeader& header) {
 
 void AddNote(Form0404Sheet& layout, const SurveyItemLine& note) {
     QString text = note.text;
-    text.replace(kItemMark, kTypedGrave);
     text.replace(QStringLiteral("[改行]"), QString(kBreakMark));
     layout.Boxes[note.group].StrData +=
         kItemMark + QStringLiteral("%1").arg(note.item, 2, 10, QLatin1Char('0')) + text +
@@ -117,8 +111,7 @@ void Form0404Sheet::JoinRepeatedItems() {
         // it: its mark and the break mark in front of it go. A note of the
         // item after another item's note keeps its own mark, so that every
         // text stands under its own item number. Notes are separated by a
-        // break mark followed by an item mark (a typed grave accent is
-        // full-width by now).
+        // break mark followed by an item mark.
         QString previous;
         qsizetype at = 0;
         while ((at = text.indexOf(kItemMark, at)) >= 0) {

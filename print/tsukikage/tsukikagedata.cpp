@@ -27,7 +27,7 @@ TsukikageData ParseTsukikageData(const QStringList& fileLines) {
     for (const SurveyItemLine& item : read.items) {
         QString text = item.text;
         text.remove(lineBreakRequest);
-        data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kTau +
+        data.notes << QStringLiteral("(%1-%2)").arg(item.group).arg(item.item) + kLabelMark +
                           CutToCharacters(text, kMaxPrintedNoteChars);
     }
     return data;

@@ -1,6 +1,6 @@
 #pragma once
 // The survey data file and the general-situation file as the 月影市 form
-// reads them: every item line is a note of its own ("(g-i)" + "τ" + text),
+// reads them: every item line is a note of its own ("(g-i)" + the label mark + text),
 // lines of one item are not joined, and "[改行]" typed in a note is dropped.
 
 #include <QString>
@@ -14,7 +14,7 @@ struct TsukikageData {
     QString surveyYear;    // 27-30
     QString surveyMonth;   // 31-32
     QString surveyDay;     // 33-34
-    QStringList notes;     // "(g-i)τtext", in file order
+    QStringList notes;     // "(g-i)" + kLabelMark + text, in file order
     // Something could not be read: the file, its header, or an item line
     // whose group or item is not a number (that line is left out, the
     // following ones are read). One message tells the user, whatever failed.

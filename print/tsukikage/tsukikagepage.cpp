@@ -3,6 +3,7 @@
 #include "base/basehelpers.h"
 #include "base/eradate.h"
 #include "print/common/devicecoords.h"
+#include "print/common/marks.h"
 #include "print/common/printdata.h"
 #include "print/tsukikage/kinsoku.h"
 #include "print/tsukikage/pagelist.h"
@@ -151,7 +152,7 @@ TsukikageSheet::TsukikageSheet(platform::TextMeasurer& measurer) : measurer_(mea
 
 int TsukikageSheet::Prepare(const TsukikageData& data, const QStringList& generalSituation) {
     Data = data;
-    const QString lineEnd(kKappa);
+    const QString lineEnd(kBreakMark);
 
     Notes.clear();
     // The text of a note begins 2 mm to the right of the label column's
@@ -165,7 +166,7 @@ int TsukikageSheet::Prepare(const TsukikageData& data, const QStringList& genera
         const QStringList parts = broken.split(lineEnd);
         Notes << parts.first();
         for (qsizetype i = 1; i < parts.size(); ++i)
-            Notes << kTau + parts[i];
+            Notes << kLabelMark + parts[i];
     }
     PageLines = BuildGroupList(Notes);
 
@@ -232,7 +233,7 @@ void TsukikageSheet::DrawSpreadLine(const QString& line, platform::Canvas& canva
     QString text = TrimBlanks(line);
     if (text.isEmpty())
         return;
-    const qsizetype tau = text.indexOf(kTau); // from 0; -1 for none
+    const qsizetype tau = text.indexOf(kLabelMark); // from 0; -1 for none
     if (tau >= 0)
         text.remove(tau, 1);
     if (text.isEmpty())

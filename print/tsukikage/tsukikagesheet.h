@@ -56,7 +56,7 @@ class TsukikageSheet {
 
     TsukikageSettings Settings;
     TsukikageData Data;
-    QStringList Notes;                 // the laid-out note lines, "τ" starting continuations
+    QStringList Notes; // the laid-out note lines, a label mark starting continuations
     QStringList GeneralSituationLines; // the laid-out general-situation lines
     QStringList PageLines;             // the page list (pagelist.h)
     double GaiPitchMm = 0;             // line pitch of the general situation

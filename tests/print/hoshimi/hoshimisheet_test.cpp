@@ -22,7 +22,7 @@ using print::kLabelMark;
 
 constexpr double kDpi = 96;
 constexpr double kPxPerMm = kDpi / 25.4;
-const QString kTau = QString(kLabelMark);
+const QString kLabel = QString(kLabelMark);
 
 // The record of the tests, surveyed on 1 April 2020.
 const SurveyRecord kRecord{.date = QStringLiteral("20200401")};
@@ -230,9 +230,9 @@ TEST(HoshimiDateTest, HeaderDateAndItemNumbersThatAreNoNumbers) {
 
     QString note;
     ASSERT_TRUE(print::hoshimi::ItemNote(ItemLine("0412", "もの忘れ"), &note));
-    EXPECT_EQ(note, "( 4 - 12 )　" + kTau + "もの忘れ");
+    EXPECT_EQ(note, "( 4 - 12 )　" + kLabel + "もの忘れ");
     ASSERT_TRUE(print::hoshimi::ItemNote(ItemLine("0101", ""), &note));
-    EXPECT_EQ(note, "( 1 - 1 )　" + kTau);
+    EXPECT_EQ(note, "( 1 - 1 )　" + kLabel);
     EXPECT_FALSE(print::hoshimi::ItemNote(ItemLine("0A12", "x"), &note));
     EXPECT_FALSE(print::hoshimi::ItemNote(ItemLine("04B2", "x"), &note));
 }
