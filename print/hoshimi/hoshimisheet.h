@@ -35,8 +35,9 @@ void MarkGroupBorders(QStringList& dataLines);
 // Removes every "[改行]　" from the lines, typed ones as well.
 void UnmarkGroupBorders(QStringList& dataLines);
 
-// An item line as a note of box 3: "( g - i )　" + the label mark + the text after the
-// line's 26th character, group and item without leading zeros. False when
+// An item line as a note of box 3: "( g - i )　" + the label mark + the
+// text after the line's 26th character, group and item without leading
+// zeros. False when
 // the group or the item is not a number.
 bool ItemNote(const QString& line, QString* note);
 

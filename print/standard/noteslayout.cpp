@@ -103,11 +103,11 @@ void AddNote(RBoxAry& box, const QString& note, platform::TextMeasurer& measurer
 
 void PlaceCharacters(const QString& line, double T, double W, platform::TextMeasurer& measurer,
                      double pxPerMm, PlacedLine& out) {
-    const qsizetype tau = line.indexOf(kLabelMark);
-    const qsizetype k = tau < 0 ? 1 : tau + 1; // 1-based position of the label mark
+    const qsizetype mark = line.indexOf(kLabelMark);
+    const qsizetype k = mark < 0 ? 1 : mark + 1; // 1-based position of the label mark
     out.LineChars = line;
-    if (tau >= 0)
-        out.LineChars.remove(tau, 1);
+    if (mark >= 0)
+        out.LineChars.remove(mark, 1);
     const qsizetype L = out.LineChars.size();
 
     measurer.PrefixWidths(out.LineChars, out.natural);

@@ -27,7 +27,8 @@ bool IsLineStartForbidden(QChar c);
 
 // The next line of the remaining text s, which is shortened. Lines are
 // label + label mark + text or label mark + text; the text after the mark
-// is measured against 92 % of W − T. A line takes at least one character of text, however wide.
+// is measured against 92 % of W − T. A line takes at least one character of
+// text, however wide.
 QString BreakLine(QString& s, platform::TextMeasurer& measurer, double pxPerMm, double T, double W);
 
 // Appends the lines of one note ("(g-i)" + label mark + text) to the box's

@@ -91,8 +91,8 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
     QString result;
     result.reserve(n + n / 16 + 1);
     qsizetype copied = 0;
-    const qsizetype tau = t.indexOf(kLabelMark);
-    qsizetype s = tau < 0 ? 0 : tau + 1; // the label is not measured
+    const qsizetype mark = t.indexOf(kLabelMark);
+    qsizetype s = mark < 0 ? 0 : mark + 1; // the label is not measured
     while (s < n) {
         // The measurer sums the advances of the characters from s on until
         // the line is wider than the limit: a line costs its length.

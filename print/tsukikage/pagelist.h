@@ -6,9 +6,9 @@
 //   + content
 //
 // content: "(g-i)" + label mark + text (a note's first line), label mark +
-// text (a continuation line), "特記事項なし" (a group without notes), "Komoku" + g (heading of
-// group g) or "NewPage" (end of a page; it carries the number of the page
-// after it).
+// text (a continuation line), "特記事項なし" (a group without notes),
+// "Komoku" + g (heading of group g) or "NewPage" (end of a page; it carries
+// the number of the page after it).
 
 #include <QString>
 #include <QStringList>

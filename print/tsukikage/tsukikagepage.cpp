@@ -233,9 +233,9 @@ void TsukikageSheet::DrawSpreadLine(const QString& line, platform::Canvas& canva
     QString text = TrimBlanks(line);
     if (text.isEmpty())
         return;
-    const qsizetype tau = text.indexOf(kLabelMark); // from 0; -1 for none
-    if (tau >= 0)
-        text.remove(tau, 1);
+    const qsizetype mark = text.indexOf(kLabelMark); // from 0; -1 for none
+    if (mark >= 0)
+        text.remove(mark, 1);
     if (text.isEmpty())
         return;
     measurer_.SetFont(fontName_, fontSize_);
@@ -249,20 +249,20 @@ void TsukikageSheet::DrawSpreadLine(const QString& line, platform::Canvas& canva
     };
 
     xs_.resize(static_cast<size_t>(n));
-    if (tau < 0) {
+    if (mark < 0) {
         const double scale = capped(right, widths_[n]);
         for (qsizetype k = 0; k < n; ++k)
             xs_[k] = X(x0 + widths_[k] * scale, target);
-    } else if (tau == 0) {
+    } else if (mark == 0) {
         const double scale = capped(right - labelColumn, widths_[n]);
         for (qsizetype k = 0; k < n; ++k)
             xs_[k] = X(x0 + labelColumn + widths_[k] * scale, target);
     } else {
-        const double label = widths_[tau];
+        const double label = widths_[mark];
         const double scale = capped(right - labelColumn, widths_[n] - label);
         for (qsizetype k = 0; k < n; ++k)
-            xs_[k] = k < tau ? X(x0 + widths_[k], target)
-                             : X(x0 + widths_[k] * scale + labelColumn - label, target);
+            xs_[k] = k < mark ? X(x0 + widths_[k], target)
+                              : X(x0 + widths_[k] * scale + labelColumn - label, target);
     }
     canvas.TextOutEach(text, xs_, Y(y, target));
 }
