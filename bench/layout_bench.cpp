@@ -88,6 +88,7 @@ struct EngineBox {
 
 std::vector<EngineBox> EngineBoxes(int variant, bool huge) {
     using tokki::print::kBreakMark;
+    using tokki::print::kItemMark;
     using tokki::print::kLabelMark;
     const QStringList lines = huge ? tokki::bench::HugeRecord() : tokki::bench::TypicalRecord();
     std::vector<EngineBox> boxes;
@@ -110,7 +111,7 @@ std::vector<EngineBox> EngineBoxes(int variant, bool huge) {
             const int group = line.mid(18, 2).toInt();
             if (group >= 1 && group <= 7)
                 boxes[static_cast<size_t>(group - 1)].texts[0] +=
-                    QStringLiteral("`") + line.mid(20, 2) + line.mid(26) + kBreakMark;
+                    kItemMark + line.mid(20, 2) + line.mid(26) + kBreakMark;
         }
         return boxes;
     }
@@ -230,7 +231,7 @@ BENCHMARK(BM_TsukikagePrefixMeasuring)
 // time a character stays the same when the breaking is linear.
 void BM_KinsokuBreak(benchmark::State& state) {
     const QString text =
-        QStringLiteral("(1-1)") + QChar(0x03C4) +
+        QStringLiteral("(1-1)") + tokki::print::kLabelMark +
         QStringLiteral("右上肢に麻痺があり、「杖」を使用（屋内）。夜間は1時間おきに起きる。")
             .repeated(100)
             .left(static_cast<qsizetype>(state.range(0)));

@@ -41,10 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             text.append(print::kLabelMark);
             break;
         case 2:
-            text.append(QStringLiteral("`0") + QChar(u'0' + unit % 10));
+            text.append(print::kItemMark + QStringLiteral("0") + QChar(u'0' + unit % 10));
             break;
         case 3:
             text.append(QStringLiteral("[改行]"));
+            break;
+        case 4: // typed characters that are text, never marks
+            text.append(QChar(u"κτ`"[unit % 3]));
             break;
         default:
             text.append(QChar(unit));

@@ -52,12 +52,13 @@ void BoxEngine::UseFont(const RBoxAry& box) {
 }
 
 double BoxEngine::AdvanceMm(char32_t c) {
-    const double px = c > 0xFFFF ? measurer_.PairWidth(c) : measurer_.CharWidth(QChar(c));
+    const double px =
+        c > 0xFFFF ? measurer_.PairWidth(c) : measurer_.CharWidth(MeasuredAs(QChar(c)));
     return px / pxPerMm_;
 }
 
 double BoxEngine::WidthMm(QStringView text) {
-    return measurer_.Width(text) / pxPerMm_;
+    return measurer_.Width(MeasuredText(text)) / pxPerMm_;
 }
 
 QString BoxEngine::TakeLine(RemainingText& rest, double w, double t) {
@@ -230,7 +231,7 @@ void DrawMeasuredLine(platform::Canvas& canvas, const MeasuredLine& line, double
     bool pairs = false;
     for (int k = 0; k < line.size(); ++k) {
         const QStringView c = line.Character(k);
-        if (c.size() == 1 && c[0] == kLabelMark)
+        if (c.size() == 1 && IsLayoutMark(c[0]))
             continue;
         if (c.size() > 1)
             pairs = true;

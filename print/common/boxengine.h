@@ -14,6 +14,7 @@
 
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
+#include "print/common/marks.h"
 #include "print/common/textbox.h"
 
 #include <QString>
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace tokki::print {
-
-// The marks inside a box's text; none is printed as such.
-inline constexpr QChar kItemMark = u'`';       // 0404: "`" and two digits start a note
-inline constexpr QChar kBreakMark = u'\u03BA'; // κ: a forced line break
-inline constexpr QChar kLabelMark = u'\u03C4'; // τ: the text after it starts at TabLength
 
 // What a break mark leaves at the start of the rest of the text.
 enum class AfterBreakMark {
@@ -78,7 +74,7 @@ struct RemainingText {
 // A measured line, ready to be drawn: positions in mm from the box's inner
 // left edge.
 struct MeasuredLine {
-    // The line as it was measured; a label mark is drawn as a blank.
+    // The line as it was measured; a mark is drawn as a blank.
     QString text;
     // Where each character starts in the text (a surrogate pair is one
     // character), and the text's length at the end: n + 1 entries.
@@ -134,7 +130,8 @@ class BoxEngine {
     // of its last character.
     MeasuredLine MeasureLine(QStringView line, double tabLength, double innerWidth, bool kintou);
 
-    // The width in mm of the text in the font set.
+    // The width in mm of the text in the font set, a mark as wide as the
+    // glyph it is measured as (marks.h).
     double WidthMm(QStringView text);
 
   private:
@@ -148,7 +145,7 @@ class BoxEngine {
 
 // Draws a measured line's characters, each by itself with its left edge at
 // originMm + its position, converted to device pixels by toDeviceX, and its
-// top at the device y given. Label marks and blanks leave their place empty.
+// top at the device y given. Marks and blanks leave their place empty.
 void DrawMeasuredLine(platform::Canvas& canvas, const MeasuredLine& line, double originMm,
                       const std::function<int(double)>& toDeviceX, int topY);
 

@@ -19,11 +19,6 @@ namespace {
 
 const QString kTypedBreak = QStringLiteral("[改行]");
 
-// The full-width grave accent: a grave accent typed in a note is printed as
-// this, so that no text of a note can be taken for an item mark (which
-// would swallow three characters and print them as an item number).
-constexpr QChar kTypedGrave = QChar(0xFF40);
-
 // The text of one line before it is joined to others.
 QString LineText(const NotesReading& reading, QString text) {
     switch (reading.typedBreaks) {
@@ -113,23 +108,21 @@ QStringList LabelledNotes(const NotesReading& reading, const std::vector<PrintNo
         QString labelled;
         switch (reading.label) {
         case LabelForm::Parenthesised:
-            labelled = QStringLiteral("(%1-%2)").arg(note.group).arg(note.item) + kTau + note.text;
+            labelled =
+                QStringLiteral("(%1-%2)").arg(note.group).arg(note.item) + kLabelMark + note.text;
             break;
         case LabelForm::Dashed:
-            labelled =
-                QString::number(note.group) + u'-' + QString::number(note.item) + kTau + note.text;
+            labelled = QString::number(note.group) + u'-' + QString::number(note.item) +
+                       kLabelMark + note.text;
             break;
         case LabelForm::Spaced:
-            labelled =
-                QStringLiteral("( %1 - %2 )　").arg(note.group).arg(note.item) + kTau + note.text;
+            labelled = QStringLiteral("( %1 - %2 )　").arg(note.group).arg(note.item) + kLabelMark +
+                       note.text;
             break;
-        case LabelForm::ItemMark: {
-            QString text = note.text;
-            text.replace(kItemMark, kTypedGrave);
+        case LabelForm::ItemMark:
             labelled = kItemMark + QStringLiteral("%1").arg(note.item, 2, 10, QLatin1Char('0')) +
-                       text + kBreakMark;
+                       note.text + kBreakMark;
             break;
-        }
         }
         if (borders && n + 1 < notes.size() && note.code.left(2) != notes[n + 1].code.left(2))
             labelled += kGroupBorderMark;

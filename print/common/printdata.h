@@ -8,6 +8,7 @@
 
 #include "base/surveydata.h"
 #include "print/common/boxengine.h"
+#include "print/common/marks.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +17,6 @@
 
 namespace tokki::print {
 
-// Separates the item label from the note text in laid-out lines.
-inline constexpr QChar kTau = kLabelMark;
-// Where a group of notes ends and the next begins, in a labelled note: it
-// stands for the form's group border text (NotesReading::groupBorder) until
-// the note goes into its box (BoxText). No file text can hold it (the
-// reading turns U+FDD0 to U+FDEF into U+FFFD).
-inline constexpr QChar kGroupBorderMark = QChar(0xFDD8);
 // The print programs cut a note's text to this many characters (a surrogate
 // pair is one); noteentry keeps notes up to tokki::kMaxNoteChars.
 constexpr int kMaxPrintedNoteChars = 2000;
@@ -58,10 +52,10 @@ enum class TypedBreaks {
 
 // The label in front of each note's text.
 enum class LabelForm {
-    Parenthesised, // "(4-12)" τ text
-    Dashed,        // "4-12" τ text
-    Spaced,        // "( 4 - 12 )　" τ text
-    ItemMark,      // "`12" text κ: a grave accent typed in the text is full-width
+    Parenthesised, // "(4-12)", the label mark, the text
+    Dashed,        // "4-12", the label mark, the text
+    Spaced,        // "( 4 - 12 )　", the label mark, the text
+    ItemMark,      // the item mark, "12", the text, the break mark
 };
 
 struct NotesReading {

@@ -1,7 +1,7 @@
 #include "print/standard/noteslayout.h"
 
 #include "base/basehelpers.h"
-#include "print/common/printdata.h"
+#include "print/common/marks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +50,9 @@ QString BreakLine(QString& s, platform::TextMeasurer& measurer, double pxPerMm, 
                   double W) {
     if (s.isEmpty())
         return s;
-    qsizetype k = s.indexOf(kTau); // 0-based: the text starts at k + 1
+    qsizetype k = s.indexOf(kLabelMark); // 0-based: the text starts at k + 1
     if (k < 0) {
-        s.prepend(kTau);
+        s.prepend(kLabelMark);
         k = 0;
     }
     const double limit = (W - T) * 0.92;
@@ -85,7 +85,7 @@ QString BreakLine(QString& s, platform::TextMeasurer& measurer, double pxPerMm, 
     }
     line = s.left(take);
     s.remove(0, take);
-    s.prepend(kTau);
+    s.prepend(kLabelMark);
     return line;
 }
 
@@ -103,11 +103,11 @@ void AddNote(RBoxAry& box, const QString& note, platform::TextMeasurer& measurer
 
 void PlaceCharacters(const QString& line, double T, double W, platform::TextMeasurer& measurer,
                      double pxPerMm, PlacedLine& out) {
-    const qsizetype tau = line.indexOf(kTau);
-    const qsizetype k = tau < 0 ? 1 : tau + 1; // 1-based position of "τ"
+    const qsizetype mark = line.indexOf(kLabelMark);
+    const qsizetype k = mark < 0 ? 1 : mark + 1; // 1-based position of the label mark
     out.LineChars = line;
-    if (tau >= 0)
-        out.LineChars.remove(tau, 1);
+    if (mark >= 0)
+        out.LineChars.remove(mark, 1);
     const qsizetype L = out.LineChars.size();
 
     measurer.PrefixWidths(out.LineChars, out.natural);

@@ -26,12 +26,13 @@ void SetHangingIndent(RBoxAry& box, platform::TextMeasurer& measurer, double scr
 bool IsLineStartForbidden(QChar c);
 
 // The next line of the remaining text s, which is shortened. Lines are
-// label + "τ" + text or "τ" + text; the text after "τ" is measured against
-// 92 % of W − T. A line takes at least one character of text, however wide.
+// label + label mark + text or label mark + text; the text after the mark
+// is measured against 92 % of W − T. A line takes at least one character of
+// text, however wide.
 QString BreakLine(QString& s, platform::TextMeasurer& measurer, double pxPerMm, double T, double W);
 
-// Appends the lines of one note ("(g-i)τtext") to the box's LineData, with
-// "[改行]" removed.
+// Appends the lines of one note ("(g-i)" + label mark + text) to the box's
+// LineData, with "[改行]" removed.
 void AddNote(RBoxAry& box, const QString& note, platform::TextMeasurer& measurer,
              double screenPxPerMmX);
 

@@ -2,7 +2,6 @@
 
 #include "base/basehelpers.h"
 #include "print/common/devicecoords.h"
-#include "print/common/printdata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,8 +54,12 @@ bool ForbiddenAtLineEnd(QChar c) {
 namespace {
 
 // The room less the average width of the characters that first cross it.
-double LineLimitMm(QStringView text, double left, double right, platform::TextMeasurer& measurer) {
+double LineLimitMm(QStringView marked, double left, double right,
+                   platform::TextMeasurer& measurer) {
     const double pxPerMm = measurer.PixelsPerInch() / 25.4;
+    // The label mark counts here with the width of its glyph.
+    const QString measured = MeasuredText(marked);
+    const QStringView text(measured);
     // i: the count of leading characters that first crosses the room, or
     // the length + 1 when the whole text fits.
     qsizetype i = measurer.FirstPrefixOver(text, RoundedPx(right - left, pxPerMm), 1.0);
@@ -88,8 +91,8 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
     QString result;
     result.reserve(n + n / 16 + 1);
     qsizetype copied = 0;
-    const qsizetype tau = t.indexOf(kTau);
-    qsizetype s = tau < 0 ? 0 : tau + 1; // the label is not measured
+    const qsizetype mark = t.indexOf(kLabelMark);
+    qsizetype s = mark < 0 ? 0 : mark + 1; // the label is not measured
     while (s < n) {
         // The measurer sums the advances of the characters from s on until
         // the line is wider than the limit: a line costs its length.
@@ -111,7 +114,7 @@ QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize,
         if (next >= n)
             break; // nothing left for another line
         result += QStringView(t).mid(copied, next - copied);
-        result += kKappa;
+        result += kBreakMark;
         copied = next;
         s = next;
     }

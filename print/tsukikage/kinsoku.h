@@ -5,14 +5,12 @@
 // broken in time proportional to its length.
 
 #include "platform/textmeasurer.h"
+#include "print/common/marks.h"
 
 #include <QString>
 #include <QStringView>
 
 namespace tokki::print::tsukikage {
-
-// Marks a line break inside a text while it is being broken.
-inline constexpr QChar kKappa = QChar(0x03BA);
 
 bool ForbiddenAtLineStart(QChar c); // "、" "。" "）" "」" ... may not begin a line
 bool ForbiddenAtLineEnd(QChar c);   // "（" "「" "『" ... may not end a line
@@ -20,14 +18,15 @@ bool ForbiddenAtLineEnd(QChar c);   // "（" "「" "『" ... may not end a line
 // The width a line may have before its last character, in mm: the room from
 // left to right less the text's average character width (8 mm when the text
 // crosses the room within its first three characters or is at most two
-// characters long). The text is measured from its start, label included.
+// characters long). The text is measured from its start, label included, a
+// mark as wide as the glyph it is measured as (marks.h).
 double KinsokuLineLimitMm(QStringView text, const QString& fontName, int fontSize, double left,
                           double right, platform::TextMeasurer& measurer);
 
-// The text without blanks at both ends, with kKappa inserted at each line
+// The text without blanks at both ends, with kBreakMark inserted at each line
 // break for lines from left to right (mm) in the font. The item label in
-// front of the first "τ" is not measured. The character that crosses the
-// limit stays on its line; an opening bracket there moves to the next line;
+// front of the first label mark is not measured. The character that crosses
+// the limit stays on its line; an opening bracket there moves to the next line;
 // closing punctuation after the break stays at the end of the line. A break
 // at the very end of the text, with nothing after it, is not marked.
 QString KinsokuBreak(const QString& text, const QString& fontName, int fontSize, double left,

@@ -1,6 +1,6 @@
 #include "print/tsukikage/pagelist.h"
 
-#include "print/common/printdata.h"
+#include "print/common/marks.h"
 
 #include <array>
 #include <cmath>
@@ -21,7 +21,7 @@ int HeightTenths(QStringView heightText) {
     return 0;
 }
 
-// The group of a note's first line "(g-i)τ...", 0 for none.
+// The group of a note's first line "(g-i)" + label mark + text, 0 for none.
 int LabelGroup(const QString& line) {
     if (!line.startsWith(QLatin1Char('(')))
         return 0;
@@ -71,7 +71,7 @@ QStringList BuildGroupList(const QStringList& noteLines) {
     std::array<QStringList, 8> lines; // 1 to 7; 0 for a label outside them
     int current = 0;
     for (const QString& line : noteLines) {
-        if (!line.startsWith(kTau)) {
+        if (!line.startsWith(kLabelMark)) {
             const int group = LabelGroup(line);
             current = group >= 1 && group <= 7 ? group : 0;
         }

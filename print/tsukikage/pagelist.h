@@ -5,10 +5,10 @@
 //   page (two digits, from 01) + height in mm ("5.3", "8.0", "9.9", "0.0")
 //   + content
 //
-// content: "(g-i)τtext" (a note's first line), "τtext" (a continuation
-// line), "特記事項なし" (a group without notes), "Komoku" + g (heading of
-// group g) or "NewPage" (end of a page; it carries the number of the page
-// after it).
+// content: "(g-i)" + label mark + text (a note's first line), label mark +
+// text (a continuation line), "特記事項なし" (a group without notes),
+// "Komoku" + g (heading of group g) or "NewPage" (end of a page; it carries
+// the number of the page after it).
 
 #include <QString>
 #include <QStringList>

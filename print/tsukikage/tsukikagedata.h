@@ -1,7 +1,7 @@
 #pragma once
 // The general-situation file as the 月影市 form reads it. The form reads
 // the survey data file's notes by its row of the reading table
-// (kReadingTsukikage): every item line is a note of its own, "(g-i)" + "τ"
+// (kReadingTsukikage): every item line is a note of its own, "(g-i)" + the label mark
 // + text, and "[改行]" typed in a note is dropped.
 
 #include <QString>

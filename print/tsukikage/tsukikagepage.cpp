@@ -3,6 +3,7 @@
 #include "base/basehelpers.h"
 #include "base/eradate.h"
 #include "print/common/devicecoords.h"
+#include "print/common/marks.h"
 #include "print/common/printdata.h"
 #include "print/tsukikage/kinsoku.h"
 #include "print/tsukikage/pagelist.h"
@@ -151,7 +152,7 @@ TsukikageSheet::TsukikageSheet(platform::TextMeasurer& measurer) : measurer_(mea
 
 int TsukikageSheet::Prepare(const PrintData& data, const QStringList& generalSituation) {
     Data = data;
-    const QString lineEnd(kKappa);
+    const QString lineEnd(kBreakMark);
 
     Notes.clear();
     // The text of a note begins 2 mm to the right of the label column's
@@ -165,7 +166,7 @@ int TsukikageSheet::Prepare(const PrintData& data, const QStringList& generalSit
         const QStringList parts = broken.split(lineEnd);
         Notes << parts.first();
         for (qsizetype i = 1; i < parts.size(); ++i)
-            Notes << kTau + parts[i];
+            Notes << kLabelMark + parts[i];
     }
     PageLines = BuildGroupList(Notes);
 
@@ -232,9 +233,9 @@ void TsukikageSheet::DrawSpreadLine(const QString& line, platform::Canvas& canva
     QString text = TrimBlanks(line);
     if (text.isEmpty())
         return;
-    const qsizetype tau = text.indexOf(kTau); // from 0; -1 for none
-    if (tau >= 0)
-        text.remove(tau, 1);
+    const qsizetype mark = text.indexOf(kLabelMark); // from 0; -1 for none
+    if (mark >= 0)
+        text.remove(mark, 1);
     if (text.isEmpty())
         return;
     measurer_.SetFont(fontName_, fontSize_);
@@ -248,20 +249,20 @@ void TsukikageSheet::DrawSpreadLine(const QString& line, platform::Canvas& canva
     };
 
     xs_.resize(static_cast<size_t>(n));
-    if (tau < 0) {
+    if (mark < 0) {
         const double scale = capped(right, widths_[n]);
         for (qsizetype k = 0; k < n; ++k)
             xs_[k] = X(x0 + widths_[k] * scale, target);
-    } else if (tau == 0) {
+    } else if (mark == 0) {
         const double scale = capped(right - labelColumn, widths_[n]);
         for (qsizetype k = 0; k < n; ++k)
             xs_[k] = X(x0 + labelColumn + widths_[k] * scale, target);
     } else {
-        const double label = widths_[tau];
+        const double label = widths_[mark];
         const double scale = capped(right - labelColumn, widths_[n] - label);
         for (qsizetype k = 0; k < n; ++k)
-            xs_[k] = k < tau ? X(x0 + widths_[k], target)
-                             : X(x0 + widths_[k] * scale + labelColumn - label, target);
+            xs_[k] = k < mark ? X(x0 + widths_[k], target)
+                              : X(x0 + widths_[k] * scale + labelColumn - label, target);
     }
     canvas.TextOutEach(text, xs_, Y(y, target));
 }

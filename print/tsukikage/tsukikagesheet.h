@@ -57,7 +57,7 @@ class TsukikageSheet {
 
     TsukikageSettings Settings;
     PrintData Data;
-    QStringList Notes;                 // the laid-out note lines, "τ" starting continuations
+    QStringList Notes; // the laid-out note lines, the label mark starting continuations
     QStringList GeneralSituationLines; // the laid-out general-situation lines
     QStringList PageLines;             // the page list (pagelist.h)
     double GaiPitchMm = 0;             // line pitch of the general situation

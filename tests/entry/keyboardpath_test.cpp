@@ -74,18 +74,20 @@ bool TabTo(const QString& name) {
     return FocusName() == name;
 }
 
-// Runs `step` once a modal window of that object name is shown.
+// Runs `step` once a modal window of that object name is shown. The timer
+// that looks for it belongs to the application, and goes once it has run
+// the step, so that nothing of it outlives the test.
 void WhenModalShows(const QString& name, std::function<void(QWidget*)> step) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [name, step, poll] {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, step = std::move(step)] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->objectName() == name && modal->isVisible()) {
-            step(modal);
+        if (!modal || modal->objectName() != name || !modal->isVisible())
             return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        poll->stop();
+        poll->deleteLater();
+        step(modal);
+    });
+    poll->start(20);
 }
 
 } // namespace

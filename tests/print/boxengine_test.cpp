@@ -22,8 +22,8 @@ constexpr double kPxPerMm = 96 / 25.4;
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 constexpr double kWide = 16 / kPxPerMm; // 4.2333 mm
 
-const QString kTau(kLabelMark);
-const QString kKappa(kBreakMark);
+const QString kLabel(kLabelMark);
+const QString kBreak(kBreakMark);
 
 QString Wide(int n) {
     return QString(n, QChar(u'あ'));
@@ -80,60 +80,108 @@ TEST_P(BoxEngineLayout, GivesTheLinesOfEachVariant) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxEngineLayout,
-    testing::Values(
-        LayoutCase{"fits", Wide(5), 0, {Wide(5)}, {Wide(5)}, {Wide(5)}},
-        LayoutCase{"exactly ten fit", Wide(10), 0, {Wide(10)}, {Wide(10)}, {Wide(10)}},
-        LayoutCase{"break after the last that fits",
-                   Wide(15),
-                   0,
-                   {Wide(10), Wide(5)},
-                   {Wide(10), kTau + Wide(5)},
-                   {Wide(10), kTau + Wide(5)}},
-        LayoutCase{"break mark",
-                   Wide(2) + kKappa + Wide(2),
-                   0,
-                   {Wide(2), Wide(2)},
-                   {Wide(2), kTau + Wide(2)},
-                   {Wide(2), Wide(2)}},
-        LayoutCase{"break mark with a label column",
-                   Wide(2) + kKappa + Wide(2),
-                   5,
-                   {Wide(2), Wide(2)},
-                   {Wide(2), kTau + Wide(2)},
-                   {Wide(2), kTau + Wide(2)}},
-        LayoutCase{"two break marks in a row",
-                   Wide(2) + kKappa + kKappa + Wide(2),
-                   0,
-                   {Wide(2), QString(), Wide(2)},
-                   {Wide(2), kTau, kTau + Wide(2)},
-                   {Wide(2), Wide(2)}},
-        LayoutCase{"two break marks with a label column",
-                   Wide(2) + kKappa + kKappa + Wide(2),
-                   5,
-                   {Wide(2), QString(), Wide(2)},
-                   {Wide(2), kTau, kTau + Wide(2)},
-                   {Wide(2), kTau, kTau + Wide(2)}},
-        LayoutCase{
-            "a break mark at the end", Wide(2) + kKappa, 0, {Wide(2)}, {Wide(2), kTau}, {Wide(2)}},
-        LayoutCase{"typed line breaks and blanks at the ends",
-                   QStringLiteral(" あい[改行]うえ\r\n"),
-                   0,
-                   {QStringLiteral(" あい[改行]うえ\r\n")},
-                   {QStringLiteral("あい"), kTau + QStringLiteral("うえ")},
-                   {QStringLiteral("あい"), QStringLiteral("うえ")}},
-        LayoutCase{"an empty text", QString(), 0, {}, {QString()}, {}}),
+    testing::Values(LayoutCase{"fits", Wide(5), 0, {Wide(5)}, {Wide(5)}, {Wide(5)}},
+                    LayoutCase{"exactly ten fit", Wide(10), 0, {Wide(10)}, {Wide(10)}, {Wide(10)}},
+                    LayoutCase{"break after the last that fits",
+                               Wide(15),
+                               0,
+                               {Wide(10), Wide(5)},
+                               {Wide(10), kLabel + Wide(5)},
+                               {Wide(10), kLabel + Wide(5)}},
+                    LayoutCase{"break mark",
+                               Wide(2) + kBreak + Wide(2),
+                               0,
+                               {Wide(2), Wide(2)},
+                               {Wide(2), kLabel + Wide(2)},
+                               {Wide(2), Wide(2)}},
+                    LayoutCase{"break mark with a label column",
+                               Wide(2) + kBreak + Wide(2),
+                               5,
+                               {Wide(2), Wide(2)},
+                               {Wide(2), kLabel + Wide(2)},
+                               {Wide(2), kLabel + Wide(2)}},
+                    LayoutCase{"two break marks in a row",
+                               Wide(2) + kBreak + kBreak + Wide(2),
+                               0,
+                               {Wide(2), QString(), Wide(2)},
+                               {Wide(2), kLabel, kLabel + Wide(2)},
+                               {Wide(2), Wide(2)}},
+                    LayoutCase{"two break marks with a label column",
+                               Wide(2) + kBreak + kBreak + Wide(2),
+                               5,
+                               {Wide(2), QString(), Wide(2)},
+                               {Wide(2), kLabel, kLabel + Wide(2)},
+                               {Wide(2), kLabel, kLabel + Wide(2)}},
+                    LayoutCase{"a break mark at the end",
+                               Wide(2) + kBreak,
+                               0,
+                               {Wide(2)},
+                               {Wide(2), kLabel},
+                               {Wide(2)}},
+                    LayoutCase{"typed line breaks and blanks at the ends",
+                               QStringLiteral(" あい[改行]うえ\r\n"),
+                               0,
+                               {QStringLiteral(" あい[改行]うえ\r\n")},
+                               {QStringLiteral("あい"), kLabel + QStringLiteral("うえ")},
+                               {QStringLiteral("あい"), QStringLiteral("うえ")}},
+                    LayoutCase{"an empty text", QString(), 0, {}, {QString()}, {}}),
     [](const testing::TestParamInfo<LayoutCase>& info) {
         QString name = QString::fromUtf8(info.param.name);
         name.replace(u' ', u'_');
         return name.toStdString();
     });
 
+// Each mark is as wide as the glyph it is measured as, summed and measured
+// as a string, so lines break and characters stand where they always have;
+// the glyphs themselves, typed in a text, are plain characters.
+TEST(BoxEngine, MarksAreAsWideAsTheirGlyphsAndTheGlyphsAreText) {
+    struct MarkCase {
+        QChar mark;
+        QChar glyph;
+    };
+    const MarkCase cases[] = {
+        {kLabelMark, QChar(0x03C4)}, {kBreakMark, QChar(0x03BA)}, {kItemMark, QChar(0x0060)}};
+    Engines engines;
+    for (const EngineVariant* variant : {&kEngine0404, &kEngine0408, &kEngineHoshimi}) {
+        for (const MarkCase& c : cases) {
+            for (const QString& font : {kGothic, QStringLiteral("ＭＳ Ｐ明朝")}) {
+                const std::string where = std::string(variant->name) + ", U+" +
+                                          QString::number(c.mark.unicode(), 16).toStdString() +
+                                          ", " + font.toStdString();
+                const RBoxAry box = Box(100, 0, 11, font);
+                BoxEngine engine = engines.Make(*variant);
+                BoxEngine prefix = engines.MakePrefix(*variant);
+                engine.UseFont(box);
+                prefix.UseFont(box);
+                const QString withGlyph = QStringLiteral("あ") + c.glyph + QStringLiteral("い");
+                const QString withMark = QStringLiteral("あ") + c.mark + QStringLiteral("い");
+                const double glyphWidth = engine.WidthMm(withGlyph);
+                EXPECT_DOUBLE_EQ(engine.WidthMm(withMark), glyphWidth) << where;
+                // The label column where the label mark's right edge falls
+                // when measured as its glyph: nothing moves.
+                const double tab = engine.WidthMm(withGlyph.left(2));
+                for (BoxEngine* e : {&engine, &prefix}) {
+                    const MeasuredLine m = e->MeasureLine(withMark, tab, 100, false);
+                    ASSERT_EQ(m.size(), 3) << where;
+                    const MeasuredLine g = e->MeasureLine(withGlyph, tab, 100, false);
+                    for (int k = 0; k <= 3; ++k)
+                        EXPECT_NEAR(m.natural[k], g.natural[k], 1e-9) << where << ", " << k;
+                    EXPECT_NEAR(m.natural[3], glyphWidth, 1e-9) << where;
+                }
+            }
+            // Typed, the glyph is text: it neither breaks nor moves a line.
+            const QString typed = QStringLiteral("前") + c.glyph + QStringLiteral("後");
+            EXPECT_EQ(Lay(*variant, typed, Box(100, 20)), QStringList{typed}) << variant->name;
+        }
+    }
+}
+
 TEST(BoxEngine, ItemMarkOf0404TakesNoRoom) {
-    // "`01" and ten full-width characters fill one line of ten.
-    const QString text = QStringLiteral("`01") + Wide(12);
+    // The item mark, "01" and ten full-width characters fill one line of ten.
+    const QString text = kItemMark + QStringLiteral("01") + Wide(12);
     const QStringList lines = Lay(kEngine0404, text, Box(10 * kWide + 0.5));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("`01") + Wide(10));
+    EXPECT_EQ(lines[0], kItemMark + QStringLiteral("01") + Wide(10));
     EXPECT_EQ(lines[1], Wide(2));
     // Without the item mark's allowance the other forms fit fewer.
     EXPECT_LT(Lay(kEngine0408, text, Box(10 * kWide + 0.5))[0].size(), lines[0].size());
@@ -141,7 +189,7 @@ TEST(BoxEngine, ItemMarkOf0404TakesNoRoom) {
 
 TEST(BoxEngine, EmptyLinesOf0404Beep) {
     platform::RecordingMessageSink messages;
-    Lay(kEngine0404, Wide(1) + kKappa + kKappa + Wide(1), Box(50));
+    Lay(kEngine0404, Wide(1) + kBreak + kBreak + Wide(1), Box(50));
     EXPECT_EQ(messages.beeps, 1);
 }
 
@@ -150,7 +198,7 @@ TEST(BoxEngine, LabelColumnKeepsTheTextWithinWidthLessTab) {
     for (const EngineVariant* variant : {&kEngine0408, &kEngineHoshimi}) {
         const double tab = 12;
         RBoxAry box = Box(10 * kWide + 0.5, tab);
-        const QString label = QStringLiteral("4-12") + kTau;
+        const QString label = QStringLiteral("4-12") + kLabel;
         BoxEngine engine = engines.Make(*variant);
         engine.AddBoxText(box, label + Wide(25));
         ASSERT_GE(box.LineData.size(), 2) << variant->name;
@@ -158,13 +206,13 @@ TEST(BoxEngine, LabelColumnKeepsTheTextWithinWidthLessTab) {
         // in 30.83 mm, the eighth does not fit.
         EXPECT_EQ(box.LineData[0], label + Wide(7)) << variant->name;
         for (int i = 1; i < box.LineData.size(); ++i)
-            EXPECT_TRUE(box.LineData[i].startsWith(kTau)) << variant->name;
+            EXPECT_TRUE(box.LineData[i].startsWith(kLabel)) << variant->name;
         // Drawn, the text after the mark starts at the label column, on the
         // first line and on every further one.
         engine.UseFont(box);
         for (const QString& line : box.LineData) {
             const MeasuredLine m = engine.MeasureLine(line, tab, box.AvailableWidth(), false);
-            const int mark = static_cast<int>(line.lastIndexOf(kTau)) + 1;
+            const int mark = static_cast<int>(line.lastIndexOf(kLabel)) + 1;
             EXPECT_NEAR(m.natural[mark], tab, 1e-9) << variant->name;
         }
     }
@@ -215,7 +263,7 @@ TEST(BoxEngine, ManyHalfWidthCharactersAtSixPointsBreakAtTheLineLimit) {
         for (const QString& line : box.LineData) {
             EXPECT_LE(line.size(), kMaxLineCharacters) << variant->name;
             QString rest = line;
-            rest.remove(kTau);
+            rest.remove(kLabel);
             joined += rest;
         }
         EXPECT_EQ(joined, text) << variant->name;
@@ -229,7 +277,7 @@ TEST(BoxEngine, CharacterWiderThanTheBoxStillMakesProgress) {
         ASSERT_EQ(lines.size(), 3) << variant->name;
         for (const QString& line : lines) {
             QString rest = line;
-            rest.remove(kTau);
+            rest.remove(kLabel);
             EXPECT_EQ(rest, Wide(1)) << variant->name;
         }
     }
@@ -251,7 +299,7 @@ TEST(BoxEngine, SurrogatePairIsOneCharacterAtABreak) {
             EXPECT_FALSE(line.back().isHighSurrogate()) << variant->name;
             EXPECT_FALSE(line.front().isLowSurrogate()) << variant->name;
             QString rest = line;
-            rest.remove(kTau);
+            rest.remove(kLabel);
             joined += rest;
         }
         EXPECT_EQ(joined, text);
@@ -271,7 +319,7 @@ TEST(BoxEngine, DrawsEachCharacterWholeAtItsPlace) {
     Engines engines;
     BoxEngine engine = engines.Make(kEngine0408);
     const QString pair = QString::fromUcs4(U"\U00020BB7");
-    const QString line = QStringLiteral("1-1") + kTau + QStringLiteral("あ") + pair;
+    const QString line = QStringLiteral("1-1") + kLabel + QStringLiteral("あ") + pair;
     engine.UseFont(Box(100, 12));
     const MeasuredLine m = engine.MeasureLine(line, 12, 100, false);
     platform::RecordingCanvas canvas(600);
@@ -294,7 +342,7 @@ TEST(BoxEngine, CharacterSumsMatchPrefixMeasuring) {
         text +=
             QStringLiteral("歩行は自立しているが、ﾌﾗﾂｷあり。Walking 12m, ｱｲｳ「杖」使用（屋外）") +
             pair + QStringLiteral("…ー〜");
-    text += kKappa + QStringLiteral("続き");
+    text += kBreak + QStringLiteral("続き");
     Engines engines;
     for (const EngineVariant* variant : {&kEngine0404, &kEngine0408, &kEngineHoshimi}) {
         for (const char* font : {"ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"}) {
@@ -302,7 +350,7 @@ TEST(BoxEngine, CharacterSumsMatchPrefixMeasuring) {
             RBoxAry slow = fast;
             BoxEngine a = engines.Make(*variant);
             BoxEngine b = engines.MakePrefix(*variant);
-            const QString note = QStringLiteral("2-4") + kTau + text;
+            const QString note = QStringLiteral("2-4") + kLabel + text;
             a.AddBoxText(fast, note);
             b.AddBoxText(slow, note);
             ASSERT_EQ(fast.LineData, slow.LineData) << variant->name << " " << font;

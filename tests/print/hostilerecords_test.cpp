@@ -144,6 +144,62 @@ TEST(HostileRecords, EveryProgramLeavesOutOnlyWhatCannotBeReadAndSaysSoOnce) {
     }
 }
 
+// Characters a surveyor may type that the layouts once used for their own
+// marks (κ a forced break, τ the label column, ` an item of form 0404), and
+// the words the page lists of the forms use for their own entries: each
+// prints as typed, in every form, and no mark of the layout ever reaches
+// the paper.
+struct TypedMarksRow {
+    const char* program;
+    bool printsGeneralSituation;
+};
+
+void PrintTo(const TypedMarksRow& row, std::ostream* os) {
+    *os << row.program;
+}
+
+class TypedMarks : public testing::TestWithParam<TypedMarksRow> {};
+
+TEST_P(TypedMarks, PrintAsTyped) {
+    const QStringList notes{
+        QStringLiteral("記号κとτと`12を含む。"),
+        QStringLiteral("`07で始まりκτ`で終わる`"),
+        QStringLiteral("κκ"),
+        QStringLiteral("Komoku4とNewPageとKAIPAGE1とM1YESとM4NO"),
+    };
+    const QString generalSituation = QStringLiteral("概況のκとτと`01");
+    const PdfRun run(QLatin1String(GetParam().program),
+                     {HeaderLine(QStringLiteral("20240401")), ItemLine("0101", notes[0]),
+                      ItemLine("0102", notes[1]), ItemLine("0201", notes[2]),
+                      ItemLine("0412", notes[3])},
+                     {}, {generalSituation});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError.toStdString();
+    const QString text = PdfText(run.pdf);
+    for (const QString& note : notes)
+        EXPECT_TRUE(text.contains(note)) << "missing " << note.toStdString();
+    if (GetParam().printsGeneralSituation) {
+        EXPECT_TRUE(text.contains(generalSituation));
+    }
+    for (const QChar c : text) {
+        EXPECT_FALSE(c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDEF)
+            << "a mark on the paper: U+" << QString::number(c.unicode(), 16).toStdString();
+    }
+    EXPECT_FALSE(run.result.standardError.contains(kReadFailed))
+        << run.result.standardError.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, TypedMarks,
+                         testing::Values(TypedMarksRow{"stdprint", false},
+                                         TypedMarksRow{"formprint-0404", false},
+                                         TypedMarksRow{"formprint-0408", false},
+                                         TypedMarksRow{"formprint-hoshimi", true},
+                                         TypedMarksRow{"formprint-tsukikage", true}),
+                         [](const testing::TestParamInfo<TypedMarksRow>& info) {
+                             QString name = QString::fromLatin1(info.param.program);
+                             name.remove(u'-');
+                             return name.toStdString();
+                         });
+
 // Every numeric key that a print program reads from control.ini.
 const char* const kNumericKeys[][2] = {
     {"PrintForm", "Top"},  {"PrintForm", "Left"}, {"Bikou", "Size"},   {"Bikou", "TabLen"},

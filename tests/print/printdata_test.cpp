@@ -8,10 +8,10 @@
 namespace tokki::test {
 namespace {
 
-using print::kTau;
+using print::kLabelMark;
 
 QString Note(const QString& label, const QString& text) {
-    return label + kTau + text;
+    return label + kLabelMark + text;
 }
 
 TEST(PrintDataTest, ReadsHeaderFieldsAsTextAndNotesWithLabels) {

@@ -1,6 +1,7 @@
 #include "base/deployment.h"
 #include "platform/messages.h"
 #include "platform/singleinstance.h"
+#include "print/common/marks.h"
 #include "print/common/previewwindow.h"
 #include "print/common/printprogram.h"
 #include "printfixtures.h"
@@ -290,7 +291,8 @@ TEST(PreviewWindowTest, SettingsKeepThePageThatStillExistsAndTheChosenPrinter) {
     window.printPageButton->click();
     ASSERT_EQ(f.printers.jobs.size(), 1u);
     EXPECT_EQ(f.printers.jobs[0]->printerName, "Other");
-    EXPECT_EQ(f.printers.jobs[0]->sheets[0]->Texts(), (QStringList{"1 ページ", "(1-1)τx1"}));
+    EXPECT_EQ(f.printers.jobs[0]->sheets[0]->Texts(),
+              (QStringList{"1 ページ", "(1-1)" + QString(print::kLabelMark) + "x1"}));
 }
 
 TEST(PreviewWindowTest, ClosingSavesThePositionAndAReadFailureShowsItsMessage) {

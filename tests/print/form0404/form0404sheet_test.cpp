@@ -24,7 +24,8 @@ namespace {
 using print::kBreakMark;
 using print::kItemMark;
 
-// "`" + item + text + "κ", as a group's running text holds a note.
+// Item mark + item + text + break mark, as a group's running text holds a
+// note.
 QString Note(const QString& item, const QString& text) {
     return kItemMark + item + text + kBreakMark;
 }
@@ -77,15 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "99999",
                  "0000000123",
                  "20240401",
-                 {{2, kItemMark + QStringLiteral("03朝κ夕κκ")}}},
-        // A grave accent typed in a note must not pass for an item mark.
-        ReadCase{"TypedGraveAccentStaysText",
-                 {kHeader, kRecord0404.Item("0101", "A`01B")},
+                 {{2, kItemMark + QStringLiteral("03朝") + kBreakMark + "夕" + kBreakMark +
+                          kBreakMark}}},
+        // Characters typed in a note are never taken for marks.
+        ReadCase{"TypedMarkCharactersStayText",
+                 {kHeader, kRecord0404.Item("0101", "A`01Bκ後τ")},
                  true,
                  "99999",
                  "0000000123",
                  "20240401",
-                 {{1, Note("01", "A｀01B")}}},
+                 {{1, Note("01", "A`01Bκ後τ")}}},
         // A line that cannot be read is left out; the rest is read.
         ReadCase{"LettersInTheGroupColumnsOfLine2",
                  {kHeader, QStringLiteral("999995_0000000123-ab01  00文"),
@@ -207,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"NoteEndingWithABreakKeepsIt",
                                {"0301", "前[改行]", "0301", "後"},
                                3,
-                               kItemMark + QStringLiteral("01前κ後κ")}),
+                               kItemMark + QStringLiteral("01前") + kBreakMark + "後" +
+                                   kBreakMark}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // n notes of group g, each of a different item and short enough for one

@@ -28,7 +28,7 @@ namespace {
 using print::form0408::Form0408;
 using print::form0408::Form0408SettingsDialog;
 
-const QString kTau(print::kLabelMark);
+const QString kLabel(print::kLabelMark);
 
 struct Fixture {
     explicit Fixture(const QStringList& lines = {HeaderLine(), ItemLine("0101", "麻痺がある。"),
@@ -174,7 +174,8 @@ TEST(Form0408FormTest, GroupBordersStayOneEmptyLineThroughTheDialogAndGoWithSw5)
     ASSERT_TRUE(f.Create());
     print::PreviewWindow window(f.shell);
     window.show();
-    const QStringList marked{"1-1" + kTau + "麻痺がある。", kTau, "2-1" + kTau + "移乗は見守り。"};
+    const QStringList marked{"1-1" + kLabel + "麻痺がある。", kLabel,
+                             "2-1" + kLabel + "移乗は見守り。"};
     EXPECT_EQ(f.Notes(), marked);
     for (int i = 0; i < 3; ++i) {
         WithSettingsDialog(window, f.form, [](Form0408SettingsDialog&) {});
@@ -184,7 +185,7 @@ TEST(Form0408FormTest, GroupBordersStayOneEmptyLineThroughTheDialogAndGoWithSw5)
         dialog.groupGapCheckBox->setChecked(false);
     });
     EXPECT_EQ(f.Notes(),
-              (QStringList{"1-1" + kTau + "麻痺がある。", "2-1" + kTau + "移乗は見守り。"}));
+              (QStringList{"1-1" + kLabel + "麻痺がある。", "2-1" + kLabel + "移乗は見守り。"}));
     window.close();
 }
 
@@ -234,7 +235,7 @@ TEST(Form0408FormTest, UnreadableLineShowsTheMessageAndKeepsTheNotesBefore) {
     window.show();
     EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
     ASSERT_FALSE(f.Notes().isEmpty());
-    EXPECT_EQ(f.Notes().first(), "1-1" + kTau + "読めた");
+    EXPECT_EQ(f.Notes().first(), "1-1" + kLabel + "読めた");
     window.close();
 }
 

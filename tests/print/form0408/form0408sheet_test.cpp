@@ -21,7 +21,7 @@ using print::form0408::Form0408Sheet;
 using Kind = RecordingCanvas::Kind;
 
 constexpr double kScreenPxPerMm = 96 / 25.4;
-const QString kTau(kLabelMark);
+const QString kLabel(kLabelMark);
 
 // The preview at the screen's resolution, or a printer at 600 dpi with the
 // physical offset given.
@@ -115,48 +115,48 @@ QStringList RecordOf(const QStringList& items) {
 TEST(Form0408FlowTest, NotesBoxHoldsTheLinesOfEveryCase) {
     const FlowCase cases[] = {
         {"no notes", {}, true, {}},
-        {"label and text", {"0412", "物忘れ"}, true, {"4-12" + kTau + "物忘れ"}},
+        {"label and text", {"0412", "物忘れ"}, true, {"4-12" + kLabel + "物忘れ"}},
         {"an empty line between groups, none after the last",
          {"0101", "甲", "0102", "乙", "0201", "丙", "0701", "丁"},
          true,
-         {"1-1" + kTau + "甲", "1-2" + kTau + "乙", kTau, "2-1" + kTau + "丙", kTau,
-          "7-1" + kTau + "丁"}},
+         {"1-1" + kLabel + "甲", "1-2" + kLabel + "乙", kLabel, "2-1" + kLabel + "丙", kLabel,
+          "7-1" + kLabel + "丁"}},
         {"no empty line with sw5 off",
          {"0101", "甲", "0201", "丙"},
          false,
-         {"1-1" + kTau + "甲", "2-1" + kTau + "丙"}},
+         {"1-1" + kLabel + "甲", "2-1" + kLabel + "丙"}},
         {"a typed \"[改行] \" is a typed break and a blank, with sw5 off",
          {"0101", "前[改行] 後", "0201", "丙"},
          false,
-         {"1-1" + kTau + "前", kTau + " 後", "2-1" + kTau + "丙"}},
+         {"1-1" + kLabel + "前", kLabel + " 後", "2-1" + kLabel + "丙"}},
         {"and with sw5 on, where the group's border is marked after it",
          {"0101", "前[改行] ", "0201", "丙"},
          true,
-         {"1-1" + kTau + "前", kTau + " ", kTau, "2-1" + kTau + "丙"}},
+         {"1-1" + kLabel + "前", kLabel + " ", kLabel, "2-1" + kLabel + "丙"}},
         {"a typed break continues at the label column",
          {"0303", "一行目[改行]二行目"},
          true,
-         {"3-3" + kTau + "一行目", kTau + "二行目"}},
+         {"3-3" + kLabel + "一行目", kLabel + "二行目"}},
         {"a typed break at the end leaves an empty line",
          {"0303", "一行目[改行]", "0304", "次"},
          true,
-         {"3-3" + kTau + "一行目", kTau, "3-4" + kTau + "次"}},
+         {"3-3" + kLabel + "一行目", kLabel, "3-4" + kLabel + "次"}},
         {"two notes of one item in a row become one",
          {"0203", "前半", "0203", "後半"},
          true,
-         {"2-3" + kTau + "前半後半"}},
+         {"2-3" + kLabel + "前半後半"}},
         {"the same item after another is a note of its own",
          {"0203", "一", "0204", "二", "0203", "三"},
          true,
-         {"2-3" + kTau + "一", "2-4" + kTau + "二", "2-3" + kTau + "三"}},
+         {"2-3" + kLabel + "一", "2-4" + kLabel + "二", "2-3" + kLabel + "三"}},
         {"blanks at the note's end go, those after its label stay",
          {"0501", "  本文  "},
          true,
-         {"5-1" + kTau + "  本文"}},
+         {"5-1" + kLabel + "  本文"}},
         {"letters in the group columns: that line is left out, the others print",
          {"0101", "読めた", "a101", "読めない", "0102", "後"},
          false,
-         {"1-1" + kTau + "読めた", "1-2" + kTau + "後"},
+         {"1-1" + kLabel + "読めた", "1-2" + kLabel + "後"},
          false},
     };
     for (const FlowCase& c : cases) {
@@ -216,8 +216,8 @@ TEST(Form0408FlowTest, NoteTextIsCutAt2000CharactersKeepingTheGroupBorder) {
     EXPECT_EQ(all.count(u'い'), 10);
     // The cut note still ends its group with an empty line.
     ASSERT_GE(s.Notes().size(), 3);
-    EXPECT_EQ(s.Notes()[s.Notes().size() - 2], kTau);
-    EXPECT_EQ(s.Notes().last(), "2-1" + kTau + "次");
+    EXPECT_EQ(s.Notes()[s.Notes().size() - 2], kLabel);
+    EXPECT_EQ(s.Notes().last(), "2-1" + kLabel + "次");
 
     // A character outside the basic plane counts as one and stays whole.
     const QString pair = QStringLiteral("\U00020BB7"); // 𠮷
@@ -231,8 +231,8 @@ TEST(Form0408FlowTest, NoteTextIsCutAt2000CharactersKeepingTheGroupBorder) {
 TEST(Form0408FlowTest, LayingOutAgainKeepsOneEmptyLineAtEachBorder) {
     Sheet s;
     s.Prepare(RecordOf({"0101", "甲", "0201", "乙", "0301", "丙"}));
-    const QStringList marked{"1-1" + kTau + "甲", kTau, "2-1" + kTau + "乙", kTau,
-                             "3-1" + kTau + "丙"};
+    const QStringList marked{"1-1" + kLabel + "甲", kLabel, "2-1" + kLabel + "乙", kLabel,
+                             "3-1" + kLabel + "丙"};
     for (int i = 0; i < 3; ++i) {
         s.sheet.LayOutNotesAgain();
         EXPECT_EQ(s.Notes(), marked) << "after preparation " << i + 2;
@@ -240,7 +240,7 @@ TEST(Form0408FlowTest, LayingOutAgainKeepsOneEmptyLineAtEachBorder) {
     s.sheet.settings.sw5 = false;
     s.sheet.LayOutNotesAgain();
     EXPECT_EQ(s.Notes(),
-              (QStringList{"1-1" + kTau + "甲", "2-1" + kTau + "乙", "3-1" + kTau + "丙"}));
+              (QStringList{"1-1" + kLabel + "甲", "2-1" + kLabel + "乙", "3-1" + kLabel + "丙"}));
     s.sheet.settings.sw5 = true;
     s.sheet.LayOutNotesAgain();
     EXPECT_EQ(s.Notes(), marked);

@@ -41,7 +41,7 @@ using print::hoshimi::HoshimiSettingsDialog;
 const QString kFolderMessage =
     QStringLiteral("概況データを保存するフォルダをNinteiData内に作成します。");
 const QString kPrompt = QStringLiteral("概況をここに入力");
-const QString kTau = QString(print::kLabelMark);
+const QString kLabel = QString(print::kLabelMark);
 
 // A program folder with NinteiData/999995_0000000123.txt; the window is
 // made and shown by Start, closed by Close, as often as a test likes.
@@ -580,7 +580,7 @@ TEST(HoshimiWindowTest, SettingsDialogChangesAtOnceAndRebuildsTheBoxes) {
     f.window->settingsButton->click();
     EXPECT_EQ(f.Box(10), QStringList{"令和 02年 4月 1日"});
     EXPECT_EQ(f.Box(3).size(), 4);
-    EXPECT_EQ(f.Box(3)[2], kTau + "　");
+    EXPECT_EQ(f.Box(3)[2], kLabel + "　");
     EXPECT_EQ(f.Box(2), QStringList{"概況"});
     f.Close();
 
@@ -611,7 +611,8 @@ TEST(HoshimiWindowTest, ReadingFailureKeepsWhatWasReadAndTheWindowWhole) {
     f.Start();
     EXPECT_TRUE(sink.texts.contains("印刷用データの読み込みに失敗しました。"));
     // The unreadable line is left out; the notes on both sides of it print.
-    EXPECT_EQ(f.Box(3), (QStringList{"( 1 - 1 )　" + kTau + "前", "( 2 - 1 )　" + kTau + "後"}));
+    EXPECT_EQ(f.Box(3),
+              (QStringList{"( 1 - 1 )　" + kLabel + "前", "( 2 - 1 )　" + kLabel + "後"}));
     EXPECT_FALSE(f.window->pageImage().isNull());
     f.Close();
 }

@@ -28,7 +28,7 @@ using platform::RecordingCanvas;
 
 constexpr double kDpi = 96;
 constexpr double kPxPerMm = kDpi / 25.4;
-const QString kTau = QString(print::kLabelMark);
+const QString kLabel = QString(print::kLabelMark);
 
 QString Code(int group, int item) {
     return QStringLiteral("%1%2").arg(group, 2, 10, QChar(u'0')).arg(item, 2, 10, QChar(u'0'));
@@ -109,8 +109,8 @@ std::vector<Drawn> GeneralRows(const RecordingCanvas& c) {
 TEST(HoshimiNotesTest, ItemLabelsAndTheirColumn) {
     Page page(Record({{4, 12, "ひどい物忘れがある"}, {1, 1, "麻痺"}}));
     ASSERT_FALSE(page.read.failed);
-    EXPECT_EQ(page.Lines(3), QStringList({"( 4 - 12 )　" + kTau + "ひどい物忘れがある",
-                                          "( 1 - 1 )　" + kTau + "麻痺"}));
+    EXPECT_EQ(page.Lines(3), QStringList({"( 4 - 12 )　" + kLabel + "ひどい物忘れがある",
+                                          "( 1 - 1 )　" + kLabel + "麻痺"}));
     const std::vector<Drawn> rows = NoteRows(page.Draw(1));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text, "( 4 - 12 )　ひどい物忘れがある");
@@ -138,30 +138,31 @@ TEST(HoshimiNotesTest, BreaksAndGroupSpacing) {
         {"two breaks leave one empty ruled line",
          {{1, 1, "前[改行][改行]後"}},
          false,
-         {"( 1 - 1 )　" + kTau + "前", kTau, kTau + "後"}},
+         {"( 1 - 1 )　" + kLabel + "前", kLabel, kLabel + "後"}},
         {"one break ends the line, the rest at the label column",
          {{1, 1, "前[改行]後"}},
          false,
-         {"( 1 - 1 )　" + kTau + "前", kTau + "後"}},
+         {"( 1 - 1 )　" + kLabel + "前", kLabel + "後"}},
         {"a break at the end leaves nothing",
          {{1, 1, "前[改行]"}},
          false,
-         {"( 1 - 1 )　" + kTau + "前"}},
+         {"( 1 - 1 )　" + kLabel + "前"}},
         {"group spacing: one empty line after 1-2, none after 3-1",
          {{1, 1, "い"}, {1, 2, "ろ"}, {3, 1, "は"}},
          true,
-         {"( 1 - 1 )　" + kTau + "い", "( 1 - 2 )　" + kTau + "ろ", kTau + "　",
-          "( 3 - 1 )　" + kTau + "は"}},
+         {"( 1 - 1 )　" + kLabel + "い", "( 1 - 2 )　" + kLabel + "ろ", kLabel + "　",
+          "( 3 - 1 )　" + kLabel + "は"}},
         {"no group spacing: a typed break and blank print as typed",
          {{1, 1, "い"}, {1, 2, "ろ" + typed}, {3, 1, "は"}},
          false,
-         {"( 1 - 1 )　" + kTau + "い", "( 1 - 2 )　" + kTau + "ろ", kTau + "　",
-          "( 3 - 1 )　" + kTau + "は"}},
+         {"( 1 - 1 )　" + kLabel + "い", "( 1 - 2 )　" + kLabel + "ろ", kLabel + "　",
+          "( 3 - 1 )　" + kLabel + "は"}},
         {"group spacing after a typed break and blank: both kept",
          {{1, 2, "ろ" + typed}, {3, 1, "は"}},
          true,
-         {"( 1 - 2 )　" + kTau + "ろ", kTau + "　", kTau + "　", "( 3 - 1 )　" + kTau + "は"}},
-        {"an empty note keeps its label", {{2, 3, ""}}, false, {"( 2 - 3 )　" + kTau}},
+         {"( 1 - 2 )　" + kLabel + "ろ", kLabel + "　", kLabel + "　",
+          "( 3 - 1 )　" + kLabel + "は"}},
+        {"an empty note keeps its label", {{2, 3, ""}}, false, {"( 2 - 3 )　" + kLabel}},
     };
     for (const auto& c : cases) {
         Page page(Record(c.notes), c.sw5);
@@ -173,9 +174,9 @@ TEST(HoshimiNotesTest, BreaksAndGroupSpacing) {
     Page page(Record({{1, 1, a130}}));
     const QStringList& lines = page.Lines(3);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith("( 1 - 1 )　" + kTau));
-    EXPECT_TRUE(lines[1].startsWith(kTau) && !lines[1].contains('('));
-    EXPECT_TRUE(lines[2].startsWith(kTau));
+    EXPECT_TRUE(lines[0].startsWith("( 1 - 1 )　" + kLabel));
+    EXPECT_TRUE(lines[1].startsWith(kLabel) && !lines[1].contains('('));
+    EXPECT_TRUE(lines[2].startsWith(kLabel));
     EXPECT_EQ(QString(lines.join(QString())).count(u'あ'), 130);
     const std::vector<Drawn> rows = NoteRows(page.Draw(1));
     ASSERT_EQ(rows.size(), 3u);
@@ -384,7 +385,7 @@ TEST(HoshimiNotesTest, GeneralSituationLines) {
             ASSERT_GT(lines.size(), 1);
             // A line broken for width leaves the rest behind a label mark,
             // which a box without a label column draws at its left edge.
-            EXPECT_EQ(lines.join(QString()).remove(kTau), c.memo.first());
+            EXPECT_EQ(lines.join(QString()).remove(kLabel), c.memo.first());
             for (const Drawn& row : GeneralRows(page.Draw(1)))
                 EXPECT_NEAR(row.xMm, 15.0, 0.3);
             continue;
@@ -399,9 +400,9 @@ TEST(HoshimiNotesTest, WhatCannotBeReadIsLeftOutAndTheRestPrints) {
     Page badDate(Record({{1, 1, "あ"}}, "2020AB01"));
     EXPECT_TRUE(badDate.read.failed);
     EXPECT_TRUE(badDate.Lines(10).isEmpty());
-    EXPECT_EQ(badDate.Lines(3), QStringList{"( 1 - 1 )　" + kTau + "あ"});
+    EXPECT_EQ(badDate.Lines(3), QStringList{"( 1 - 1 )　" + kLabel + "あ"});
     EXPECT_EQ(badDate.Lines(1), QStringList{"調査日"});
-    EXPECT_EQ(badDate.Lines(14), QStringList({"様式管理番号", kTau + "調2018-1"}));
+    EXPECT_EQ(badDate.Lines(14), QStringList({"様式管理番号", kLabel + "調2018-1"}));
     EXPECT_EQ(badDate.layout.CountPages(), 1);
 
     // An item line with letters for its group is left out; the notes
@@ -411,8 +412,8 @@ TEST(HoshimiNotesTest, WhatCannotBeReadIsLeftOutAndTheRestPrints) {
     Page badItem(lines);
     EXPECT_TRUE(badItem.read.failed);
     ASSERT_FALSE(badItem.Lines(3).isEmpty());
-    EXPECT_EQ(badItem.Lines(3).first(), "( 1 - 1 )　" + kTau + "前");
-    EXPECT_EQ(badItem.Lines(3).last(), "( 2 - 1 )　" + kTau + "後");
+    EXPECT_EQ(badItem.Lines(3).first(), "( 1 - 1 )　" + kLabel + "前");
+    EXPECT_EQ(badItem.Lines(3).last(), "( 2 - 1 )　" + kLabel + "後");
     EXPECT_FALSE(badItem.Lines(3).join(QString()).contains("読めない"));
     EXPECT_EQ(badItem.Lines(10), QStringList{"令和 2年 4月 1日"});
 
@@ -426,7 +427,7 @@ TEST(HoshimiNotesTest, WhatCannotBeReadIsLeftOutAndTheRestPrints) {
     // Repeated items are joined at reading.
     Page joined(Record({{1, 1, "前半"}, {1, 1, "後半"}, {1, 2, "別"}}));
     EXPECT_EQ(joined.Lines(3),
-              QStringList({"( 1 - 1 )　" + kTau + "前半後半", "( 1 - 2 )　" + kTau + "別"}));
+              QStringList({"( 1 - 1 )　" + kLabel + "前半後半", "( 1 - 2 )　" + kLabel + "別"}));
 }
 
 TEST(HoshimiNotesTest, AfterTheSettingsTheBoxesAreBuiltAgain) {
@@ -439,7 +440,7 @@ TEST(HoshimiNotesTest, AfterTheSettingsTheBoxesAreBuiltAgain) {
     page.layout.RebuildAfterSettings({"新しい概況", "二行目"});
     EXPECT_EQ(page.Lines(10), QStringList{"令和 02年 4月 1日"});
     EXPECT_EQ(page.Lines(3).size(), 4);
-    EXPECT_EQ(page.Lines(3)[2], kTau + "　");
+    EXPECT_EQ(page.Lines(3)[2], kLabel + "　");
     EXPECT_EQ(page.Lines(2), QStringList({"新しい概況", "二行目"}));
 
     page.layout.Settings.sw5 = false;

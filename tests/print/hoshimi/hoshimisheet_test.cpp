@@ -22,7 +22,7 @@ using print::kLabelMark;
 
 constexpr double kDpi = 96;
 constexpr double kPxPerMm = kDpi / 25.4;
-const QString kTau = QString(kLabelMark);
+const QString kLabel = QString(kLabelMark);
 
 // The record of the tests, surveyed on 1 April 2020.
 const SurveyFileLines kRecord{.date = QStringLiteral("20200401")};
@@ -236,7 +236,7 @@ TEST(HoshimiDateTest, HeaderDateAndItemNumbersThatAreNoNumbers) {
     EXPECT_EQ(read.leftOutLines, 2);
     EXPECT_EQ(print::LabelledNotes(print::kReadingHoshimi,
                                    print::ReadNotes(print::kReadingHoshimi, read)),
-              QStringList({"( 4 - 12 )　" + kTau + "もの忘れ", "( 1 - 1 )　" + kTau}));
+              QStringList({"( 4 - 12 )　" + kLabel + "もの忘れ", "( 1 - 1 )　" + kLabel}));
 }
 
 TEST(HoshimiDateTest, BaselineRaiseBySize) {
@@ -267,7 +267,7 @@ TEST(HoshimiGroupBordersTest, MarkedAfterTheLastNoteOfEveryGroupButTheLast) {
     EXPECT_EQ(marked[2], plain[2]);
     // A typed "[改行]　" is text like any other: the border is marked all
     // the same, and nothing typed goes without the switch.
-    EXPECT_EQ(plain[3], "( 3 - 5 )　" + kTau + "d" + typed);
+    EXPECT_EQ(plain[3], "( 3 - 5 )　" + kLabel + "d" + typed);
     EXPECT_EQ(marked[3], plain[3] + print::kGroupBorderMark);
     EXPECT_EQ(marked[4], plain[4]) << "the last group gets nothing";
     EXPECT_EQ(print::BoxText(print::kReadingHoshimi, marked[1]), plain[1] + typed)

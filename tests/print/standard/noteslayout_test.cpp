@@ -11,7 +11,7 @@
 namespace tokki::test {
 namespace {
 
-using print::kTau;
+using print::kLabelMark;
 
 constexpr double kDpi = 96;
 constexpr double kPxPerMm = kDpi / 25.4;
@@ -47,14 +47,14 @@ struct Engine {
 };
 
 QString TextOf(const QString& line) {
-    return line.mid(line.indexOf(kTau) + 1);
+    return line.mid(line.indexOf(kLabelMark) + 1);
 }
 
 TEST(NotesEngineTest, ShortNoteIsOneLineSpreadByAtMostTwelvePercent) {
     Engine e;
     EXPECT_EQ(e.box().AvailableWidth(), 173);
     EXPECT_NEAR(e.T(), e.TextWidthMm("(8-88)i"), 1e-9);
-    const QString note = QStringLiteral("(1-1)") + kTau + "右上肢に麻痺がある。";
+    const QString note = QStringLiteral("(1-1)") + kLabelMark + "右上肢に麻痺がある。";
     const QStringList lines = e.Lines(note);
     ASSERT_EQ(lines, QStringList{note});
 
@@ -74,15 +74,15 @@ TEST(NotesEngineTest, LongNoteBreaksWhereTheNextCharacterWouldPassTheLimit) {
     QString text;
     for (int i = 0; i < 12; ++i)
         text += QStringLiteral("日常生活では左手を主に使用しabc、ＡＢＣ123の");
-    const QStringList lines = e.Lines(QStringLiteral("(4-12)") + kTau + text);
+    const QStringList lines = e.Lines(QStringLiteral("(4-12)") + kLabelMark + text);
     ASSERT_GT(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("(4-12)") + kTau));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("(4-12)") + kLabelMark));
     QString joined;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString t = TextOf(lines[i]);
         joined += t;
         if (i > 0) {
-            EXPECT_TRUE(lines[i].startsWith(kTau)) << i;
+            EXPECT_TRUE(lines[i].startsWith(kLabelMark)) << i;
         }
         if (i + 1 < lines.size()) {
             EXPECT_LE(e.TextWidthMm(t), e.Limit()) << i;
@@ -105,29 +105,30 @@ TEST(NotesEngineTest, ForbiddenLineStartsStayOnTheLineTheyPass) {
     Engine e;
     const int n = e.Fitting(QChar(0x3042)); // あ
     const QString fill(n, QChar(0x3042));
-    const QString label = QStringLiteral("(2-1)") + kTau;
+    const QString label = QStringLiteral("(2-1)") + kLabelMark;
     for (const QString c : {"。", "、", "」", "）", ")", ".", ","}) {
         const QStringList lines = e.Lines(label + fill + c + "いいい");
         ASSERT_EQ(lines.size(), 2) << c.toStdString();
         EXPECT_EQ(lines[0], label + fill + c) << c.toStdString();
-        EXPECT_EQ(lines[1], kTau + QStringLiteral("いいい"));
+        EXPECT_EQ(lines[1], kLabelMark + QStringLiteral("いいい"));
     }
     // Any other character begins the next line.
     EXPECT_EQ(e.Lines(label + fill + "い。い"),
-              (QStringList{label + fill, kTau + QStringLiteral("い。い")}));
+              (QStringList{label + fill, kLabelMark + QStringLiteral("い。い")}));
     // Only the very last character passes: it stays.
     EXPECT_EQ(e.Lines(label + fill + "い"), QStringList{label + fill + "い"});
 }
 
 TEST(NotesEngineTest, BreakMarkersGoAndBlanksAreStripped) {
     Engine e;
-    EXPECT_EQ(e.Lines(QStringLiteral("  (1-1)") + kTau + "前の文[改行]後の文  "),
-              QStringList{QStringLiteral("(1-1)") + kTau + "前の文後の文"});
-    EXPECT_EQ(e.Lines(QStringLiteral("(1-1)") + kTau), QStringList{QStringLiteral("(1-1)") + kTau});
+    EXPECT_EQ(e.Lines(QStringLiteral("  (1-1)") + kLabelMark + "前の文[改行]後の文  "),
+              QStringList{QStringLiteral("(1-1)") + kLabelMark + "前の文後の文"});
+    EXPECT_EQ(e.Lines(QStringLiteral("(1-1)") + kLabelMark),
+              QStringList{QStringLiteral("(1-1)") + kLabelMark});
 }
 
 TEST(NotesEngineTest, ALargerFontGivesAWiderLabelColumnAndMoreLines) {
-    const QString note = QStringLiteral("(3-1)") + kTau + QString(300, QChar(0x6F22));
+    const QString note = QStringLiteral("(3-1)") + kLabelMark + QString(300, QChar(0x6F22));
     Engine small(10);
     Engine large(14);
     EXPECT_GT(large.T(), small.T());
@@ -137,14 +138,14 @@ TEST(NotesEngineTest, ALargerFontGivesAWiderLabelColumnAndMoreLines) {
 TEST(NotesEngineTest, ExtremeFontSizesStillEndAndKeepEveryCharacter) {
     // Each character wider than the limit: one character a line.
     Engine huge(500);
-    const QStringList lines = huge.Lines(QStringLiteral("(1-1)") + kTau + "漢字。");
-    EXPECT_EQ(lines,
-              (QStringList{QStringLiteral("(1-1)") + kTau + "漢", kTau + QStringLiteral("字。")}));
+    const QStringList lines = huge.Lines(QStringLiteral("(1-1)") + kLabelMark + "漢字。");
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("(1-1)") + kLabelMark + "漢",
+                                  kLabelMark + QStringLiteral("字。")}));
 
     // More than 127 characters on one line are laid out and drawn whole.
     Engine tiny(2);
     const QString text(400, QLatin1Char('i'));
-    const QStringList tinyLines = tiny.Lines(QStringLiteral("(1-1)") + kTau + text);
+    const QStringList tinyLines = tiny.Lines(QStringLiteral("(1-1)") + kLabelMark + text);
     ASSERT_GT(TextOf(tinyLines[0]).size(), 127);
     platform::RecordingCanvas canvas(kDpi);
     print::standard::PlacedLine scratch;
@@ -162,7 +163,7 @@ TEST(NotesEngineTest, SurrogatePairIsOneCharacterAtEveryBreakAndWhenDrawn) {
     ASSERT_GT(e.TextWidthMm(pair), 0);
     const QChar a(0x3042); // あ
     const int n = e.Fitting(a);
-    const QString label = QStringLiteral("(1-1)") + kTau;
+    const QString label = QStringLiteral("(1-1)") + kLabelMark;
     // The pair just before, at and just after the place where the line
     // breaks, and with a closing mark after it.
     for (int m = n - 2; m <= n + 1; ++m) {
@@ -192,7 +193,7 @@ TEST(NotesEngineTest, SurrogatePairIsOneCharacterAtEveryBreakAndWhenDrawn) {
     // Wider than the whole line: the pair still makes a line of its own.
     Engine huge(500);
     EXPECT_EQ(huge.Lines(label + pair + "字"),
-              (QStringList{label + pair, kTau + QStringLiteral("字")}));
+              (QStringList{label + pair, kLabelMark + QStringLiteral("字")}));
 
     // Drawn as one text, at the place of its first half, never as halves.
     const QString line = e.Lines(label + "吉" + pair + "野")[0];
@@ -234,8 +235,9 @@ TEST(NotesEngineTest, CharacterSumsGiveTheBreaksAndPlacesOfPrefixMeasuring) {
         print::standard::SetHangingIndent(a, summed, kPxPerMm);
         print::standard::SetHangingIndent(b, prefixes, kPxPerMm);
         EXPECT_NEAR(a.TabLength, b.TabLength, 0.01);
-        print::standard::AddNote(a, QStringLiteral("(1-1)") + kTau + text, summed, kPxPerMm);
-        print::standard::AddNote(b, QStringLiteral("(1-1)") + kTau + text, prefixes, kPxPerMm);
+        print::standard::AddNote(a, QStringLiteral("(1-1)") + kLabelMark + text, summed, kPxPerMm);
+        print::standard::AddNote(b, QStringLiteral("(1-1)") + kLabelMark + text, prefixes,
+                                 kPxPerMm);
         ASSERT_EQ(a.LineData, b.LineData) << size;
         double worst = 0;
         for (const QString& line : a.LineData) {
@@ -252,18 +254,19 @@ TEST(NotesEngineTest, CharacterSumsGiveTheBreaksAndPlacesOfPrefixMeasuring) {
 }
 
 TEST(PaginateTest, PagesHoldAtMost240mmAndTheEntryBeforeMovesAlong) {
-    const QString line = kTau + QStringLiteral("x");
+    const QString line = kLabelMark + QStringLiteral("x");
     QStringList exact(48, line); // 48 × 5 mm = 240 mm
     EXPECT_EQ(print::standard::Paginate(exact), 0);
 
     QStringList over(49, line);
-    over[47] = kTau + QStringLiteral("before");
-    over[48] = kTau + QStringLiteral("last");
+    over[47] = kLabelMark + QStringLiteral("before");
+    over[48] = kLabelMark + QStringLiteral("last");
     EXPECT_EQ(print::standard::Paginate(over), 1);
     EXPECT_EQ(over[47], "KAIPAGE1");
     const print::standard::PageRange second = print::standard::PageRangeOf(over, 2);
-    EXPECT_EQ(over.mid(second.begin, second.end - second.begin),
-              (QStringList{kTau + QStringLiteral("before"), kTau + QStringLiteral("last")}));
+    EXPECT_EQ(
+        over.mid(second.begin, second.end - second.begin),
+        (QStringList{kLabelMark + QStringLiteral("before"), kLabelMark + QStringLiteral("last")}));
 
     // Headings count by their kind: 3 × 15 + 20 + 3 × 10 = 95 mm.
     QStringList marks{"M1YES", "M2YES", "M3YES", "M4YES", "M5YES", "M6NO", "M7NO"};
@@ -280,7 +283,7 @@ TEST(PaginateTest, PagesHoldAtMost240mmAndTheEntryBeforeMovesAlong) {
 TEST(PaginateTest, MoreThanTenPagesEachDrawTheirOwnEntries) {
     QStringList lines;
     for (int i = 0; i < 48 * 12; ++i)
-        lines << kTau + QString::number(i);
+        lines << kLabelMark + QString::number(i);
     const int breaks = print::standard::Paginate(lines);
     ASSERT_GE(breaks, 11);
     QStringList seen;

@@ -318,10 +318,10 @@ TEST(StandardFormTest, ReadFailureLeavesOutTheLineItCannotRead) {
     f.shell.Prepare();
     EXPECT_EQ(sink.texts, QStringList{"印刷用データの読み込みに失敗しました。"});
     const QStringList& lines = f.form.sheet().NotesBox().LineData;
-    EXPECT_TRUE(lines.contains(QStringLiteral("(1-1)") + print::kTau + "残る。"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("(1-1)") + print::kLabelMark + "残る。"));
     // The line with letters in its item code is left out; the note after it
     // is read.
-    EXPECT_TRUE(lines.contains(QStringLiteral("(1-3)") + print::kTau + "続く。"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("(1-3)") + print::kLabelMark + "続く。"));
     EXPECT_EQ(lines.size(), 9); // the two notes and seven group marks
 }
 

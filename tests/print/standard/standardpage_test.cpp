@@ -13,7 +13,7 @@ namespace tokki::test {
 namespace {
 
 using platform::RecordingCanvas;
-using print::kTau;
+using print::kLabelMark;
 
 constexpr double kDpi = 96;
 constexpr double kPxPerMm = kDpi / 25.4;

@@ -22,8 +22,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tokki;
     if (size < 3)
         return 0;
-    static const char16_t likely[] = {u'、', u'。', u'「', u'」', u'（', u'）', u'ー', u'(',
-                                      u')',  u'τ',  u'κ',  u'漢', u'あ', u' ',  u'　'};
+    static const char16_t likely[] = {u'、',
+                                      u'。',
+                                      u'「',
+                                      u'」',
+                                      u'（',
+                                      u'）',
+                                      u'ー',
+                                      u'(',
+                                      u')',
+                                      u'τ',
+                                      u'κ',
+                                      u'`',
+                                      u'漢',
+                                      u'あ',
+                                      u' ',
+                                      u'　',
+                                      print::kLabelMark.unicode(),
+                                      print::kBreakMark.unicode()};
     QStringList lines{QStringLiteral("999995_0000000123-0000  0020190501<@_*>000000")};
     QStringList gaikyo;
     QString text;
@@ -55,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
 
     // The note lines are the notes, without the blanks at their ends (a
-    // break mark typed in a note is taken as one).
+    // break mark in a note's text is taken as one; κ, τ and ` are text).
     QString expected;
     for (const QString& note : read.notes)
-        expected += TrimBlanks(note).remove(print::tsukikage::kKappa);
+        expected += TrimBlanks(note).remove(print::kBreakMark);
     QString joined;
     for (const QString& line : layout.Notes) {
         QString l = line;
-        if (l.startsWith(print::kTau))
+        if (l.startsWith(print::kLabelMark))
             l.remove(0, 1);
         joined += l;
     }

@@ -10,15 +10,15 @@
 namespace tokki::test::tsukikage {
 namespace {
 
-using print::kTau;
+using print::kBreakMark;
+using print::kLabelMark;
 using print::tsukikage::KinsokuBreak;
-using print::tsukikage::kKappa;
 
 // The fixed-pitch font: its kanji and Japanese punctuation are all one em
 // wide, so a case can put a character exactly where a line breaks.
 const QString kFont = QStringLiteral("ＭＳ ゴシック");
 const QString K = QString(QChar(0x6F22)); // 漢
-const QString kMark = QString(kKappa);
+const QString kMark = QString(kBreakMark);
 
 QString Repeat(const QString& s, int n) {
     return s.repeated(n);
@@ -28,7 +28,7 @@ QString Repeat(const QString& s, int n) {
 // breaking a long plain text.
 int PlainLineLength(platform::TextMeasurer& measurer) {
     const QString broken = KinsokuBreak(Kanji(200), kFont, 10, 12, 173, measurer);
-    return static_cast<int>(broken.indexOf(kKappa));
+    return static_cast<int>(broken.indexOf(kBreakMark));
 }
 
 TEST(KinsokuBreakTest, PlainKanjiFillTheLineToTheLimitLessTheAverageWidth) {
@@ -43,7 +43,8 @@ TEST(KinsokuBreakTest, PlainKanjiFillTheLineToTheLimitLessTheAverageWidth) {
     EXPECT_GT(n * charMm, limitMm - 0.3);
     EXPECT_LE((n - 1) * charMm, limitMm + 0.3);
     // Every line of the rest is as long.
-    const QStringList lines = KinsokuBreak(Kanji(200), kFont, 10, 12, 173, measurer).split(kKappa);
+    const QStringList lines =
+        KinsokuBreak(Kanji(200), kFont, 10, 12, 173, measurer).split(kBreakMark);
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].size(), n) << i;
 }
@@ -80,7 +81,7 @@ TEST(KinsokuBreakTest, ForbiddenCharactersMoveTheBreakByOneAtMost) {
 TEST(KinsokuBreakTest, TextsWithoutABreak) {
     platform::TextMeasurer measurer(kScreenDpi);
     const int n = PlainLineLength(measurer);
-    const QString label = QStringLiteral("(4-12)") + kTau;
+    const QString label = QStringLiteral("(4-12)") + kLabelMark;
     const struct {
         const char* what;
         QString text;
@@ -144,20 +145,40 @@ TEST(KinsokuBreakTest, AnOpeningBracketWiderThanTheRoomDoesNotLoop) {
 
 TEST(KinsokuBreakTest, ALongNoteBreaksIntoLinesThatKeepEveryCharacter) {
     platform::TextMeasurer measurer(kScreenDpi);
-    const QString text = QStringLiteral("(1-1)") + kTau +
+    const QString text = QStringLiteral("(1-1)") + kLabelMark +
                          Repeat(QStringLiteral("右上肢に麻痺があり、「杖」を使用している。"), 100);
     const QString broken = KinsokuBreak(text, kFont, 10, 12, 173, measurer);
     QString joined = broken;
-    joined.remove(kKappa);
+    joined.remove(kBreakMark);
     EXPECT_EQ(joined, text);
     // No two forbidden characters of one kind stand together here, so no
     // line begins with closing punctuation or ends with a bracket.
-    const QStringList lines = broken.split(kKappa);
+    const QStringList lines = broken.split(kBreakMark);
     EXPECT_GT(lines.size(), 30);
     for (const QString& line : lines) {
         ASSERT_FALSE(line.isEmpty());
         EXPECT_FALSE(print::tsukikage::ForbiddenAtLineStart(line.front())) << line.toStdString();
         EXPECT_FALSE(print::tsukikage::ForbiddenAtLineEnd(line.back())) << line.toStdString();
+    }
+}
+
+// κ and τ typed in a note are text: no break there, no label there. The
+// label mark, which the layout puts after the item label, is as wide as τ
+// where the line limit takes the label's width into its average, so that
+// lines break where they always have.
+TEST(KinsokuBreakTest, TypedMarkCharactersAreTextAndTheLabelMarkIsAsWideAsItsGlyph) {
+    platform::TextMeasurer measurer(kScreenDpi);
+    const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
+    const QString note = QStringLiteral("(1-1)") + kLabelMark + QStringLiteral("κとτの`12");
+    EXPECT_EQ(KinsokuBreak(note, gothic, 10, 12, 173, measurer), note);
+
+    const QString text = QStringLiteral("短い。") + Kanji(100);
+    for (const QString& label : {QStringLiteral("(1-1)"), QStringLiteral("(4-12)")}) {
+        EXPECT_DOUBLE_EQ(print::tsukikage::KinsokuLineLimitMm(label + kLabelMark + text, gothic, 10,
+                                                              12, 173, measurer),
+                         print::tsukikage::KinsokuLineLimitMm(label + QChar(0x03C4) + text, gothic,
+                                                              10, 12, 173, measurer))
+            << label.toStdString();
     }
 }
 

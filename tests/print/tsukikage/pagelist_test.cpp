@@ -9,9 +9,9 @@
 namespace tokki::test::tsukikage {
 namespace {
 
-using print::kTau;
+using print::kLabelMark;
 
-const QString T = QString(kTau);
+const QString T = QString(kLabelMark);
 
 QString Note(int group, int item, const QString& text = QStringLiteral("x")) {
     return QStringLiteral("(%1-%2)").arg(group).arg(item) + T + text;

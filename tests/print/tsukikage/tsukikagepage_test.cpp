@@ -24,7 +24,7 @@ namespace tokki::test::tsukikage {
 namespace {
 
 using platform::RecordingCanvas;
-using print::kTau;
+using print::kLabelMark;
 using Kind = RecordingCanvas::Kind;
 
 constexpr double kTolerance = 0.3; // mm: a pixel of the preview
@@ -46,7 +46,7 @@ QStringList ShortNotes(int n) {
 }
 
 TEST(TsukikageDataTest, ReadingTheDataFile) {
-    const QString tau(kTau);
+    const QString tau(kLabelMark);
     const struct {
         const char* what;
         QStringList lines;
