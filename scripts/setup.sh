@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, in two sets:
+# Installs the Debian packages the project needs, in three sets:
 #   setup.sh run    what building and running the programs needs (run.sh)
 #   setup.sh test   that and what only the tests, benchmarks and fuzzing need
 #                   (test.sh, fuzz.sh); the default
