@@ -105,6 +105,14 @@ PreviousSurveyWindow::PreviousSurveyWindow(SurveyHistory& history, QString memoK
     connect(noteTree_, &QTreeWidget::currentItemChanged, this,
             &PreviousSurveyWindow::UpdateButtons);
 
+    // A long note is cut in its row; the chosen one stands here whole.
+    noteText_ = new QPlainTextEdit(this);
+    noteText_->setObjectName(QStringLiteral("Memo2"));
+    noteText_->setReadOnly(true);
+    noteText_->setFont(editorFont);
+    noteText_->setMaximumHeight(80);
+    noteText_->setPlaceholderText(QStringLiteral("注記を選ぶと、ここに全文が表示されます。"));
+
     auto* memoLabel = new QLabel(QStringLiteral("メモ"), this);
     memoLabel->setObjectName(QStringLiteral("Label2"));
     memoField_ = new QLineEdit(this);
@@ -148,6 +156,7 @@ PreviousSurveyWindow::PreviousSurveyWindow(SurveyHistory& history, QString memoK
     auto* column = new QVBoxLayout(this);
     column->addWidget(headingLabel_);
     column->addLayout(top, 1);
+    column->addWidget(noteText_);
     column->addLayout(memoRow);
     column->addWidget(generalLabel);
     column->addWidget(generalText_);
@@ -294,6 +303,7 @@ void PreviousSurveyWindow::UpdateButtons() {
     const int g = row ? row->data(kItemColumn, kGroupRole).toInt() : 0;
     QTextEdit* editor = g > 0 ? editors_.GroupEditor(g) : nullptr;
     insertButton_->setEnabled(editor && editor->isEnabled());
+    noteText_->setPlainText(g > 0 ? row->data(kItemColumn, kTextRole).toString() : QString());
     removeButton_->setEnabled(ChosenEntry() != nullptr);
 }
 

@@ -12,6 +12,7 @@
 // Label1               headingLabel_    the person's numbers
 // ListBox1             dateList_        the earlier surveys by date
 // TreeView1            noteTree_        the chosen survey's notes
+// Memo2                noteText_        the chosen note, whole
 // Edit1                memoField_       its memo, deciphered
 // Memo1                generalText_     its general situation
 // Button1              insertButton_    この注記を挿入
@@ -88,6 +89,7 @@ class PreviousSurveyWindow : public QWidget {
     QTreeWidget* noteTree_ = nullptr;
     QLineEdit* memoField_ = nullptr;
     QPlainTextEdit* generalText_ = nullptr;
+    QPlainTextEdit* noteText_ = nullptr;
     QPushButton* insertButton_ = nullptr;
     QPushButton* removeButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;

@@ -221,8 +221,10 @@ TEST_F(TwoEarlierSurveys, InsertsAChosenNoteOnALineOfItsOwnOnlyWhenAsked) {
     // The caret in the middle of another note of the group.
     PutCaret(Editor(4), 6);
     ChooseNote("物を置いた場所を忘れる。");
-    // Choosing inserts nothing.
+    // Choosing inserts nothing; the note is shown whole below the tree.
     EXPECT_EQ(Editor(4)->toPlainText(), before);
+    EXPECT_EQ(InWindow<QPlainTextEdit>("Memo2")->toPlainText(), "物を置いた場所を忘れる。");
+    EXPECT_TRUE(InWindow<QPlainTextEdit>("Memo2")->isReadOnly());
     auto* insert = InWindow<QPushButton>("Button1");
     ASSERT_TRUE(insert->isEnabled());
     QTest::mouseClick(insert, Qt::LeftButton);
@@ -237,6 +239,7 @@ TEST_F(TwoEarlierSurveys, InsertsAChosenNoteOnALineOfItsOwnOnlyWhenAsked) {
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
                       Tree()->visualItemRect(Tree()->topLevelItem(0)).center());
     EXPECT_FALSE(insert->isEnabled());
+    EXPECT_EQ(InWindow<QPlainTextEdit>("Memo2")->toPlainText(), "");
 
     Click("Button2");
     ASSERT_FALSE(Editing());
