@@ -358,26 +358,33 @@ QImage OneBitForm(const QImage& image) {
     const int height = rgb.height();
     QImage mono(rgb.size(), QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    // A pass over every pixel of every image of a page: one row at a time,
-    // eight pixels to a byte, nothing called per pixel.
+    // Every pixel of every image of a run passes here, so each row takes two
+    // plain loops without a branch per pixel: is it all grey (red = green =
+    // blue: the pixel XOR itself shifted by one channel is zero in its two
+    // lower channels), and then its bits, white where green is 128 or more
+    // (bit 15 of the pixel).
     for (int y = 0; y < height; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const auto* from = reinterpret_cast<const quint32*>(rgb.constScanLine(y));
+        quint32 colour = 0;
+        for (int x = 0; x < width; ++x)
+            colour |= (from[x] ^ (from[x] >> 8)) & 0xffffu;
+        if (colour != 0)
+            return QImage();
         uchar* to = mono.scanLine(y);
-        for (int x = 0; x < width; x += 8) {
-            const int n = std::min(8, width - x);
-            unsigned bits = 0;
-            for (int k = 0; k < n; ++k) {
-                const QRgb c = from[x + k];
-                const unsigned blue = c & 0xffu;
-                const unsigned green = (c >> 8) & 0xffu;
-                const unsigned red = (c >> 16) & 0xffu;
-                if (red != green || green != blue)
-                    return QImage();
-                bits |= unsigned(green >= 128) << (7 - k);
-            }
-            to[x >> 3] = uchar(bits);
+        const int whole = width / 8;
+        for (int b = 0; b < whole; ++b) {
+            const quint32* p = from + 8 * b;
+            to[b] = uchar(((p[0] >> 8) & 0x80u) | ((p[1] >> 9) & 0x40u) | ((p[2] >> 10) & 0x20u) |
+                          ((p[3] >> 11) & 0x10u) | ((p[4] >> 12) & 0x08u) | ((p[5] >> 13) & 0x04u) |
+                          ((p[6] >> 14) & 0x02u) | ((p[7] >> 15) & 0x01u));
         }
-        std::fill(to + (width + 7) / 8, to + mono.bytesPerLine(), uchar(0));
+        unsigned last = 0;
+        for (int x = 8 * whole; x < width; ++x)
+            last |= ((from[x] >> 15) & 1u) << (7 - (x - 8 * whole));
+        uchar* rest = to + whole;
+        if (8 * whole < width)
+            *rest++ = uchar(last);
+        std::fill(rest, to + mono.bytesPerLine(), uchar(0));
     }
     return mono;
 }

@@ -2,6 +2,9 @@
 #include "testing/recordingcanvas.h"
 
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -10,6 +13,35 @@
 
 namespace tokki::test {
 namespace {
+
+// The images a PDF holds, as poppler's pdfimages lists and extracts them:
+// the list's lines and the first image as stored.
+struct StoredImage {
+    QStringList list;
+    QImage image;
+};
+
+StoredImage DrawIntoPdf(const QImage& image) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        platform::PainterCanvas canvas(painter, 600, 600);
+        canvas.StretchDraw(QRect(100, 100, image.width() * 4, image.height() * 4), image);
+    }
+    StoredImage stored;
+    QProcess list;
+    list.start("pdfimages", {"-list", pdf});
+    list.waitForFinished();
+    stored.list = QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n');
+    QProcess extract;
+    extract.start("pdfimages", {"-png", pdf, dir.filePath("img")});
+    extract.waitForFinished();
+    stored.image = QImage(dir.filePath("img-000.png"));
+    return stored;
+}
 
 QImage Draw(const std::function<void(platform::Canvas&)>& paint) {
     QImage image(2000, 200, QImage::Format_RGB32);
@@ -322,4 +354,48 @@ TEST(CanvasTest, CharacterOutsideTheBasicPlaneIsDrawnWhole) {
 }
 
 } // namespace
+} // namespace tokki::test
+
+namespace tokki::test {
+
+// A black-on-white image goes into a PDF as one bit a pixel, black where it
+// is darker than mid-grey, whatever its width; an image in colour is stored
+// whole (never as JPEG).
+TEST(PainterCanvasTest, GreyImagesGoIntoAPdfAsOneBitAndColourOnesWhole) {
+    const int greys[] = {0, 127, 128, 255, 64, 200, 255, 0, 130, 10, 255, 127, 128};
+    for (const int width : {13, 16, 7}) {
+        QImage grey(width, 3, QImage::Format_RGB32);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                const int v = greys[(x + 5 * y) % 13];
+                grey.setPixel(x, y, qRgb(v, v, v));
+            }
+        const StoredImage stored = DrawIntoPdf(grey);
+        ASSERT_GE(stored.list.size(), 3) << stored.list.join('\n').toStdString();
+        const QStringList columns = stored.list[2].simplified().split(' ');
+        // page num type width height color comp bpc enc ...
+        ASSERT_GE(columns.size(), 9);
+        EXPECT_EQ(columns[3], QString::number(width));
+        EXPECT_EQ(columns[7], "1") << stored.list[2].toStdString();
+        ASSERT_EQ(stored.image.size(), grey.size());
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool dark = qGray(grey.pixel(x, y)) < 128;
+                EXPECT_EQ(qGray(stored.image.pixel(x, y)) < 128, dark)
+                    << "width " << width << " at " << x << "," << y;
+            }
+    }
+
+    QImage colour(5, 2, QImage::Format_RGB32);
+    colour.fill(qRgb(200, 30, 30));
+    const StoredImage stored = DrawIntoPdf(colour);
+    ASSERT_GE(stored.list.size(), 3);
+    const QStringList columns = stored.list[2].simplified().split(' ');
+    ASSERT_GE(columns.size(), 9);
+    EXPECT_EQ(columns[7], "8") << stored.list[2].toStdString();
+    EXPECT_NE(columns[8], "jpeg") << stored.list[2].toStdString();
+    ASSERT_EQ(stored.image.size(), colour.size());
+    EXPECT_EQ(stored.image.pixel(2, 1), qRgb(200, 30, 30));
+}
+
 } // namespace tokki::test
