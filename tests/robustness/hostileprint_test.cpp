@@ -1,6 +1,6 @@
 // Hostile survey data files given to stdprint: each gives its message on
 // standard error or prints what it can, in little time, and leaves the file
-// as it was.
+// as it was. A file that could not be read whole exits 3.
 
 #include "base/deployment.h"
 #include "hostiledata.h"
@@ -32,11 +32,11 @@ TEST(HostileFilesInStdprint, PdfOfEachFile) {
         const char* message; // all of standard error, or kNoMessage
     };
     const Case cases[] = {
-        {"50 MB data file", test::FiftyMegabyteFile, 0, "印刷用データの読み込みに失敗しました。"},
+        {"50 MB data file", test::FiftyMegabyteFile, 3, "印刷用データの読み込みに失敗しました。"},
         {"line of 1,000,000 characters", test::MillionCharacterLineFile, 0, kNoMessage},
-        {"binary garbage", [] { return test::GarbageFile(100000, 11); }, 0,
+        {"binary garbage", [] { return test::GarbageFile(100000, 11); }, 3,
          "印刷用データの読み込みに失敗しました。"},
-        {"header of 10 characters", test::TenCharacterHeaderFile, 0,
+        {"header of 10 characters", test::TenCharacterHeaderFile, 3,
          "印刷用データの読み込みに失敗しました。"},
         {"UTF-16 with an odd byte count", test::OddUtf16File, 0, kNoMessage},
         {"file that is not there", nullptr, 2,
@@ -70,7 +70,9 @@ TEST(HostileFilesInStdprint, PdfOfEachFile) {
         } else {
             EXPECT_EQ(err.trimmed(), QString::fromUtf8(c.message)) << c.name;
         }
-        if (c.exitCode == 0) {
+        // A file read only in part still gives the pages of what was read,
+        // and its own exit code.
+        if (c.exitCode == 0 || c.exitCode == 3) {
             EXPECT_TRUE(ReadBytes(folder.file("out.pdf")).startsWith("%PDF")) << c.name;
         }
         if (c.bytes) {
