@@ -3,6 +3,7 @@
 // points, the pages and their drawing. No character of a group's text may
 // be lost in the layout: the lines hold every character but the break marks.
 
+#include "base/surveydata.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/canvas.h"
 #include "platform/textfile.h"
@@ -25,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     print::form0404::Form0404Sheet layout(measurer, 96 / 25.4);
     layout.SetNotesFont(print::form0404::DefaultNotesFont0404(), fontSize);
     layout.NoLeadingZeros = (data[0] & 0x80) != 0;
-    layout.ReadDataLines(lines);
-    layout.JoinRepeatedItems();
+    layout.ReadRecord(ParseSurveyFile(lines));
     const int pages = layout.LayOutBoxes();
     if (pages < 1)
         __builtin_trap();

@@ -4,6 +4,7 @@
 // laid out again after the switch between groups is turned must be the
 // notes a sheet prepared with the switch already so lays out.
 
+#include "base/surveydata.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/textmeasurer.h"
 #include "print/form0408/form0408sheet.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto sheet = std::make_unique<Form0408Sheet>(measurer, 96 / 25.4);
         sheet->settings.sw5 = gap;
         sheet->NotesBox().FontSize = fontSize;
-        const bool read = sheet->PrepareContents(lines, true);
+        const bool read = sheet->PrepareContents(ParseSurveyFile(lines));
         return std::make_pair(std::move(sheet), read);
     };
     auto [sheet, read] = prepared(groupGap);
