@@ -4,6 +4,7 @@
 // be lost in the layout: the lines hold every character but the break marks.
 
 #include "base/surveydata.h"
+#include "fuzz/drawpages.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/canvas.h"
 #include "platform/textfile.h"
@@ -38,16 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (laidOut + box.StrData.count(print::kBreakMark) != box.StrData.size())
             __builtin_trap();
     }
-    // Every page, and one past the last (an empty sheet), on paper and on
-    // the preview.
-    print::DrawTarget printer;
-    printer.kind = print::DrawTarget::Kind::Printer;
-    printer.pxPerMmX = printer.pxPerMmY = 600 / 25.4;
-    for (int page = 1; page <= pages + 1; ++page) {
-        platform::RecordingCanvas paper(600);
-        layout.DrawPage(page, paper, printer);
-        platform::RecordingCanvas preview(96);
-        layout.DrawPage(page, preview, print::DrawTarget{});
-    }
+    fuzz::DrawEveryPage(layout, pages, true);
     return 0;
 }

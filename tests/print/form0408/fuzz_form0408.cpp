@@ -5,6 +5,7 @@
 // notes a sheet prepared with the switch already so lays out.
 
 #include "base/surveydata.h"
+#include "fuzz/drawpages.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/textmeasurer.h"
 #include "print/form0408/form0408sheet.h"
@@ -46,16 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             turned->CountPages() != pages)
             __builtin_trap();
     }
-    // Every page, and one past the last (an empty sheet), on paper and on
-    // the preview.
-    print::DrawTarget printer;
-    printer.kind = print::DrawTarget::Kind::Printer;
-    printer.pxPerMmX = printer.pxPerMmY = 600 / 25.4;
-    for (int page = 1; page <= pages + 1; ++page) {
-        platform::RecordingCanvas paper(600);
-        sheet->DrawPage(page, paper, printer);
-        platform::RecordingCanvas preview(96);
-        sheet->DrawPage(page, preview, print::DrawTarget{});
-    }
+    fuzz::DrawEveryPage(*sheet, pages, true);
     return 0;
 }

@@ -6,6 +6,7 @@
 // must draw.
 
 #include "base/basehelpers.h"
+#include "fuzz/drawpages.h"
 #include "platform/canvas.h"
 #include "platform/textmeasurer.h"
 #include "print/common/drawtarget.h"
@@ -85,12 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (joined != expected)
         __builtin_trap();
 
-    print::DrawTarget paper;
-    paper.kind = print::DrawTarget::Kind::Printer;
-    paper.pxPerMmX = paper.pxPerMmY = 600 / 25.4;
-    for (int page = 1; page <= pages + 1; ++page) {
-        platform::RecordingCanvas canvas(600);
-        layout.DrawPage(page, canvas, paper);
-    }
+    fuzz::DrawEveryPage(layout, pages, false);
     return 0;
 }
